@@ -1,0 +1,222 @@
+/*
+ * pelkhid - USB HID bridge board library.
+ *
+ * A host calls pelkHID_connect() first: it finds every bridge board (by USB vendor and product
+ * ID), opens it and numbers the boards from 0 in enumeration order (the HIDnumber). Boards keep
+ * their number across later connects while they stay plugged in; a board that has gone is
+ * dropped and the boards behind it move up one number; new boards are appended.
+ *
+ * Conventions shared by every export:
+ * - Every argument is passed by address; the library reads it in place and never keeps the
+ *   pointer. A NULL pointer for any argument: nothing is sent, no box is shown, and the export
+ *   returns its invalid-board result.
+ * - Flags are int16_t: 0 false, any other value true (hosts pass -1).
+ * - Each request is one 64-byte HID report: byte 0 report ID 1, byte 1 command code, byte 2
+ *   0 set / 1 get (the I2C address for I2C transfers), the command data after that, rest 0.
+ * - "Board check": an export that has one shows the box "Invalid HID Number: <n>" (OK button)
+ *   for a HIDnumber outside 0 .. boards-1, sends nothing, and returns the result named below.
+ * - Failures are told to the user by message boxes shown from inside the call (see
+ *   pelkHID_setMessageHandler). "checkStatus box": Retry/Cancel, "Please check USB
+ *   connection.\r\ncheckStatus"; Retry reconnects (pelkHID_connect with all its boxes).
+ * - Get commands drain stale replies first (1 ms per try) and wait up to 6000 ms for their reply;
+ *   after a time-out they use the values of an all-zero reply.
+ * - State (board table, current board, last answer) belongs to the calling thread: a thread
+ *   that has not connected itself sees no boards.
+ *
+ * Environment: PELKHID_SIM=N (1..8) replaces the operating system's HID devices by N simulated
+ * bridge boards (see pelkhid_sim.h). PELKHID_TRACE=<file> appends one line per report to the
+ * file: "<HIDnumber> > <128 hex digits>" for a request written, "<HIDnumber> < <128 hex>" for
+ * a reply read.
+ */
+#ifndef PELKHID_H
+#define PELKHID_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#define PELKHID_API __declspec(dllexport)
+#else
+#define PELKHID_API __attribute__((visibility("default")))
+#endif
+
+/* ---- Types ------------------------------------------------------------------------------ */
+
+#define PELKHID_ARRAY_MAX 256
+
+/* A resizable byte array owned by the host. "Resize to n" sets count to n and zeroes data[0..n-1].
+ * An array whose count lies outside 0..256 is refused (invalid-board result, nothing sent). */
+typedef struct pelkHID_ByteArray {
+    int32_t count;                   /* elements in use (0..256); the upper bound is count - 1 */
+    uint8_t data[PELKHID_ARRAY_MAX]; /* element 0 first */
+} pelkHID_ByteArray;
+
+/* A 16-byte tagged whole number. A type other than the four below is refused like NULL. */
+enum {
+    PELKHID_TAG_I16 = 2,
+    PELKHID_TAG_I32 = 3,
+    PELKHID_TAG_U8 = 17,
+    PELKHID_TAG_I64 = 20
+};
+typedef struct pelkHID_Tagged {
+    uint16_t type;        /* one of PELKHID_TAG_* */
+    uint16_t reserved[3]; /* ignored */
+    int64_t value;        /* the number; for U8, I16 and I32 only its low bytes count */
+} pelkHID_Tagged;
+
+/* ---- Message boxes ---------------------------------------------------------------------- */
+
+enum { PELKHID_BUTTONS_OK = 0, PELKHID_BUTTONS_RETRY_CANCEL = 5 };
+enum { PELKHID_ANSWER_OK = 1, PELKHID_ANSWER_CANCEL = 2, PELKHID_ANSWER_RETRY = 4 };
+
+/* Shows a message and returns the user's answer (PELKHID_ANSWER_*). text is UTF-8 with CR LF
+ * line breaks; buttons is PELKHID_BUTTONS_OK or PELKHID_BUTTONS_RETRY_CANCEL. */
+typedef int32_t (*pelkHID_MessageHandler)(void *context, const char *text, int32_t buttons);
+
+/* Installs the process-wide message handler (NULL restores the default). The default writes the
+ * text to standard error; when standard input is a terminal it asks for the answer there,
+ * otherwise it answers OK (OK box) or Cancel (Retry/Cancel box), so a host without a user never
+ * hangs. */
+PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context);
+
+/* ---- Connection ------------------------------------------------------------------------- */
+
+/* Closes the previous handles, then finds and opens the bridge boards: known boards are re-opened
+ * in their order, boards that have gone are dropped, new ones appended. While none is found it
+ * shows "Please check USB connection.\r\ngeneric Evaluation Board not found." (Retry/Cancel;
+ * Retry searches again). Returns the number of open boards (0 when the user cancelled). */
+PELKHID_API int16_t pelkHID_connect(void);
+
+/* Closes every open board; the board paths are kept so the next connect keeps the numbers.
+ * Harmless with no open board. */
+PELKHID_API void pelkHID_closeHandles(void);
+
+/* ---- I2C and SMBus ---------------------------------------------------------------------- */
+
+/* Writes count bytes of data (element 0 first) to the 7-bit I2C address (0..127). register 0 means
+ * no register phase; any other value is sent as one register byte. Sends 01 06 <addr*2> <count>
+ * <regcount 0|1> [reg] <data...>. registers is resized to one element holding the register value
+ * (0 without a register phase). Not acknowledged: box "Invalid I2C address. Press Retry to
+ * return to GUI and enter valid address or Cancel." unless silentNack is true. USB failure: box
+ * "Please check USB connection.\r\nUSB WriteFile error." (or ReadFile); Retry reconnects and
+ * repeats the transfer, Cancel ends it with 1.
+ * Returns 0 done, 1 failed: also for an invalid board, an address above 127, a data array with
+ * fewer than count elements, or more than 59 register and data bytes (nothing sent, no box). */
+PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg,
+                                       const uint8_t *count, const pelkHID_ByteArray *data,
+                                       pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                                       const int16_t *silentNack);
+
+/* Reads count bytes (0..62) from the 7-bit I2C address: sends 01 06 <addr*2+1> <count>
+ * <regcount> [reg]. data is resized to count zero elements and, only when the transfer succeeded,
+ * filled from reply bytes 2.. count+1. registers, boxes and results as pelkHID_doI2CWrite. */
+PELKHID_API int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg,
+                                      const uint8_t *count, pelkHID_ByteArray *data,
+                                      pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                                      const int16_t *silentNack);
+
+/* Tests whether the 7-bit address acknowledges: a silent one-byte read with one register byte
+ * (reg, 0 allowed). Returns 0 it answered, 1 it did not (or invalid board / address above 127). */
+PELKHID_API int16_t pelkHID_probeI2CAddress(const uint8_t *address, const int16_t *HIDnumber,
+                                            const uint8_t *reg);
+
+/* Has the board toggle SCL: reads the I2C options, sends them back with the toggle byte 1 and
+ * reads the board's answer; shows "SDA error" (OK) when bit 0 of reply byte 2 is set. */
+PELKHID_API void pelkHID_toggleSCL(const int16_t *HIDnumber);
+
+/* Sends 01 04 01. Returns (reply byte 2 AND 3) + 4 * (reply byte 3 AND 1), 0..7; 0 for an
+ * invalid board or a failed write. */
+PELKHID_API uint8_t pelkHID_getI2COptions(const int16_t *HIDnumber);
+
+/* Sends 01 04 00 <options AND 3> <bit 2 of options> <toggle>. Returns 8 sent, 0 not sent,
+ * 1 invalid board. */
+PELKHID_API int16_t pelkHID_setI2COptions(const uint8_t *options, const uint8_t *toggle,
+                                          const int16_t *HIDnumber);
+
+/* Sends 01 05 01. Returns reply byte 2 * 1000 (kHz to Hz); 0 for an invalid board, a failed write
+ * or a frequency byte above 32 (which does not fit the 16-bit result). */
+PELKHID_API int16_t pelkHID_getSMBusFrequency(const int16_t *HIDnumber);
+
+/* Sends 01 05 01. Returns reply byte 3 (0..255); 0 for an invalid board or a failed write. */
+PELKHID_API int16_t pelkHID_getSMBusTimerCount(const int16_t *HIDnumber);
+
+/* Sends 01 05 00 <timerCount>. Returns 0 (1 for an invalid board). */
+PELKHID_API int16_t pelkHID_setSMBusTimerCount(const uint8_t *timerCount,
+                                               const int16_t *HIDnumber);
+
+/* ---- SPI -------------------------------------------------------------------------------- */
+
+/* Sends 01 08 01. Returns the divisor (reply byte 3); 0 for an invalid board or a failed write. */
+PELKHID_API uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged *HIDnumber);
+
+/* Sends 01 08 00 <divisor>. Returns 0 (1 for an invalid board). */
+PELKHID_API int16_t pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnumber);
+
+/* Sends 01 07 01. Returns the options (reply byte 2); 0 for an invalid board or a failed write. */
+PELKHID_API uint8_t pelkHID_getSPIOptions(const pelkHID_Tagged *HIDnumber);
+
+/* Sends 01 07 00 <options AND 7>. Returns 8 sent, 0 not sent, 1 invalid board. */
+PELKHID_API int16_t pelkHID_setSPIOptions(const pelkHID_Tagged *options,
+                                          const pelkHID_Tagged *HIDnumber);
+
+/* Sends 01 09 00 <readBack 1|0> <secondFlag 1|0> <extraByte> <count> <data 0..count-1>.
+ * With readBack, reply bytes 2..count+1 replace data elements 0..count-1 (the array is not
+ * resized). Returns 0 (also after a USB failure, which shows the checkStatus box); 1 for an
+ * invalid board, a data array with fewer than count elements or a count above 57 (nothing sent). */
+PELKHID_API int16_t pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data,
+                                             const int16_t *readBack, const int16_t *HIDnumber,
+                                             const int16_t *secondFlag, const uint8_t *extraByte);
+
+/* ---- GPIO, LEDs, module indication, version, clock -------------------------------------- */
+
+/* Sends 01 08 01. Returns reply byte 2 * 1000; 0 for an invalid board, a failed write or a
+ * frequency byte above 32. */
+PELKHID_API int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged *HIDnumber);
+
+/* Sends 01 02 00 <first> <second> <flag 1|0>. Returns 8 sent, 0 not sent or invalid board. */
+PELKHID_API int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second,
+                                                 const int16_t *flag, const int16_t *HIDnumber);
+
+/* Resizes configuration to 4 zero elements, sends 01 02 01 and stores reply bytes 2, 3, 4 in
+ * elements 0, 1, 2. Returns 1 (also after a USB failure); 0 for an invalid board. */
+PELKHID_API int16_t pelkHID_getGPIOConfiguration(pelkHID_ByteArray *configuration,
+                                                 const int16_t *HIDnumber);
+
+/* Sends 01 03 00 <first> <second>. Returns 8 sent, 0 not sent or invalid board. */
+PELKHID_API int16_t pelkHID_setGPIOValue(const uint8_t *first, const uint8_t *second,
+                                         const int16_t *HIDnumber);
+
+/* Resizes value to 3 zero elements, sends 01 03 01 <flag 1|0> and stores reply bytes 2, 3 in
+ * elements 0, 1. Returns 1 (also after a USB failure); 0 for an invalid board. */
+PELKHID_API int16_t pelkHID_getGPIOValue(pelkHID_ByteArray *value, const int16_t *flag,
+                                         const int16_t *HIDnumber);
+
+/* Sends 01 01 01 and returns the state of LED ledNumber (0 or 1): 1 on, 0 off. Another
+ * ledNumber shows "ledNumber must be 0 or 1" and gives 0. A HIDnumber that names no open board
+ * shows the "Invalid HID Number" box and gives 0. */
+PELKHID_API int16_t pelkHID_getLEDState(const int16_t *ledNumber, const int16_t *HIDnumber);
+
+/* Sets LED ledNumber to bit 0 of value, keeping the other LED (read first with
+ * pelkHID_getLEDState): sends 01 01 00 <LED byte>. Another ledNumber shows "ledNumber must be 0
+ * or 1" and sends LED byte 0 (both off). Returns 0 (1 for an invalid board). */
+PELKHID_API int16_t pelkHID_setLEDState(const uint8_t *value, const int16_t *ledNumber,
+                                        const int16_t *HIDnumber);
+
+/* Turns both LEDs of every open board off, then LED 0 of the given board on (4N + 2 reports for
+ * N boards). Returns 0 (1 for an invalid board). */
+PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
+
+/* Sends 01 00 01 and shows "Firmware Version <major>.<minor> - <year>/<month name>/<day>" (OK),
+ * the month's full name in the user's language. A month outside 1..12 or a year above 32767
+ * (which includes the all-zero reply after a failed exchange) shows "Firmware Version unknown".
+ * A HIDnumber that names no open board shows the "Invalid HID Number" box instead. */
+PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PELKHID_H */
