@@ -6,6 +6,8 @@
  * every bridge command, keeps its LED, GPIO, I2C, SMBus, SPI and clock settings, and carries an
  * I2C bus with a VCX5120A calibrator at 0x28 (control register 0x02: 0x80 DAC only, 0x00 EEPROM;
  * data register 0x00). Any other address does not acknowledge unless a device is added there.
+ * Its SPI port answers each byte of a read-back transaction with the byte's complement. Set
+ * commands get no reply, except the SCL toggle (reply byte 2 bit 0: SDA error).
  *
  * Devices are named by a simulation id (>= 0) that stays the same for the life of the
  * simulation, whatever number the board table gives the board. The simulated devices are shared

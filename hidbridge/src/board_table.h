@@ -1,0 +1,41 @@
+// The table of open bridge boards, numbered from 0 (the HIDnumber), and the connection.
+// All of it belongs to the calling thread: a thread that has not connected sees no board.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hid_backend.h"
+
+namespace pelkhid {
+
+struct LibraryState {
+    bool listsCreated = false;
+    // Row i is the board whose HIDnumber is i. One device object serves as writer and reader.
+    std::vector<std::string> boardPaths;
+    std::vector<std::unique_ptr<HidDevice>> handles;
+    // The board the call in progress talks to; null when none (the invalid handle).
+    HidDevice* current = nullptr;
+    int currentNumber = -1;
+    bool reportEventCreated = false;
+    std::int16_t lastAnswer = 0;
+    std::uint8_t i2cAddress8 = 0;
+};
+
+LibraryState& state();
+
+// Finds and opens the boards; see pelkHID_connect.
+std::int16_t connectBoards();
+// Closes every open board; the paths stay for the next connect.
+void closeHandles();
+
+int boardCount();
+bool hidNumberInRange(std::int64_t hidNumber);
+// True for an open board's number; otherwise shows "Invalid HID Number: <n>" and returns false.
+bool validateHidNumber(std::int64_t hidNumber);
+// Makes row hidNumber the current board (the invalid handle for a number out of range).
+void selectBoard(std::int64_t hidNumber);
+
+}  // namespace pelkhid

@@ -1,0 +1,132 @@
+#include "exchange.h"
+
+#include <algorithm>
+
+#include "board_table.h"
+#include "messages.h"
+#include "pelkhid.h"
+#include "trace.h"
+
+namespace pelkhid {
+
+void clearReport(Report& buffer) { buffer.fill(0); }
+
+void startReport(Report& buffer) { buffer[kReqId] = kReportId; }
+
+std::int16_t checkStatus(bool written) {
+    if (written) return kSent;
+    LibraryState& s = state();
+    const std::int32_t answer = showMessage(std::string("Please check USB connection.") + kCrLf + "checkStatus",
+                                            PELKHID_BUTTONS_RETRY_CANCEL);
+    s.lastAnswer = static_cast<std::int16_t>(answer);
+    if (answer == PELKHID_ANSWER_RETRY) connectBoards();
+    return kNotSent;
+}
+
+bool writeRequest(const Report& request) {
+    LibraryState& s = state();
+    if (s.current == nullptr) return false;
+    traceReport(s.currentNumber, true, request);
+    return s.current->write(request);
+}
+
+bool readReport(Report& buffer, int timeoutMs) {
+    LibraryState& s = state();
+    if (s.current == nullptr || !s.current->read(buffer, timeoutMs)) return false;
+    traceReport(s.currentNumber, false, buffer);
+    return true;
+}
+
+void drainInput(Report& buffer) {
+    while (readReport(buffer, kDrainWaitMs)) {
+        // a stale reply: dropped
+    }
+}
+
+std::int16_t sendCommand(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
+                         std::initializer_list<std::uint8_t> data, Report& buffer) {
+    selectBoard(hidNumber);
+    drainInput(buffer);
+    clearReport(buffer);
+    startReport(buffer);
+    buffer[kReqCommand] = command;
+    buffer[kReqSubcommand] = sub;
+    std::copy(data.begin(), data.end(), buffer.begin() + kReqData);
+    return checkStatus(writeRequest(buffer));
+}
+
+bool awaitReply(Report& buffer) {
+    clearReport(buffer);
+    if (readReport(buffer, kReplyWaitMs)) return true;
+    clearReport(buffer);
+    checkStatus(false);
+    return false;
+}
+
+bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_list<std::uint8_t> data,
+                Report& reply) {
+    if (sendCommand(hidNumber, command, kGet, data, reply) != kSent) {
+        clearReport(reply);
+        return false;
+    }
+    awaitReply(reply);
+    return true;
+}
+
+std::int32_t reportError(std::int16_t status, bool silentNack) {
+    LibraryState& s = state();
+    if (status == statusDeviceError) {
+        if (silentNack) return 0;
+        const std::int32_t answer = showMessage(
+            "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.",
+            PELKHID_BUTTONS_RETRY_CANCEL);
+        s.lastAnswer = static_cast<std::int16_t>(answer);
+        return answer;
+    }
+    if (status == statusReadFailed || status == statusWriteFailed) {
+        const char* call = status == statusReadFailed ? "ReadFile" : "WriteFile";
+        const std::int32_t answer = showMessage(
+            std::string("Please check USB connection.") + kCrLf + "USB " + call + " error.",
+            PELKHID_BUTTONS_RETRY_CANCEL);
+        s.lastAnswer = static_cast<std::int16_t>(answer);
+        if (answer == PELKHID_ANSWER_RETRY) connectBoards();
+        return answer;
+    }
+    return 0;
+}
+
+namespace {
+
+std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
+    selectBoard(t.hidNumber);
+    clearReport(buffer);
+    startReport(buffer);
+    buffer[kReqCommand] = kCmdI2CTransfer;
+    buffer[kI2CAddress] = t.address8;
+    buffer[kI2CCount] = t.count;
+    buffer[kI2CRegisterCount] = t.registerCount;
+    if (t.registerCount == 1) buffer[kI2CPayload] = t.registerByte;
+    const std::size_t room = kI2CMaxWritePayload - t.registerCount;
+    std::copy_n(t.data.begin(), std::min(t.data.size(), room), buffer.begin() + kI2CPayload + t.registerCount);
+    if (!writeRequest(buffer)) return statusWriteFailed;
+    // readReply: select the board again and wait for the answer.
+    selectBoard(t.hidNumber);
+    clearReport(buffer);
+    if (!readReport(buffer, kReplyWaitMs)) return statusReadFailed;
+    return buffer[kRepStatus] == 0 ? statusDone : statusDeviceError;
+}
+
+}  // namespace
+
+std::int16_t i2cExchangeWithRetry(const I2CTransfer& transfer, Report& reply) {
+    for (;;) {
+        const std::int16_t status = i2cExchange(transfer, reply);
+        const std::int32_t answer = reportError(status, transfer.silentNack);
+        if (status != statusReadFailed && status != statusWriteFailed) return status;
+        if (answer != PELKHID_ANSWER_RETRY) return status;
+        // Reconnected: repeat only while the number still names an open board.
+        if (!validateHidNumber(transfer.hidNumber)) return status;
+    }
+}
+
+}  // namespace pelkhid

@@ -1,0 +1,18 @@
+// Exports: connection.
+#include "board_table.h"
+#include "export_args.h"
+#include "pelkhid.h"
+
+using namespace pelkhid;
+
+extern "C" {
+
+int16_t pelkHID_connect(void) {
+    return guarded<int16_t>(0, [] { return connectBoards(); });
+}
+
+void pelkHID_closeHandles(void) {
+    guardedVoid([] { closeHandles(); });
+}
+
+}  // extern "C"

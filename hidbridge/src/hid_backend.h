@@ -1,0 +1,54 @@
+// The library's access to HID devices: enumeration with IDs, opening by path, and whole
+// 64-byte reports written and read (with a time-out). Two backends implement it: the operating
+// system's devices through hidapi, and the simulated boards.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol.h"
+
+namespace pelkhid {
+
+struct DeviceInfo {
+    std::string path;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+};
+
+// One open device; closing it is destroying it. One object serves as writer and reader.
+class HidDevice {
+public:
+    virtual ~HidDevice() = default;
+    // Writes the whole report, report ID first. True when it went out.
+    virtual bool write(const Report& report) = 0;
+    // Waits at most timeoutMs for one input report, report ID first. True when a report arrived;
+    // otherwise nothing stays pending and report is left as it was.
+    virtual bool read(Report& report, int timeoutMs) = 0;
+};
+
+struct OpenResult {
+    std::unique_ptr<HidDevice> device;  // null when the open failed
+    std::string error;                  // the reason, when it failed
+};
+
+class HidBackend {
+public:
+    virtual ~HidBackend() = default;
+    // Every present HID device, in a stable enumeration order.
+    virtual std::vector<DeviceInfo> enumerate() = 0;
+    virtual OpenResult open(const std::string& path) = 0;
+};
+
+// The backend in use: the simulated boards when PELKHID_SIM is set or the simulation was reset
+// from the host, otherwise the operating system's HID devices.
+HidBackend& hidBackend();
+
+HidBackend& hidapiBackend();
+HidBackend& simBackend();
+// True once the simulation is active (from the environment or pelkSim_reset).
+bool simulationActive();
+void activateSimulation();
+
+}  // namespace pelkhid

@@ -1,0 +1,159 @@
+// The simulated HID backend: enumeration and handles over the simulated devices.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "bridge_ids.h"
+#include "sim_devices.h"
+
+namespace pelkhid::sim {
+
+World& world() {
+    static World* w = [] {
+        static World instance;
+        int boards = 0;
+        if (const char* value = std::getenv("PELKHID_SIM")) boards = std::atoi(value);
+        boards = boards < 0 ? 0 : (boards > kMaxBridgeBoards ? kMaxBridgeBoards : boards);
+        std::lock_guard lock(instance.mutex);
+        resetLocked(instance, boards);
+        return &instance;
+    }();
+    return *w;
+}
+
+std::string newPathLocked(World& w, int id) {
+    return "/sim/hidraw" + std::to_string(w.pathCounter++) + "/device" + std::to_string(id);
+}
+
+void resetLocked(World& w, int boards) {
+    w.devices.clear();
+    w.enumerationOrder.clear();
+    w.handleEvents.clear();
+
+    w.unansweredWaits = 0;
+    w.lastUnansweredWaitMs = 0;
+    for (int i = 0; i < boards; ++i) {
+        Device d;
+        d.id = i;
+        d.path = newPathLocked(w, i);
+        d.vendorId = bridgeVendorId;
+        d.productId = bridgeProductId;
+        d.board.emplace();
+        w.devices.push_back(std::move(d));
+        w.enumerationOrder.push_back(i);
+    }
+}
+
+Device* findLocked(World& w, int id) {
+    if (id < 0 || id >= static_cast<int>(w.devices.size())) return nullptr;
+    return &w.devices[static_cast<std::size_t>(id)];
+}
+
+namespace {
+
+class SimHandle final : public HidDevice {
+public:
+    SimHandle(int id, int generation) : id_(id), generation_(generation) {}
+    ~SimHandle() override {
+        World& w = world();
+        std::lock_guard lock(w.mutex);
+        if (Device* d = findLocked(w, id_)) {
+            ++d->closes;
+            --d->openNow;
+        }
+        w.handleEvents.push_back({2, id_});
+    }
+    SimHandle(const SimHandle&) = delete;
+    SimHandle& operator=(const SimHandle&) = delete;
+
+    bool write(const Report& report) override {
+        World& w = world();
+        std::lock_guard lock(w.mutex);
+        Device* d = liveLocked(w);
+        if (d == nullptr || d->writeFails) return false;
+        d->requests.push_back(report);
+        if (d->unplugAfterNextRequest) {
+            d->unplugAfterNextRequest = false;
+            d->present = false;
+            ++d->generation;
+            d->pending.clear();
+            return true;
+        }
+        if (!d->board) return true;  // a foreign device swallows the report
+        std::optional<Report> reply = d->board->handle(report);
+        if (reply && d->nextReplyOverride) {
+            reply = d->nextReplyOverride;
+            d->nextReplyOverride.reset();
+        }
+        if (reply && !d->silent) d->pending.push_back(*reply);
+        return true;
+    }
+
+    bool read(Report& report, int timeoutMs) override {
+        World& w = world();
+        {
+            std::lock_guard lock(w.mutex);
+            Device* d = liveLocked(w);
+            if (d != nullptr && !d->pending.empty()) {
+                report = d->pending.front();
+                d->pending.pop_front();
+                return true;
+            }
+            ++w.unansweredWaits;
+            w.lastUnansweredWaitMs = timeoutMs;
+            if (!w.realWaits) return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+
+private:
+    Device* liveLocked(World& w) const {
+        Device* d = findLocked(w, id_);
+        return (d != nullptr && d->present && d->generation == generation_) ? d : nullptr;
+    }
+
+    int id_;
+    int generation_;
+};
+
+class SimBackend final : public HidBackend {
+public:
+    std::vector<DeviceInfo> enumerate() override {
+        World& w = world();
+        std::lock_guard lock(w.mutex);
+        std::vector<DeviceInfo> found;
+        for (int id : w.enumerationOrder) {
+            const Device& d = w.devices[static_cast<std::size_t>(id)];
+            if (d.present) found.push_back({d.path, d.vendorId, d.productId});
+        }
+        return found;
+    }
+
+    OpenResult open(const std::string& path) override {
+        World& w = world();
+        std::lock_guard lock(w.mutex);
+        for (Device& d : w.devices) {
+            if (!d.present || d.path != path) continue;
+            if (d.openError != 0) return {nullptr, std::strerror(d.openError)};
+            ++d.opens;
+            ++d.openNow;
+            w.handleEvents.push_back({1, d.id});
+            return {std::make_unique<SimHandle>(d.id, d.generation), {}};
+        }
+        return {nullptr, std::strerror(ENOENT)};
+    }
+};
+
+}  // namespace
+}  // namespace pelkhid::sim
+
+namespace pelkhid {
+
+HidBackend& simBackend() {
+    static sim::SimBackend backend;
+    return backend;
+}
+
+}  // namespace pelkhid

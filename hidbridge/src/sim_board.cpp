@@ -1,0 +1,170 @@
+#include "sim_board.h"
+
+#include <algorithm>
+
+namespace pelkhid::sim {
+namespace {
+
+Report replyTo(const Report& request) {
+    Report reply{};
+    reply[kReqId] = kReportId;
+    reply[kRepStatus] = 0;
+    (void)request;
+    return reply;
+}
+
+}  // namespace
+
+void RegisterDevice::write(const std::uint8_t* bytes, std::size_t count) {
+    if (count == 0) return;
+    pointer_ = bytes[0];
+    for (std::size_t i = 1; i < count; ++i) registers_[pointer_++] = bytes[i];
+}
+
+std::uint8_t RegisterDevice::readNext() { return registers_[pointer_++]; }
+
+void Calibrator::write(const std::uint8_t* bytes, std::size_t count) {
+    if (count == 0) return;
+    pointer_ = bytes[0];
+    if (count < 2) return;
+    const std::uint8_t value = bytes[1];
+    if (pointer_ == kControlRegister) {
+        mode_ = value;
+    } else if (pointer_ == kDataRegister) {
+        dac_ = value;
+        if (mode_ == kModeEeprom) {
+            eeprom_ = value;
+            ++eepromWrites_;
+        }
+    }
+}
+
+std::uint8_t Calibrator::readNext() {
+    if (pointer_ == kControlRegister) return mode_;
+    if (pointer_ == kDataRegister) {
+        if (mode_ == kModeEeprom) dac_ = eeprom_;
+        return dac_;
+    }
+    return 0xFF;
+}
+
+Board::Board() { i2cBus[kCalibratorAddress] = std::make_unique<Calibrator>(); }
+
+Calibrator* Board::calibrator() {
+    auto it = i2cBus.find(kCalibratorAddress);
+    return it == i2cBus.end() ? nullptr : dynamic_cast<Calibrator*>(it->second.get());
+}
+
+std::optional<Report> Board::handle(const Report& request) {
+    const std::uint8_t command = request[kReqCommand];
+    const bool get = request[kReqSubcommand] == kGet;
+    const std::uint8_t* data = &request[kReqData];
+    Report reply = replyTo(request);
+    switch (command) {
+        case kCmdVersion:
+            if (!get) return std::nullopt;
+            reply[2] = version.major;
+            reply[3] = version.minor;
+            reply[4] = static_cast<std::uint8_t>(version.year >> 8);
+            reply[5] = static_cast<std::uint8_t>(version.year & 0xFF);
+            reply[6] = version.month;
+            reply[7] = version.day;
+            return reply;
+        case kCmdLed:
+            if (!get) {
+                ledByte = data[0] & 0x03;
+                return std::nullopt;
+            }
+            reply[2] = ledByte;
+            return reply;
+        case kCmdGpioConfig:
+            if (!get) {
+                std::copy_n(data, 3, gpioConfiguration.begin());
+                return std::nullopt;
+            }
+            std::copy(gpioConfiguration.begin(), gpioConfiguration.end(), reply.begin() + 2);
+            return reply;
+        case kCmdGpioValue:
+            if (!get) {
+                std::copy_n(data, 2, gpioValues.begin());
+                return std::nullopt;
+            }
+            std::copy(gpioValues.begin(), gpioValues.end(), reply.begin() + 2);
+            return reply;
+        case kCmdI2COptions:
+            if (!get) {
+                i2cOptions = static_cast<std::uint8_t>((data[0] & 0x03) | ((data[1] & 0x01) << 2));
+                if (data[2] == 0) return std::nullopt;
+                reply[2] = sdaError ? 1 : 0;  // the SCL toggle answers with the SDA state
+                return reply;
+            }
+            reply[2] = i2cOptions & 0x03;
+            reply[3] = (i2cOptions >> 2) & 0x01;
+            return reply;
+        case kCmdSmbus:
+            if (!get) {
+                smbusTimerCount = data[0];
+                return std::nullopt;
+            }
+            reply[2] = smbusFrequencyKhz;
+            reply[3] = smbusTimerCount;
+            return reply;
+        case kCmdI2CTransfer:
+            return i2cTransfer(request);
+        case kCmdSpiOptions:
+            if (!get) {
+                spiOptions = data[0] & 0x07;
+                return std::nullopt;
+            }
+            reply[2] = spiOptions;
+            return reply;
+        case kCmdSpiClock:
+            if (!get) {
+                spiDivisor = data[0];
+                return std::nullopt;
+            }
+            reply[2] = systemClockMhz;
+            reply[3] = spiDivisor;
+            return reply;
+        case kCmdSpiTransaction:
+            return spiTransaction(request);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Report> Board::i2cTransfer(const Report& request) {
+    Report reply = replyTo(request);
+    const std::uint8_t address8 = request[kI2CAddress];
+    const bool isRead = (address8 & 1) != 0;
+    const std::size_t count = request[kI2CCount];
+    const std::size_t registerCount = std::min<std::size_t>(request[kI2CRegisterCount], 1);
+    auto it = i2cBus.find(static_cast<std::uint8_t>(address8 >> 1));
+    if (it == i2cBus.end()) {
+        reply[kRepStatus] = 1;  // address not acknowledged
+        return reply;
+    }
+    I2CDevice& device = *it->second;
+    if (isRead) {
+        if (registerCount == 1) device.write(&request[kI2CPayload], 1);
+        const std::size_t n = std::min(count, kI2CMaxRead);
+        for (std::size_t i = 0; i < n; ++i) reply[kRepData + i] = device.readNext();
+    } else {
+        const std::size_t n = std::min(registerCount + count, kI2CMaxWritePayload);
+        device.write(&request[kI2CPayload], n);
+    }
+    return reply;
+}
+
+std::optional<Report> Board::spiTransaction(const Report& request) {
+    if (request[kSpiReadBack] == 0) return std::nullopt;
+    // The simulated SPI device answers each byte with its complement, so a read-back is told
+    // apart from the bytes that were sent.
+    Report reply = replyTo(request);
+    const std::size_t n = std::min<std::size_t>(request[kSpiCount], kSpiMaxData);
+    for (std::size_t i = 0; i < n; ++i)
+        reply[kRepData + i] = static_cast<std::uint8_t>(~request[kSpiData + i]);
+    return reply;
+}
+
+}  // namespace pelkhid::sim

@@ -1,0 +1,99 @@
+// The firmware of a simulated bridge board: it carries out each request report and gives the
+// reply report, if the command has one. Its I2C bus holds register devices, a VCX5120A
+// calibrator at 0x28 by default.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "protocol.h"
+
+namespace pelkhid::sim {
+
+// A device on the simulated I2C bus: a register pointer that a write's first byte sets.
+class I2CDevice {
+public:
+    virtual ~I2CDevice() = default;
+    virtual void write(const std::uint8_t* bytes, std::size_t count) = 0;
+    virtual std::uint8_t readNext() = 0;
+};
+
+// 256 plain registers; reads and writes advance the pointer.
+class RegisterDevice final : public I2CDevice {
+public:
+    void write(const std::uint8_t* bytes, std::size_t count) override;
+    std::uint8_t readNext() override;
+
+private:
+    std::array<std::uint8_t, 256> registers_{};
+    std::uint8_t pointer_ = 0;
+};
+
+// The VCOM calibrator: data register 0x00 (DAC), control register 0x02 (access mode: 0x80 DAC
+// only, 0x00 EEPROM). A data-register write in EEPROM mode also programs the EEPROM; a
+// data-register read in EEPROM mode first recalls the EEPROM into the DAC.
+class Calibrator final : public I2CDevice {
+public:
+    static constexpr std::uint8_t kDataRegister = 0x00;
+    static constexpr std::uint8_t kControlRegister = 0x02;
+    static constexpr std::uint8_t kModeDacOnly = 0x80;
+    static constexpr std::uint8_t kModeEeprom = 0x00;
+
+    void write(const std::uint8_t* bytes, std::size_t count) override;
+    std::uint8_t readNext() override;
+    void powerCycle() { dac_ = eeprom_; mode_ = kModeDacOnly; pointer_ = kDataRegister; }
+
+    std::uint8_t dac() const { return dac_; }
+    std::uint8_t eeprom() const { return eeprom_; }
+    std::uint8_t mode() const { return mode_; }
+    int eepromWrites() const { return eepromWrites_; }
+    void setEeprom(std::uint8_t value) { eeprom_ = value; }
+
+private:
+    std::uint8_t dac_ = 0;
+    std::uint8_t eeprom_ = 0;
+    std::uint8_t mode_ = kModeDacOnly;
+    std::uint8_t pointer_ = kDataRegister;
+    int eepromWrites_ = 0;
+};
+
+inline constexpr std::uint8_t kCalibratorAddress = 0x28;
+
+struct FirmwareVersion {
+    std::uint8_t major = 1;
+    std::uint8_t minor = 3;
+    std::uint16_t year = 2026;
+    std::uint8_t month = 3;
+    std::uint8_t day = 15;
+};
+
+class Board {
+public:
+    Board();
+
+    // Carries out one request; returns the reply report when the command has one.
+    std::optional<Report> handle(const Report& request);
+
+    std::uint8_t ledByte = 0;
+    std::array<std::uint8_t, 3> gpioConfiguration{};
+    std::array<std::uint8_t, 2> gpioValues{};
+    std::uint8_t i2cOptions = 0;         // bits 0..2
+    std::uint8_t smbusFrequencyKhz = 10; // reported by the SMBus get
+    std::uint8_t smbusTimerCount = 0;
+    std::uint8_t spiOptions = 0;
+    std::uint8_t spiDivisor = 4;
+    std::uint8_t systemClockMhz = 12;
+    bool sdaError = false;
+    FirmwareVersion version;
+
+    std::map<std::uint8_t, std::unique_ptr<I2CDevice>> i2cBus;
+    Calibrator* calibrator();
+
+private:
+    std::optional<Report> i2cTransfer(const Report& request);
+    std::optional<Report> spiTransaction(const Report& request);
+};
+
+}  // namespace pelkhid::sim

@@ -1,0 +1,61 @@
+// The simulated HID devices shared by every thread: bridge boards with their firmware, foreign
+// devices, plugging, faults, and the record of what each device received.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hid_backend.h"
+#include "sim_board.h"
+
+namespace pelkhid::sim {
+
+inline constexpr int kMaxDevices = 64;
+inline constexpr int kMaxBridgeBoards = 8;
+
+struct Device {
+    int id = 0;
+    std::string path;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    bool present = true;
+    int generation = 0;  // bumped by every unplug, so old handles stop working
+    int openError = 0;
+    bool silent = false;
+    bool writeFails = false;
+    bool unplugAfterNextRequest = false;
+    std::deque<Report> pending;
+    std::optional<Report> nextReplyOverride;
+    std::optional<Board> board;  // set for bridge boards
+    std::vector<Report> requests;
+    int opens = 0;
+    int closes = 0;
+    int openNow = 0;
+};
+
+struct HandleEvent {
+    int kind;  // 1 open, 2 close
+    int id;
+};
+
+struct World {
+    std::mutex mutex;
+    std::deque<Device> devices;  // indexed by id; never relocated
+    std::vector<int> enumerationOrder;
+    std::vector<HandleEvent> handleEvents;
+    int pathCounter = 0;
+    int unansweredWaits = 0;
+    int lastUnansweredWaitMs = 0;
+    bool realWaits = false;
+};
+
+World& world();
+// Lays out `boards` fresh bridge boards; call with the mutex held.
+void resetLocked(World& w, int boards);
+Device* findLocked(World& w, int id);
+std::string newPathLocked(World& w, int id);
+
+}  // namespace pelkhid::sim
