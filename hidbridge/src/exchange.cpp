@@ -43,16 +43,22 @@ void drainInput(Report& buffer) {
     }
 }
 
-std::int16_t sendCommand(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
-                         std::initializer_list<std::uint8_t> data, Report& buffer) {
+std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
+                              std::span<const std::uint8_t> data, Report& buffer) {
     selectBoard(hidNumber);
     drainInput(buffer);
     clearReport(buffer);
     startReport(buffer);
     buffer[kReqCommand] = command;
     buffer[kReqSubcommand] = sub;
-    std::copy(data.begin(), data.end(), buffer.begin() + kReqData);
+    std::copy_n(data.begin(), std::min(data.size(), kReportSize - kReqData), buffer.begin() + kReqData);
     return checkStatus(writeRequest(buffer));
+}
+
+std::int16_t sendCommand(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
+                         std::initializer_list<std::uint8_t> data, Report& buffer) {
+    return sendCommandBytes(hidNumber, command, sub, std::span<const std::uint8_t>(data.begin(), data.size()),
+                            buffer);
 }
 
 bool awaitReply(Report& buffer) {

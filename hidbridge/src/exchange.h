@@ -43,6 +43,9 @@ void drainInput(Report& buffer);
 // 01 <command> <sub> <data...>. Returns what checkStatus gave (8 or 0).
 std::int16_t sendCommand(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
                          std::initializer_list<std::uint8_t> data, Report& buffer);
+// The same with command data of a length known only at run time (at most 61 bytes are sent).
+std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
+                              std::span<const std::uint8_t> data, Report& buffer);
 
 // Clears buffer and waits up to 6000 ms for one reply; after a time-out calls checkStatus with
 // "failed" and leaves buffer all zero. Returns whether the reply came.

@@ -1,0 +1,63 @@
+// Exports: configuration and values of the board's GPIO lines. The bytes and flags pass through
+// unchanged; what each bit means is the board's.
+#include "board_table.h"
+#include "exchange.h"
+#include "export_args.h"
+#include "pelkhid.h"
+
+using namespace pelkhid;
+
+namespace {
+
+std::uint8_t flagByte(std::int16_t flag) { return flag != 0 ? 1 : 0; }
+
+// A get whose reply bytes 2.. land in the host's array, resized to `size` zeros first; the
+// array stays zero when the request did not go out. 1 done, 0 invalid board.
+std::int16_t getIntoArray(pelkHID_ByteArray& out, int size, std::size_t replyBytes, std::int64_t hidNumber,
+                          std::uint8_t command, std::initializer_list<std::uint8_t> data) {
+    resizeArray(out, size);
+    if (!validateHidNumber(hidNumber)) return 0;
+    Report reply{};
+    if (getCommand(hidNumber, command, data, reply))
+        for (std::size_t i = 0; i < replyBytes; ++i) out.data[i] = reply[kRepData + i];
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int16_t pelkHID_setGPIOConfiguration(const uint8_t* first, const uint8_t* second, const int16_t* flag,
+                                     const int16_t* HIDnumber) {
+    return guarded<int16_t>(0, [&]() -> int16_t {
+        if (!allPresent(first, second, flag, HIDnumber)) return 0;
+        if (!validateHidNumber(*HIDnumber)) return 0;
+        Report buffer{};
+        return sendCommand(*HIDnumber, kCmdGpioConfig, kSet, {*first, *second, flagByte(*flag)}, buffer);
+    });
+}
+
+int16_t pelkHID_getGPIOConfiguration(pelkHID_ByteArray* configuration, const int16_t* HIDnumber) {
+    return guarded<int16_t>(0, [&]() -> int16_t {
+        if (!arrayValid(configuration) || !allPresent(HIDnumber)) return 0;
+        return getIntoArray(*configuration, 4, 3, *HIDnumber, kCmdGpioConfig, {});
+    });
+}
+
+int16_t pelkHID_setGPIOValue(const uint8_t* first, const uint8_t* second, const int16_t* HIDnumber) {
+    return guarded<int16_t>(0, [&]() -> int16_t {
+        if (!allPresent(first, second, HIDnumber)) return 0;
+        if (!validateHidNumber(*HIDnumber)) return 0;
+        Report buffer{};
+        return sendCommand(*HIDnumber, kCmdGpioValue, kSet, {*first, *second}, buffer);
+    });
+}
+
+int16_t pelkHID_getGPIOValue(pelkHID_ByteArray* value, const int16_t* flag, const int16_t* HIDnumber) {
+    return guarded<int16_t>(0, [&]() -> int16_t {
+        if (!arrayValid(value) || !allPresent(flag, HIDnumber)) return 0;
+        return getIntoArray(*value, 3, 2, *HIDnumber, kCmdGpioValue, {flagByte(*flag)});
+    });
+}
+
+}  // extern "C"

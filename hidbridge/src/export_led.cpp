@@ -1,0 +1,78 @@
+// Exports: the board's two LEDs and the indication of the selected board.
+#include "board_table.h"
+#include "exchange.h"
+#include "export_args.h"
+#include "messages.h"
+#include "pelkhid.h"
+
+using namespace pelkhid;
+
+namespace {
+
+constexpr const char* kLedNumberText = "ledNumber must be 0 or 1";
+
+// The LED get exchange: the state of LED ledNumber (bit 0 of the LED byte is LED 0, bit 1 LED 1).
+// 0 when the request did not go out; an all-zero reply (time-out) reads as both off.
+std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber) {
+    Report reply{};
+    if (!getCommand(hidNumber, kCmdLed, {}, reply)) return 0;
+    const std::uint8_t leds = reply[kRepData];
+    if (ledNumber == 0) return leds & 0x01;
+    if (ledNumber == 1) return (leds >> 1) & 0x01;
+    showMessage(kLedNumberText, PELKHID_BUTTONS_OK);
+    return 0;
+}
+
+// Sets one LED and keeps the other as the board reports it. An unknown ledNumber sends LED
+// byte 0, which turns both off.
+std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hidNumber) {
+    if (!validateHidNumber(hidNumber)) return 1;
+    const int on = value & 0x01;
+    int ledByte = 0;
+    if (ledNumber == 0) {
+        ledByte = 2 * ledState(1, hidNumber) + on;
+    } else if (ledNumber == 1) {
+        ledByte = ledState(0, hidNumber) + 2 * on;
+    } else {
+        showMessage(kLedNumberText, PELKHID_BUTTONS_OK);
+    }
+    Report buffer{};
+    sendCommand(hidNumber, kCmdLed, kSet, {static_cast<std::uint8_t>(ledByte)}, buffer);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int16_t pelkHID_getLEDState(const int16_t* ledNumber, const int16_t* HIDnumber) {
+    return guarded<int16_t>(0, [&]() -> int16_t {
+        if (!allPresent(ledNumber, HIDnumber)) return 0;
+        if (!validateHidNumber(*HIDnumber)) return 0;
+        return ledState(*ledNumber, *HIDnumber);
+    });
+}
+
+int16_t pelkHID_setLEDState(const uint8_t* value, const int16_t* ledNumber, const int16_t* HIDnumber) {
+    return guarded<int16_t>(1, [&]() -> int16_t {
+        if (!allPresent(value, ledNumber, HIDnumber)) return 1;
+        return setLed(*value, *ledNumber, *HIDnumber);
+    });
+}
+
+int16_t pelkHID_indicateSelectedModule(const int16_t* HIDnumber) {
+    return guarded<int16_t>(1, [&]() -> int16_t {
+        if (!allPresent(HIDnumber)) return 1;
+        if (!validateHidNumber(*HIDnumber)) return 1;
+        // Both LEDs off on every board (a reconnect on the way may change how many there are),
+        // then LED 0 on at the selected one.
+        for (int n = 0; n < boardCount(); ++n) {
+            setLed(0, 0, n);
+            setLed(0, 1, n);
+        }
+        setLed(1, 0, *HIDnumber);
+        return 0;
+    });
+}
+
+}  // extern "C"

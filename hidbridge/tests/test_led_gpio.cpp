@@ -1,0 +1,84 @@
+// LEDs, the selected-board indication and GPIO against the simulated boards.
+#include "byte_array.h"
+#include "sim_fixture.h"
+
+using namespace pelkhid_test;
+
+namespace {
+
+const std::string kLedNumber = "ledNumber must be 0 or 1";
+
+std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int16_t board) {
+    return pelkHID_setLEDState(&value, &ledNumber, &board);
+}
+
+std::int16_t getLed(std::int16_t ledNumber, std::int16_t board) { return pelkHID_getLEDState(&ledNumber, &board); }
+
+using Leds = SimBoards;
+
+TEST_F(Leds, IndicateSelectedModuleLightsOnlyLed0OfTheSelectedBoard) {
+    connectTo(3);
+    // Every LED on at first, so the turning off shows.
+    for (std::int16_t b = 0; b < 3; ++b) {
+        setLed(1, 0, b);
+        setLed(1, 1, b);
+    }
+    ASSERT_EQ(pelkSim_ledByte(2), 3);
+    pelkSim_clearLog();
+    const std::int16_t selected = 1;
+    EXPECT_EQ(pelkHID_indicateSelectedModule(&selected), 0);
+    EXPECT_EQ(pelkSim_ledByte(0), 0);
+    EXPECT_EQ(pelkSim_ledByte(1), 1);
+    EXPECT_EQ(pelkSim_ledByte(2), 0);
+    EXPECT_EQ(requestsOf(0).size() + requestsOf(1).size() + requestsOf(2).size(), 14u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Leds, SetKeepsTheOtherLed) {
+    connectTo(1);
+    setLed(1, 0, 0);
+    pelkSim_clearLog();
+    EXPECT_EQ(setLed(1, 1, 0), 0);
+    EXPECT_EQ(requestsOf(0), (std::vector<Report64>{reportOf({1, 1, 1}), reportOf({1, 1, 0, 3})}));
+    EXPECT_EQ(getLed(0, 0), 1);
+    EXPECT_EQ(getLed(1, 0), 1);
+    setLed(0xFE, 0, 0);  // only bit 0 of the value counts
+    EXPECT_EQ(pelkSim_ledByte(0), 2);
+}
+
+TEST_F(Leds, UnknownLedNumberShowsTheBox) {
+    connectTo(1);
+    setLed(1, 0, 0);
+    setLed(1, 1, 0);
+    pelkSim_clearLog();
+    // Set: the box, then LED byte 0, which turns both off.
+    EXPECT_EQ(setLed(1, 2, 0), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kLedNumber});
+    EXPECT_EQ(requestsOf(0), std::vector<Report64>{reportOf({1, 1, 0, 0})});
+    EXPECT_EQ(pelkSim_ledByte(0), 0);
+    // Get: the exchange, then the box, result 0.
+    setLed(1, 0, 0);
+    boxes.shown.clear();
+    EXPECT_EQ(getLed(2, 0), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kLedNumber});
+}
+
+TEST_F(Leds, GetOfABoardThatIsNotOpenShowsTheInvalidNumber) {
+    connectTo(1);
+    EXPECT_EQ(getLed(0, 1), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Invalid HID Number: 1"});
+    EXPECT_TRUE(requestsOf(0).empty());
+}
+
+using Gpio = SimBoards;
+
+TEST_F(Gpio, ConfigurationSetSendsTheFlagAsOne) {
+    connectTo(1);
+    const std::uint8_t zero = 0;
+    const std::int16_t flag = -1;
+    const std::int16_t board = 0;
+    EXPECT_EQ(pelkHID_setGPIOConfiguration(&zero, &zero, &flag, &board), 8);
+    EXPECT_EQ(requestsOf(0), std::vector<Report64>{reportOf({1, 2, 0, 0, 0, 1})});
+}
+
+}  // namespace
