@@ -1,0 +1,54 @@
+// DLLProjectModule: the program's board number and its run-time binding of libpelkhid.
+//
+// The program does not link the bridge library. Each export it uses is resolved by name from the
+// library file on its first call; the library is looked for beside the executable first, then on
+// the system's library search path. A missing library or export is fatal: the error names the
+// file (and the export), and the program ends with a non-zero status without showing its window.
+#pragma once
+
+#include <pelkhid.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace DLLProjectModule {
+
+// The board number passed to every library call. The program uses the first board only.
+inline int16_t HIDnumber = 0;
+
+// Reports a binding failure. In the program it never returns; when an installed action does
+// return, the failed call returns the library's invalid-board result and sends nothing.
+using FatalAction = std::function<void(const QString &message)>;
+
+// Where the library is looked for, in order (QLibrary names: a path without "lib" and ".so"
+// finds lib<name>.so there; a plain name searches the system's library path).
+QStringList defaultLibraryNames();
+
+// Replaces the library names and the fatal action (empty names or action: the defaults), and
+// forgets every export resolved so far, so that the next call binds afresh.
+void configureBinding(QStringList libraryNames = {}, FatalAction fatal = {});
+
+// The file a library name stands for, as the user knows it (e.g. /opt/app/libpelkhid.so).
+QString libraryFileName(const QString &libraryName);
+
+// The default fatal action: writes the message to standard error, shows it in an error box when
+// a user can see one, and ends the process with EXIT_FAILURE.
+[[noreturn]] void reportFatalAndExit(const QString &message);
+
+// The library's exports that the program calls, bound on first use. Arguments as in pelkhid.h.
+void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context);
+int16_t pelkHID_connect();
+int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
+int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second, const int16_t *flag,
+                                     const int16_t *HIDnumber);
+int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
+                           const pelkHID_ByteArray *data, pelkHID_ByteArray *registers,
+                           const int16_t *HIDnumber, const int16_t *silentNack);
+int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
+                          pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                          const int16_t *silentNack);
+
+} // namespace DLLProjectModule

@@ -1,0 +1,141 @@
+// frmMain as a whole: construction, the start-up sequence, the board connection and its status
+// button, the flashing of the EEPROM write button, File > Exit and the unload.
+#include "frm_main.h"
+
+#include "dll_project_module.h"
+#include "graphical_button.h"
+#include "message_boxes.h"
+#include "mod_generic.h"
+#include "mouse_wheel.h"
+#include "program_flags.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+QColor frmMain::connectedColour() { return QColor(128, 255, 128); }
+QColor frmMain::noBoardColour() { return QColor(255, 128, 128); }
+QColor frmMain::flashOnColour() { return QColor(255, 255, 192); }
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    createControls();
+    connectWindowHandlers();
+    // The other concerns of the window connect their handlers here, each in its own file:
+    // connectRegisterAccess(), connectCodeEntry(), connectCalculator(), connectNotes().
+    connectRegisterAccess();
+    connectCodeEntry();
+    connectCalculator();
+    connectNotes();
+    Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    // A window destroyed without being closed takes its wheel forwarding with it.
+    MouseWheel::removeWheelHook();
+}
+
+void frmMain::connectWindowHandlers()
+{
+    connect(cmdConnect, &QPushButton::clicked, this, &frmMain::cmdConnect_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+}
+
+// Start-up sequence, run before the window is first shown.
+void frmMain::Form_Load()
+{
+    // The library's messages (board not found, USB errors) are shown by the program's boxes.
+    // This is the first call into the library: a missing library ends the program here.
+    DLLProjectModule::pelkHID_setMessageHandler(&libraryMessageHandler, nullptr);
+
+    // Steps 1 and 2: connect (the library asks the user while no board is found); HIDnumber 0.
+    const int16_t boards = DLLProjectModule::pelkHID_connect();
+    DLLProjectModule::HIDnumber = 0;
+
+    // Step 3: the program flags.
+    modGeneric::sendOnSliderChange = true;
+    modGeneric::displayInHex = true;
+
+    // Step 4.
+    initCodeBoxes();
+
+    // Steps 5 and 6: mark board 0 and configure its GPIO, or show that there is no board.
+    markBoard(boards);
+
+    // Step 7: every wheel notification of the window steps the code.
+    MouseWheel::installWheelHook(this);
+    // Step 8: the calculator shows its results for the initial values and the initial code.
+    updateRangeFromResistors();
+}
+
+void frmMain::cmdConnect_Click()
+{
+    // Steps 1, 2, 5 and 6 of the start-up; flags, code boxes, calculator and flashing stay.
+    const int16_t boards = DLLProjectModule::pelkHID_connect();
+    DLLProjectModule::HIDnumber = 0;
+    markBoard(boards);
+}
+
+void frmMain::markBoard(int16_t boards)
+{
+    if (boards != 0) {
+        DLLProjectModule::pelkHID_indicateSelectedModule(&DLLProjectModule::HIDnumber);
+        const uint8_t first = 0;
+        const uint8_t second = 0;
+        const int16_t flag = -1;
+        DLLProjectModule::pelkHID_setGPIOConfiguration(&first, &second, &flag, &DLLProjectModule::HIDnumber);
+        cmdConnect->setBackColour(connectedColour());
+    } else {
+        cmdConnect->setBackColour(noBoardColour());
+    }
+    cmdConnect->setText(QStringLiteral("CONNECT"));
+}
+
+void frmMain::initCodeBoxes()
+{
+    for (QLineEdit *box : txtTest) {
+        box->setAlignment(Qt::AlignCenter);
+        box->setText(QStringLiteral("00"));
+    }
+}
+
+void frmMain::startFlashing()
+{
+    if (!Timer1->isActive())
+        Timer1->start();
+    cmdWrite->setBackColour(buttonFaceColour());
+}
+
+void frmMain::stopFlashing()
+{
+    Timer1->stop();
+    cmdWrite->setBackColour(buttonFaceColour());
+}
+
+// One flashing step: pale yellow and button face take turns.
+void frmMain::Timer1_Timer()
+{
+    cmdWrite->setBackColour(cmdWrite->backColour() == flashOnColour() ? buttonFaceColour() : flashOnColour());
+}
+
+void frmMain::mnuExit_Click()
+{
+    close();
+}
+
+// The window's unload: it never cancels the closing; the wheel forwarding ends here.
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    MouseWheel::removeWheelHook();
+    event->accept();
+}
+
+// The window's public test for numeric text (code boxes and calculator).
+bool frmMain::numberIsNotValid(const QString &num) const
+{
+    return modGeneric::numberIsNotValid(num);
+}

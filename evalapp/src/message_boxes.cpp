@@ -1,0 +1,144 @@
+#include "message_boxes.h"
+
+#include <pelkhid.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextStream>
+
+
+namespace {
+
+std::unique_ptr<MessageBoxes> &installedBoxes()
+{
+    static std::unique_ptr<MessageBoxes> boxes = std::make_unique<QtMessageBoxes>();
+    return boxes;
+}
+
+QMessageBox::StandardButton standardButton(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+// The answer of a box that nobody can click: Cancel where the box has it, else its default.
+MessageAnswer unattendedAnswer(const MessageBoxRequest &request)
+{
+    if (request.buttons == MessageButtons::YesNoCancel || request.buttons == MessageButtons::RetryCancel)
+        return MessageAnswer::Cancel;
+    return request.defaultButton;
+}
+
+} // namespace
+
+MessageBoxes &messageBoxes()
+{
+    return *installedBoxes();
+}
+
+std::unique_ptr<MessageBoxes> installMessageBoxes(std::unique_ptr<MessageBoxes> boxes)
+{
+    if (!boxes)
+        boxes = std::make_unique<QtMessageBoxes>();
+    installedBoxes().swap(boxes);
+    return boxes;
+}
+
+void showMessage(const QString &text)
+{
+    messageBoxes().show(MessageBoxRequest{.text = text,
+                                          .title = {},
+                                          .buttons = MessageButtons::Ok,
+                                          .icon = MessageIcon::None,
+                                          .defaultButton = MessageAnswer::Ok});
+}
+
+QString messageBoxText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+bool hasInteractiveDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen")
+        && !platform.startsWith(QLatin1String("minimal"));
+}
+
+MessageAnswer QtMessageBoxes::show(const MessageBoxRequest &request)
+{
+    const QString title = request.title.isEmpty() ? QString::fromLatin1(programTitle) : request.title;
+    const QString text = messageBoxText(request.text);
+    if (!hasInteractiveDisplay()) {
+        const MessageAnswer answer = unattendedAnswer(request);
+        QTextStream err(stderr);
+        err << title << ": " << text << '\n';
+        err.flush();
+        return answer;
+    }
+    QMessageBox box(standardIcon(request.icon), title, text, standardButtons(request.buttons),
+                    QApplication::activeWindow());
+    box.setDefaultButton(standardButton(request.defaultButton));
+    return answerOf(box.exec());
+}
+
+int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t buttons)
+{
+    const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
+    MessageBoxRequest request{
+        .text = QString::fromUtf8(text ? text : ""),
+        .title = {},
+        .buttons = retryCancel ? MessageButtons::RetryCancel : MessageButtons::Ok,
+        .icon = MessageIcon::None,
+        .defaultButton = retryCancel ? MessageAnswer::Retry : MessageAnswer::Ok,
+    };
+    const MessageAnswer answer = messageBoxes().show(request);
+    if (!retryCancel)
+        return PELKHID_ANSWER_OK;
+    return answer == MessageAnswer::Retry ? PELKHID_ANSWER_RETRY : PELKHID_ANSWER_CANCEL;
+}

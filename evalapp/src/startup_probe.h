@@ -1,0 +1,49 @@
+// Start-up measurement for the benchmark only: with VCX5120A_STARTUP_PROBE set in the
+// environment, the first paint of the window prints the wall-clock time (ns since the epoch)
+// and the peak resident memory, then ends the event loop. Without the variable nothing happens.
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+class StartupProbe final : public QObject {
+public:
+    // Watches `window` when the benchmark asked for it; returns whether it does.
+    static bool attachIfRequested(QWidget &window)
+    {
+        if (!std::getenv("VCX5120A_STARTUP_PROBE"))
+            return false;
+        window.installEventFilter(new StartupProbe(&window));
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("startup_probe shown_ns=%lld maxrss_kb=%ld\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                        usage.ru_maxrss);
+            std::fflush(stdout);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit StartupProbe(QObject *parent) : QObject(parent) {}
+    bool reported_ = false;
+};
