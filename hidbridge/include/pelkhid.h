@@ -97,14 +97,15 @@ PELKHID_API void pelkHID_closeHandles(void);
 /* ---- I2C and SMBus ---------------------------------------------------------------------- */
 
 /* Writes count bytes of data (element 0 first) to the 7-bit I2C address (0..127). register 0 means
- * no register phase; any other value is sent as one register byte. Sends 01 06 <addr*2> <count>
+ * no register phase; any other value is sent as one register byte. A count of 0 sends no data. Sends 01 06 <addr*2> <count>
  * <regcount 0|1> [reg] <data...>. registers is resized to one element holding the register value
  * (0 without a register phase). Not acknowledged: box "Invalid I2C address. Press Retry to
  * return to GUI and enter valid address or Cancel." unless silentNack is true. USB failure: box
  * "Please check USB connection.\r\nUSB WriteFile error." (or ReadFile); Retry reconnects and
  * repeats the transfer, Cancel ends it with 1.
- * Returns 0 done, 1 failed: also for an invalid board, an address above 127, a data array with
- * fewer than count elements, or more than 59 register and data bytes (nothing sent, no box). */
+ * Returns 0 done, 1 failed: also for an invalid board (after its box), and without a box or a
+ * report for an address above 127, a data array with fewer than count elements, or more than 59
+ * register and data bytes. Refused calls leave registers unchanged. */
 PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg,
                                        const uint8_t *count, const pelkHID_ByteArray *data,
                                        pelkHID_ByteArray *registers, const int16_t *HIDnumber,
@@ -112,7 +113,8 @@ PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *re
 
 /* Reads count bytes (0..62) from the 7-bit I2C address: sends 01 06 <addr*2+1> <count>
  * <regcount> [reg]. data is resized to count zero elements and, only when the transfer succeeded,
- * filled from reply bytes 2.. count+1. registers, boxes and results as pelkHID_doI2CWrite. */
+ * filled from reply bytes 2.. count+1. registers, boxes and results as pelkHID_doI2CWrite; a count
+ * above 62 is refused like an address above 127 (1, nothing sent, no box, arrays unchanged). */
 PELKHID_API int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg,
                                       const uint8_t *count, pelkHID_ByteArray *data,
                                       pelkHID_ByteArray *registers, const int16_t *HIDnumber,
@@ -124,7 +126,8 @@ PELKHID_API int16_t pelkHID_probeI2CAddress(const uint8_t *address, const int16_
                                             const uint8_t *reg);
 
 /* Has the board toggle SCL: reads the I2C options, sends them back with the toggle byte 1 and
- * reads the board's answer; shows "SDA error" (OK) when bit 0 of reply byte 2 is set. */
+ * reads the board's answer; shows "SDA error" (OK) when bit 0 of reply byte 2 is set. An invalid
+ * board shows its box and sends nothing. */
 PELKHID_API void pelkHID_toggleSCL(const int16_t *HIDnumber);
 
 /* Sends 01 04 01. Returns (reply byte 2 AND 3) + 4 * (reply byte 3 AND 1), 0..7; 0 for an
@@ -210,9 +213,11 @@ PELKHID_API int16_t pelkHID_setLEDState(const uint8_t *value, const int16_t *led
 PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
 
 /* Sends 01 00 01 and shows "Firmware Version <major>.<minor> - <year>/<month name>/<day>" (OK),
- * the month's full name in the user's language. A month outside 1..12 or a year above 32767
- * (which includes the all-zero reply after a failed exchange) shows "Firmware Version unknown".
- * A HIDnumber that names no open board shows the "Invalid HID Number" box instead. */
+ * the month's full name in the user's language (LC_ALL, else LC_TIME, else LANG; English when
+ * that locale is not installed), as UTF-8. A month outside 1..12 or a year above 32767 shows
+ * "Firmware Version <major>.<minor> - date unknown"; when no reply came (after the checkStatus
+ * box) it shows "Firmware Version unknown". A HIDnumber that names no open board shows the
+ * "Invalid HID Number" box instead and sends nothing. */
 PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber);
 
 #ifdef __cplusplus

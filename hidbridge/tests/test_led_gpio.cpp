@@ -81,4 +81,51 @@ TEST_F(Gpio, ConfigurationSetSendsTheFlagAsOne) {
     EXPECT_EQ(requestsOf(0), std::vector<Report64>{reportOf({1, 2, 0, 0, 0, 1})});
 }
 
+TEST_F(Gpio, ConfigurationAndValuesComeBackIntoResizedArrays) {
+    connectTo(1);
+    const std::int16_t board = 0;
+    const std::int16_t noFlag = 0;
+    const std::uint8_t a = 0x12, b = 0x34, c = 0x56, d = 0x78;
+    EXPECT_EQ(pelkHID_setGPIOConfiguration(&a, &b, &noFlag, &board), 8);
+    EXPECT_EQ(pelkHID_setGPIOValue(&c, &d, &board), 8);
+    pelkHID_ByteArray configuration = arrayOf(Bytes(10, 0xEE));
+    EXPECT_EQ(pelkHID_getGPIOConfiguration(&configuration, &board), 1);
+    EXPECT_EQ(elementsOf(configuration), (Bytes{0x12, 0x34, 0x00, 0x00}));
+    pelkHID_ByteArray values{};
+    const std::int16_t flag = -1;
+    EXPECT_EQ(pelkHID_getGPIOValue(&values, &flag, &board), 1);
+    EXPECT_EQ(elementsOf(values), (Bytes{0x56, 0x78, 0x00}));
+    EXPECT_EQ(requestsOf(0), (std::vector<Report64>{reportOf({1, 2, 0, 0x12, 0x34, 0}), reportOf({1, 3, 0, 0x56, 0x78}),
+                                                    reportOf({1, 2, 1}), reportOf({1, 3, 1, 1})}));
+    // Reply byte 4 reaches element 2; element 3 stays 0.
+    pelkSim_overrideNextReply(0, reportOf({1, 0, 0xA1, 0xA2, 0xA3, 0xA4}).data());
+    pelkHID_getGPIOConfiguration(&configuration, &board);
+    EXPECT_EQ(elementsOf(configuration), (Bytes{0xA1, 0xA2, 0xA3, 0x00}));
+}
+
+TEST_F(Gpio, GetsOfAnInvalidBoardStillResizeTheArray) {
+    connectTo(1);
+    const std::int16_t board = 1;
+    pelkHID_ByteArray configuration = arrayOf({0xEE});
+    EXPECT_EQ(pelkHID_getGPIOConfiguration(&configuration, &board), 0);
+    EXPECT_EQ(elementsOf(configuration), (Bytes{0, 0, 0, 0}));
+    const std::int16_t flag = 0;
+    pelkHID_ByteArray values = arrayOf(Bytes(5, 0xEE));
+    EXPECT_EQ(pelkHID_getGPIOValue(&values, &flag, &board), 0);
+    EXPECT_EQ(elementsOf(values), (Bytes{0, 0, 0}));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>(2, "Invalid HID Number: 1"));
+}
+
+TEST_F(Gpio, GetsAfterAFailedWriteGiveZerosAndOne) {
+    connectTo(1);
+    pelkSim_setWriteFails(0, 1);
+    const std::int16_t board = 0;
+    pelkHID_ByteArray configuration = arrayOf({0xEE});
+    EXPECT_EQ(pelkHID_getGPIOConfiguration(&configuration, &board), 1);
+    EXPECT_EQ(elementsOf(configuration), (Bytes{0, 0, 0, 0}));
+    const std::uint8_t zero = 0;
+    EXPECT_EQ(pelkHID_setGPIOValue(&zero, &zero, &board), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>(2, "Please check USB connection.\r\ncheckStatus"));
+}
+
 }  // namespace

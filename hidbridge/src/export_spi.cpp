@@ -1,0 +1,86 @@
+// Exports: the board's SPI port: clock divisor, option bits and a transaction of up to 57 bytes.
+// The option bits, the second flag and the extra byte pass through unchanged; their meaning is
+// the board's.
+#include <algorithm>
+#include <array>
+
+#include "board_table.h"
+#include "exchange.h"
+#include "export_args.h"
+#include "pelkhid.h"
+
+using namespace pelkhid;
+
+namespace {
+
+constexpr std::int16_t kDone = 0;
+constexpr std::int16_t kRefused = 1;
+
+// A get of one reply byte; 0 for an invalid board, a request that did not go out or a time-out.
+std::uint8_t getByte(const pelkHID_Tagged* HIDnumber, std::uint8_t command, std::size_t replyByte) {
+    const auto hidNumber = taggedNumber(HIDnumber);
+    if (!hidNumber || !validateHidNumber(*hidNumber)) return 0;
+    Report reply{};
+    getCommand(*hidNumber, command, {}, reply);
+    return reply[replyByte];
+}
+
+}  // namespace
+
+extern "C" {
+
+uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged* HIDnumber) {
+    return guarded<uint8_t>(0, [&] { return getByte(HIDnumber, kCmdSpiClock, kRepData + 1); });
+}
+
+int16_t pelkHID_setSPIClockDivisor(const uint8_t* divisor, const int16_t* HIDnumber) {
+    return guarded<int16_t>(1, [&]() -> int16_t {
+        if (!allPresent(divisor, HIDnumber)) return 1;
+        if (!validateHidNumber(*HIDnumber)) return 1;
+        Report buffer{};
+        sendCommand(*HIDnumber, kCmdSpiClock, kSet, {*divisor}, buffer);
+        return 0;
+    });
+}
+
+uint8_t pelkHID_getSPIOptions(const pelkHID_Tagged* HIDnumber) {
+    return guarded<uint8_t>(0, [&] { return getByte(HIDnumber, kCmdSpiOptions, kRepData); });
+}
+
+int16_t pelkHID_setSPIOptions(const pelkHID_Tagged* options, const pelkHID_Tagged* HIDnumber) {
+    return guarded<int16_t>(1, [&]() -> int16_t {
+        const auto optionBits = taggedNumber(options);
+        const auto hidNumber = taggedNumber(HIDnumber);
+        if (!optionBits || !hidNumber) return 1;
+        if (!validateHidNumber(*hidNumber)) return 1;
+        Report buffer{};
+        return sendCommand(*hidNumber, kCmdSpiOptions, kSet, {static_cast<std::uint8_t>(*optionBits & 0x07)},
+                           buffer);
+    });
+}
+
+int16_t pelkHID_doSPITransaction(const uint8_t* count, pelkHID_ByteArray* data, const int16_t* readBack,
+                                 const int16_t* HIDnumber, const int16_t* secondFlag, const uint8_t* extraByte) {
+    return guarded<int16_t>(kRefused, [&]() -> int16_t {
+        if (!allPresent(count, readBack, HIDnumber, secondFlag, extraByte) || !arrayValid(data)) return kRefused;
+        if (!validateHidNumber(*HIDnumber)) return kRefused;
+        if (data->count < *count || *count > kSpiMaxData) return kRefused;
+        std::array<std::uint8_t, kReportSize - kReqData> command{};
+        command[kSpiReadBack - kReqData] = *readBack != 0 ? 1 : 0;
+        command[kSpiSecondFlag - kReqData] = *secondFlag != 0 ? 1 : 0;
+        command[kSpiExtra - kReqData] = *extraByte;
+        command[kSpiCount - kReqData] = *count;
+        std::copy_n(data->data, *count, command.begin() + (kSpiData - kReqData));
+        Report buffer{};
+        const std::int16_t sent = sendCommandBytes(*HIDnumber, kCmdSpiTransaction, kSet,
+                                                   std::span<const std::uint8_t>(command), buffer);
+        if (*readBack != 0 && sent == kSent) {
+            // Over the bytes that were sent; zeros after a time-out. The array keeps its size.
+            awaitReply(buffer);
+            std::copy_n(buffer.begin() + kRepData, *count, data->data);
+        }
+        return kDone;
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+// Exports: the firmware version box and the board's system clock frequency.
+#include "board_table.h"
+#include "exchange.h"
+#include "export_args.h"
+#include "firmware_version.h"
+#include "frequency.h"
+#include "messages.h"
+#include "pelkhid.h"
+
+using namespace pelkhid;
+
+extern "C" {
+
+void pelkHID_showVersion(const int16_t* HIDnumber) {
+    guardedVoid([&] {
+        if (!allPresent(HIDnumber)) return;
+        if (!validateHidNumber(*HIDnumber)) return;
+        // readVersionBytes: a get whose reply counts only when it came.
+        Report reply{};
+        const bool replied = sendCommand(*HIDnumber, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
+        showMessage(versionText(reply, replied), PELKHID_BUTTONS_OK);
+    });
+}
+
+int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged* HIDnumber) {
+    return guarded<int16_t>(0, [&]() -> int16_t {
+        const auto hidNumber = taggedNumber(HIDnumber);
+        if (!hidNumber) return 0;
+        if (!validateHidNumber(*hidNumber)) return 0;
+        Report reply{};
+        if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply)) return 0;
+        return frequencyFromByte(reply[kRepData]);
+    });
+}
+
+}  // extern "C"

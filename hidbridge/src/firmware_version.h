@@ -1,0 +1,23 @@
+// The text of the firmware version box and the month names it uses.
+#pragma once
+
+#include <string>
+
+#include "protocol.h"
+
+namespace pelkhid {
+
+// The full name of month 1..12 in the user's language as UTF-8 text. The language is the one
+// the environment gives for dates (LC_ALL, else LC_TIME, else LANG), read without touching the
+// process's own locale; English when that locale is not installed or its names cannot be
+// converted to UTF-8.
+std::string monthName(int month);
+
+// "Firmware Version <major>.<minor> - <year>/<month name>/<day>" from the reply of the version
+// get (bytes 2 major, 3 minor, 4-5 year high byte first, 6 month, 7 day).
+// "Firmware Version <major>.<minor> - date unknown" when the month lies outside 1..12 or the
+// year does not fit 16 bits signed (byte 4 of 128 or more); "Firmware Version unknown" when no
+// reply came.
+std::string versionText(const Report& reply, bool replied);
+
+}  // namespace pelkhid

@@ -1,0 +1,116 @@
+// The firmware version box and the system clock frequency against the simulated board.
+#include <cstdlib>
+#include <string>
+
+#include "env_var.h"
+#include "sim_fixture.h"
+
+using namespace pelkhid_test;
+
+namespace {
+
+const std::int16_t kBoard = 0;
+const std::string kCheckStatus = "Please check USB connection.\r\ncheckStatus";
+
+// Dates in the C locale's language, whatever the machine's environment says.
+class Version : public SimBoards {
+protected:
+    EnvVar lcAll{"LC_ALL", nullptr};
+    EnvVar lcTime{"LC_TIME", nullptr};
+    EnvVar lang{"LANG", "C"};
+};
+
+TEST_F(Version, BoxShowsVersionAndDateWithAnEnglishMonth) {
+    connectTo(1);
+    pelkSim_setVersion(0, 1, 5, 2026, 3, 15);
+    pelkHID_showVersion(&kBoard);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Firmware Version 1.5 - 2026/March/15");
+    EXPECT_EQ(boxes.shown[0].buttons, PELKHID_BUTTONS_OK);
+    EXPECT_EQ(requestsOf(0), std::vector<Report64>{reportOf({1, 0, 1})});
+}
+
+struct VersionCase {
+    const char* name;
+    std::uint8_t major, minor;
+    std::uint16_t year;
+    std::uint8_t month, day;
+    const char* text;
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VersionText : public Version, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionText, Box) {
+    const VersionCase& c = GetParam();
+    connectTo(1);
+    pelkSim_setVersion(0, c.major, c.minor, c.year, c.month, c.day);
+    pelkHID_showVersion(&kBoard);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionText,
+    ::testing::Values(VersionCase{"january", 12, 0, 1999, 1, 1, "Firmware Version 12.0 - 1999/January/1"},
+                      VersionCase{"december", 255, 255, 32767, 12, 31,
+                                  "Firmware Version 255.255 - 32767/December/31"},
+                      VersionCase{"month_0", 1, 5, 2026, 0, 15, "Firmware Version 1.5 - date unknown"},
+                      VersionCase{"month_13", 1, 5, 2026, 13, 15, "Firmware Version 1.5 - date unknown"},
+                      VersionCase{"year_beyond_16_bits", 1, 5, 0x8000, 3, 15, "Firmware Version 1.5 - date unknown"}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Version, NoReplyShowsCheckStatusThenAnUnknownVersion) {
+    connectTo(1);
+    pelkSim_setSilent(0, 1);
+    pelkHID_showVersion(&kBoard);
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kCheckStatus, "Firmware Version unknown"}));
+}
+
+TEST_F(Version, UnsentRequestShowsCheckStatusThenAnUnknownVersion) {
+    connectTo(1);
+    pelkSim_setWriteFails(0, 1);
+    pelkHID_showVersion(&kBoard);
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kCheckStatus, "Firmware Version unknown"}));
+}
+
+// A Latin-1 locale built for the test: the month's name reaches the box as UTF-8.
+TEST_F(Version, MonthInTheUsersLanguageAsUtf8) {
+    const std::string dir = ::testing::TempDir() + "pelkhid_locales";
+    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f ISO-8859-1 '" + dir +
+                                "/de_DE.ISO-8859-1' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
+    EnvVar locpath("LOCPATH", dir.c_str());
+    EnvVar time("LC_TIME", "de_DE.ISO-8859-1");
+    connectTo(1);
+    pelkSim_setVersion(0, 1, 5, 2026, 3, 15);
+    pelkHID_showVersion(&kBoard);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Firmware Version 1.5 - 2026/M\xC3\xA4rz/15"});
+}
+
+TEST_F(Version, UninstalledLocaleFallsBackToEnglish) {
+    EnvVar time("LC_TIME", "xx_YY.UTF-8");
+    connectTo(1);
+    pelkSim_setVersion(0, 1, 5, 2026, 5, 2);
+    pelkHID_showVersion(&kBoard);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Firmware Version 1.5 - 2026/May/2"});
+}
+
+using Clock = SimBoards;
+
+TEST_F(Clock, SystemClockFromReplyByte2) {
+    connectTo(1);
+    pelkHID_Tagged board{};
+    board.type = PELKHID_TAG_I16;
+    board.value = 0;
+    EXPECT_EQ(pelkHID_getSystemClockFrequency(&board), 12000);  // the simulated board runs at 12 MHz
+    pelkSim_overrideNextReply(0, reportOf({1, 0, 32, 0xFF}).data());
+    EXPECT_EQ(pelkHID_getSystemClockFrequency(&board), 32000);
+    pelkSim_overrideNextReply(0, reportOf({1, 0, 33}).data());
+    EXPECT_EQ(pelkHID_getSystemClockFrequency(&board), 0);
+    EXPECT_EQ(requestsOf(0), std::vector<Report64>(3, reportOf({1, 8, 1})));
+    pelkSim_setWriteFails(0, 1);
+    EXPECT_EQ(pelkHID_getSystemClockFrequency(&board), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{kCheckStatus});
+}
+
+}  // namespace
