@@ -1,0 +1,56 @@
+# Checks that the shared library exports exactly the C interface: the 25 bridge functions, the
+# message handler setter and the simulation controls of pelkhid_sim.h, and no other symbol.
+# Usage: cmake -DNM=<nm> -DLIBRARY=<libpelkhid.so> -DSIM_HEADER=<pelkhid_sim.h> -P check_exports.cmake
+set(bridge_exports
+  pelkHID_connect pelkHID_closeHandles
+  pelkHID_doI2CRead pelkHID_doI2CWrite pelkHID_probeI2CAddress pelkHID_toggleSCL
+  pelkHID_getI2COptions pelkHID_setI2COptions
+  pelkHID_getSMBusFrequency pelkHID_getSMBusTimerCount pelkHID_setSMBusTimerCount
+  pelkHID_getSPIClockDivisor pelkHID_setSPIClockDivisor pelkHID_getSPIOptions pelkHID_setSPIOptions
+  pelkHID_doSPITransaction pelkHID_getSystemClockFrequency
+  pelkHID_setGPIOConfiguration pelkHID_getGPIOConfiguration pelkHID_setGPIOValue pelkHID_getGPIOValue
+  pelkHID_getLEDState pelkHID_setLEDState pelkHID_indicateSelectedModule pelkHID_showVersion)
+list(LENGTH bridge_exports bridge_count)
+if(NOT bridge_count EQUAL 25)
+  message(FATAL_ERROR "the list names ${bridge_count} bridge exports, not 25")
+endif()
+
+file(READ "${SIM_HEADER}" sim_header)
+string(REGEX MATCHALL "pelkSim_[A-Za-z0-9_]+\\(" sim_calls "${sim_header}")
+set(sim_exports)
+foreach(call IN LISTS sim_calls)
+  string(REPLACE "(" "" name "${call}")
+  list(APPEND sim_exports ${name})
+endforeach()
+list(REMOVE_DUPLICATES sim_exports)
+list(LENGTH sim_exports sim_count)
+if(sim_count LESS 10)
+  message(FATAL_ERROR "found only ${sim_count} simulation functions in ${SIM_HEADER}")
+endif()
+
+set(expected ${bridge_exports} pelkHID_setMessageHandler ${sim_exports})
+list(SORT expected)
+
+execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
+                OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
+if(NOT nm_result EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" nm_lines "${nm_output}")
+set(defined)
+foreach(line IN LISTS nm_lines)
+  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] +([^ ]+)$")
+    list(APPEND defined ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(SORT defined)
+
+set(missing ${expected})
+list(REMOVE_ITEM missing ${defined})
+set(extra ${defined})
+list(REMOVE_ITEM extra ${expected})
+if(missing OR extra)
+  message(FATAL_ERROR "exports differ from the C interface\n  missing: ${missing}\n  extra: ${extra}")
+endif()
+list(LENGTH defined defined_count)
+message(STATUS "${defined_count} exports, as the headers declare")
