@@ -105,6 +105,9 @@ namespace {
 
 std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
     selectBoard(t.hidNumber);
+    // A reply left over from an earlier command (a board may answer a set command) would
+    // otherwise be taken for this transfer's reply, and a read would return its bytes.
+    drainInput(buffer);
     clearReport(buffer);
     startReport(buffer);
     buffer[kReqCommand] = kCmdI2CTransfer;

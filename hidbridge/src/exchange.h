@@ -72,7 +72,8 @@ struct I2CTransfer {
 // Returns the answer given to the box, 0 when none was shown.
 std::int32_t reportError(std::int16_t status, bool silentNack);
 
-// Runs the I2C exchange until it ends: a USB failure answered Retry reconnects and repeats,
+// Runs the I2C exchange until it ends (each try drains stale replies first, then writes the
+// request and waits for its reply): a USB failure answered Retry reconnects and repeats,
 // answered Cancel ends with that failure; a board number that no longer names an open board
 // after the reconnect shows the invalid-number box and ends with statusWriteFailed.
 // The reply of the last exchange is left in reply. Returns the final status.

@@ -163,3 +163,20 @@ TEST_F(Exchange, TraceWritesOneLinePerReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Exchange, I2CTransferIsNotAnsweredByAStaleReply) {
+    connectTo(1);
+    pelkSim_setCalibratorEeprom(0, 0x11);
+    pelkSim_powerCycleCalibrator(0);  // DAC 0x11
+    const Report64 stale = reportOf({1, 0, 0x99});
+    pelkSim_queueReply(0, stale.data());
+    const std::uint8_t pointer[] = {0x00};
+    Report reply{};
+    ASSERT_EQ(i2cExchangeWithRetry(I2CTransfer{0x50, 1, 0, 0, pointer, 0, false}, reply), statusDone);
+    ASSERT_EQ(i2cExchangeWithRetry(I2CTransfer{0x51, 1, 0, 0, {}, 0, false}, reply), statusDone);
+    EXPECT_EQ(reply[2], 0x11);
+}
+
+}  // namespace
