@@ -1,0 +1,122 @@
+// The run-time binding of libpelkhid: a missing library or export ends the start-up with an
+// error that names the file (and the export), in process and in the real program.
+#include "window_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Stands for the end of the program in process: the fatal action must not return.
+struct ProgramEnded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void endProgram(const QString &message)
+{
+    throw ProgramEnded(message.toStdString());
+}
+
+class LibraryBinding : public WindowTest {};
+
+TEST_F(LibraryBinding, AMissingLibraryEndsTheStartUpNamingTheFile)
+{
+    pelkSim_reset(1);
+    DLLProjectModule::configureBinding({QStringLiteral("/nonexistent/dir/pelkhid_missing")}, endProgram);
+    try {
+        frmMain window;
+        FAIL() << "the window was built without its library";
+    } catch (const ProgramEnded &ended) {
+        const std::string message = ended.what();
+        EXPECT_NE(message.find("libpelkhid_missing.so"), std::string::npos) << message;
+        EXPECT_NE(message.find("/nonexistent/dir/libpelkhid_missing.so"), std::string::npos) << message;
+    }
+    EXPECT_EQ(pelkSim_requestCount(0), 0);
+    EXPECT_TRUE(boxes().shown.empty()); // headless: the error goes to the caller, not to a box
+}
+
+TEST_F(LibraryBinding, AMissingExportEndsTheStartUpNamingTheFileAndTheExport)
+{
+    const QString partial = QStringLiteral(VCX_PARTIAL_LIBRARY);
+    DLLProjectModule::configureBinding({partial}, endProgram);
+    try {
+        frmMain window;
+        FAIL() << "the window was built without pelkHID_indicateSelectedModule";
+    } catch (const ProgramEnded &ended) {
+        const std::string message = ended.what();
+        EXPECT_NE(message.find("pelkHID_indicateSelectedModule"), std::string::npos) << message;
+        EXPECT_NE(message.find(partial.toStdString()), std::string::npos) << message;
+    }
+}
+
+TEST_F(LibraryBinding, TheNextNameIsTriedWhenTheFirstIsMissing)
+{
+    pelkSim_reset(1);
+    const QString besideTests = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelkhid"));
+    DLLProjectModule::configureBinding({QStringLiteral("/nonexistent/pelkhid"), besideTests}, endProgram);
+    EXPECT_EQ(DLLProjectModule::pelkHID_connect(), 1);
+}
+
+TEST(LibraryFileName, NamesTheFileTheUserLooksFor)
+{
+    EXPECT_EQ(DLLProjectModule::libraryFileName(QStringLiteral("pelkhid")), QStringLiteral("libpelkhid.so"));
+    EXPECT_EQ(DLLProjectModule::libraryFileName(QStringLiteral("/opt/app/pelkhid")),
+              QStringLiteral("/opt/app/libpelkhid.so"));
+    EXPECT_EQ(DLLProjectModule::libraryFileName(QStringLiteral("/opt/app/libpelkhid.so.1")),
+              QStringLiteral("/opt/app/libpelkhid.so.1"));
+}
+
+// The real program, copied where no libpelkhid lies beside it and none is on the search path.
+TEST(ProgramBinary, WithoutItsLibraryItExitsWithAnErrorNamingTheLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("VCX5120A_1_3"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_PROGRAM_PATH), program));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PELKHID_SIM"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end";
+
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("libpelkhid.so"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << errors.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
+}
+
+// The real program beside its library, against one simulated board: it binds, starts and shows
+// its window (the start-up probe ends it once the window is painted).
+TEST(ProgramBinary, BesideItsLibraryItStartsAndShowsTheWindow)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PELKHID_SIM"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(VCX_PROGRAM_PATH), {});
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end";
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << QString::fromLocal8Bit(process.readAllStandardError()).toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("startup_probe shown_ns="))) << output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// Start-up, board connection, the flashing of the write button and File > Exit.
+#include "window_fixture.h"
+
+#include "graphical_button.h"
+#include "program_flags.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The requests with which pelkHID_indicateSelectedModule turns both LEDs of a board off: each
+// LED set first reads the LED state (01 01 01) to keep the other LED, then writes the byte.
+const std::vector<Report> ledsOff{
+    report({1, 1, 1}), report({1, 1, 0, 0}), // LED 0 off
+    report({1, 1, 1}), report({1, 1, 0, 0}), // LED 1 off
+};
+const std::vector<Report> led0On{report({1, 1, 1}), report({1, 1, 0, 1})};
+const Report gpioConfiguration = report({1, 2, 0, 0, 0, 1});
+
+std::vector<Report> concat(std::initializer_list<std::vector<Report>> parts)
+{
+    std::vector<Report> all;
+    for (const auto &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const QString notFoundText = QStringLiteral("Please check USB connection.\r\ngeneric Evaluation Board not found.");
+
+class WindowStartup : public WindowTest {};
+
+TEST_F(WindowStartup, OneBoardIsMarkedConfiguredAndShownGreen)
+{
+    modGeneric::displayInHex = false;
+    modGeneric::sendOnSliderChange = false;
+    DLLProjectModule::HIDnumber = 7;
+    auto window = startWindow(1);
+
+    EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_TRUE(modGeneric::displayInHex);
+    EXPECT_TRUE(modGeneric::sendOnSliderChange);
+    EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("00"));
+    EXPECT_EQ(window->txtTest[0]->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(window->opDisplayMode[0]->isChecked());
+    EXPECT_TRUE(boxes().shown.empty());
+
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(pelkSim_ledByte(0), 1);
+    std::array<uint8_t, 3> gpio{};
+    pelkSim_gpioConfiguration(0, gpio.data());
+    EXPECT_EQ(gpio, (std::array<uint8_t, 3>{0, 0, 1}));
+}
+
+TEST_F(WindowStartup, WithTwoBoardsOnlyBoardZeroIsMarkedAndConfigured)
+{
+    auto window = startWindow(2);
+
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    // Both boards' LEDs go off first, then LED 0 of board 0 comes on.
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(requestsOf(1), ledsOff);
+    EXPECT_EQ(pelkSim_ledByte(0), 1);
+    EXPECT_EQ(pelkSim_ledByte(1), 0);
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(WindowStartup, WithoutBoardTheUserCancelsAndTheButtonIsRed)
+{
+    boxes().answers = {MessageAnswer::Cancel};
+    auto window = startWindow(0);
+
+    ASSERT_EQ(boxes().shown.size(), 1U);
+    EXPECT_EQ(boxes().shown[0].text, notFoundText);
+    EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::RetryCancel);
+    EXPECT_TRUE(boxes().shown[0].title.isEmpty()); // the program's title
+    EXPECT_EQ(boxes().unexpected, 0);
+
+    EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::noBoardColour());
+    EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("00"));
+    EXPECT_TRUE(window->opDisplayMode[0]->isChecked());
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    window->show();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowStartup, RetryInTheNotFoundBoxFindsABoardPluggedMeanwhile)
+{
+    // The box is answered Retry after a board was plugged in: the search runs again.
+    pelkSim_reset(0);
+    struct PlugThenRetry final : MessageBoxes {
+        std::vector<MessageBoxRequest> shown;
+        MessageAnswer show(const MessageBoxRequest &request) override
+        {
+            shown.push_back(request);
+            pelkSim_plugBoard();
+            return MessageAnswer::Retry;
+        }
+    };
+    auto plug = std::make_unique<PlugThenRetry>();
+    PlugThenRetry &script = *plug;
+    auto previous = installMessageBoxes(std::move(plug));
+    auto window = std::make_unique<frmMain>();
+    ASSERT_EQ(script.shown.size(), 1U);
+    EXPECT_EQ(script.shown[0].text, notFoundText);
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    installMessageBoxes(std::move(previous));
+}
+
+TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenAndKeepsTheWindowState)
+{
+    boxes().answers = {MessageAnswer::Cancel};
+    auto window = startWindow(0);
+    window->show();
+    ASSERT_EQ(window->cmdConnect->backColour(), frmMain::noBoardColour());
+
+    // The user has switched to decimal and the code box shows another code.
+    window->opDisplayMode[1]->setChecked(true);
+    modGeneric::displayInHex = false;
+    modGeneric::sendOnSliderChange = false;
+    window->txtTest[0]->setText(QStringLiteral("128"));
+    window->startFlashing();
+
+    const int32_t board = pelkSim_plugBoard();
+    QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
+    EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
+    EXPECT_EQ(requestsOf(board), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(boxes().shown.size(), 1U); // only the start-up's box
+    EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("128"));
+    EXPECT_TRUE(window->opDisplayMode[1]->isChecked());
+    EXPECT_FALSE(modGeneric::displayInHex);
+    EXPECT_FALSE(modGeneric::sendOnSliderChange);
+    EXPECT_TRUE(window->Timer1->isActive());
+}
+
+TEST_F(WindowStartup, ConnectWhileConnectedMarksBoardZeroAgain)
+{
+    auto window = startWindow(1);
+    pelkSim_clearLog();
+    QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
+    // The same requests as at start-up: LEDs off, LED 0 on, GPIO configuration.
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(pelkSim_ledByte(0), 1);
+}
+
+TEST_F(WindowStartup, ConnectAfterTheBoardWasUnpluggedTurnsRed)
+{
+    auto window = startWindow(1);
+    pelkSim_unplug(0);
+    pelkSim_clearLog();
+    boxes().answers = {MessageAnswer::Cancel};
+    QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+    EXPECT_EQ(window->cmdConnect->backColour(), frmMain::noBoardColour());
+    ASSERT_EQ(boxes().shown.size(), 1U);
+    EXPECT_EQ(boxes().shown[0].text, notFoundText);
+    EXPECT_EQ(pelkSim_requestCount(0), 0);
+}
+
+class WindowFlashing : public WindowTest {};
+
+TEST_F(WindowFlashing, TheWriteButtonAlternatesAtEveryTickWhileTheTimerRuns)
+{
+    auto window = startWindow(1);
+    window->show();
+    QSignalSpy ticks(window->Timer1, &QTimer::timeout);
+
+    window->startFlashing();
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_EQ(window->cmdWrite->backColour(), buttonFaceColour());
+    const std::array<QColor, 3> expected{frmMain::flashOnColour(), buttonFaceColour(), frmMain::flashOnColour()};
+    for (const QColor &colour : expected) {
+        ASSERT_TRUE(ticks.wait(2000));
+        EXPECT_EQ(window->cmdWrite->backColour(), colour);
+    }
+
+    // Starting again while running keeps the timer and resets the button to button face.
+    window->startFlashing();
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_EQ(window->cmdWrite->backColour(), buttonFaceColour());
+
+    window->stopFlashing();
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_EQ(window->cmdWrite->backColour(), buttonFaceColour());
+    EXPECT_FALSE(ticks.wait(700));
+    EXPECT_EQ(window->cmdWrite->backColour(), buttonFaceColour());
+}
+
+class WindowExit : public WindowTest {};
+
+TEST_F(WindowExit, FileExitClosesTheWindowAndEndsTheProgramAlsoWhileFlashing)
+{
+    auto window = startWindow(1);
+    window->show();
+    window->startFlashing();
+
+    // File, Exit from inside the running event loop: closing the only window ends the loop.
+    QTimer::singleShot(0, window->mnuExit, &QAction::trigger);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
+    watchdog.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+# Tests of the window: the real frmMain, headless, against simulated boards, with scripted
+# message boxes. They link libpelkhid for the simulation controls; the program's run-time
+# binding then finds that same loaded library beside the test executable.
+
+# A stand-in bridge library that lacks most exports, for the missing-export path.
+add_library(pelkhid_partial MODULE ${CMAKE_CURRENT_LIST_DIR}/pelkhid_partial.c)
+target_include_directories(pelkhid_partial PRIVATE ${PROJECT_SOURCE_DIR}/hidbridge/include)
+
+add_executable(evalapp_window_tests
+  ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scripted_message_boxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_window_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_window_startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_library_binding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_message_boxes.cpp
+)
+set_target_properties(evalapp_window_tests PROPERTIES AUTOMOC ON)
+target_include_directories(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(evalapp_window_tests PRIVATE evalapp_window pelkhid Qt6::Test GTest::gtest)
+target_compile_definitions(evalapp_window_tests PRIVATE
+  VCX_PROGRAM_PATH="$<TARGET_FILE:VCX5120A_1_3>"
+  VCX_PARTIAL_LIBRARY="$<TARGET_FILE:pelkhid_partial>")
+add_dependencies(evalapp_window_tests VCX5120A_1_3 pelkhid_partial)
+gtest_discover_tests(evalapp_window_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  DISCOVERY_TIMEOUT 30)
+
+# Development tool: a picture of the window (see window_screenshot.cpp).
+add_executable(evalapp_window_screenshot ${CMAKE_CURRENT_LIST_DIR}/window_screenshot.cpp)
+target_link_libraries(evalapp_window_screenshot PRIVATE evalapp_window pelkhid)
+
+# The calculator panel and the operational notes.
+target_sources(evalapp_window_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/test_calculator_panel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_notes.cpp
+)
