@@ -10,6 +10,14 @@ add_library(evalapp_window STATIC
   src/graphical_button.cpp
   src/line_control.cpp
   src/message_boxes.cpp
+  # Register access, code entry and the mouse wheel.
+  src/code_step.cpp
+  src/frm_main_code_entry.cpp
+  src/frm_main_register.cpp
+  src/frm_main_wheel.cpp
+  src/mouse_wheel.cpp
+  src/thread_sleep.cpp
+  src/virtual_key.cpp
   # Headers whose classes moc must see (their names match no source file).
   src/frm_main.h
 )

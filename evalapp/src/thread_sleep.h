@@ -1,0 +1,23 @@
+// The plain sleeps of the window's handlers: 50 ms after a key step or a slider change, 100 ms
+// after the EEPROM store. The thread sleeps; no window event is handled meanwhile.
+//
+// The sleep goes through one replaceable function so that a benchmark or a test can tell the
+// work of a handler apart from its fixed pause. The program always uses the real sleep.
+#pragma once
+
+#include <functional>
+
+namespace modGeneric {
+
+using SleepFunction = std::function<void(unsigned long milliseconds)>;
+
+// Sleeps the thread for the given time, through the installed function.
+void sleepMilliseconds(unsigned long milliseconds);
+
+// Replaces the sleep (an empty function puts the real sleep back) and returns the previous one.
+SleepFunction installSleep(SleepFunction sleep);
+
+// The real sleep of the thread (QThread::msleep).
+void realSleep(unsigned long milliseconds);
+
+}  // namespace modGeneric
