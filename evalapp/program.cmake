@@ -10,6 +10,7 @@ add_library(evalapp_window STATIC
   src/graphical_button.cpp
   src/line_control.cpp
   src/message_boxes.cpp
+  src/top_max_scroll_bar.cpp
   # Register access, code entry and the mouse wheel.
   src/code_step.cpp
   src/frm_main_code_entry.cpp

@@ -5,6 +5,7 @@
 #include "dorvane_logo.h"
 #include "graphical_button.h"
 #include "line_control.h"
+#include "top_max_scroll_bar.h"
 #include "message_boxes.h"
 #include "twips.h"
 
@@ -137,10 +138,8 @@ void frmMain::createRegisterPanel(QWidget *client)
 {
     dvrFrame = frame(client, "dvrFrame", QStringLiteral("DCP REGISTER/EEPROM"), twipsRect(120, 720, 3255, 3375));
 
-    QScrollBar *slider = place(new QScrollBar(Qt::Vertical, dvrFrame), "vscTest0", twipsRect(600, 360, 375, 1935));
-    slider->setRange(0, 255);
-    slider->setInvertedAppearance(true); // 255 at the top
-    slider->setInvertedControls(false);
+    QScrollBar *slider = place(new TopMaxScrollBar(dvrFrame), "vscTest0", twipsRect(600, 360, 375, 1935));
+    slider->setRange(0, 255); // 255 at the top
     slider->setSingleStep(1);
     slider->setPageStep(16);
     slider->setTracking(false); // a drag reports its position at the release

@@ -5,9 +5,12 @@
 #include "dorvane_logo.h"
 #include "graphical_button.h"
 #include "line_control.h"
+#include "top_max_scroll_bar.h"
 #include "twips.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -251,15 +254,64 @@ TEST_F(WindowLayout, TheSliderRunsFrom0AtTheBottomTo255AtTheTop)
     EXPECT_NE(slider->focusPolicy() & Qt::TabFocus, 0);
     EXPECT_NE(slider->focusPolicy() & Qt::ClickFocus, 0);
 
-    // A click in the track above the thumb (which is at the bottom) is a large step up.
-    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 3));
+    EXPECT_NE(qobject_cast<TopMaxScrollBar *>(slider), nullptr); // 255 at the top, see below
+}
+
+// The slider's own behaviour, apart from the window's handlers: mouse and keys move the thumb
+// toward the end they point at, and the top is 255.
+TEST(TopMaxScrollBarTest, ArrowsTrackAndKeysMoveTowardTheEndTheyPointAt)
+{
+    QWidget host;
+    host.resize(100, 200);
+    auto *slider = new TopMaxScrollBar(&host);
+    slider->setGeometry(twipsRect(600, 360, 375, 1935));
+    slider->setRange(0, 255);
+    slider->setSingleStep(1);
+    slider->setPageStep(16);
+    slider->setTracking(false);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    const int middle = slider->width() / 2;
+    const QPoint upperArrow(middle, 3);
+    const QPoint lowerArrow(middle, slider->height() - 4);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(middle, slider->height() / 4)); // above the thumb
     EXPECT_EQ(slider->value(), 16);
-    // The Up key moves toward the top, raising the value.
+    QTest::mouseClick(slider, Qt::LeftButton, {}, upperArrow);
+    EXPECT_EQ(slider->value(), 17);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, lowerArrow);
+    EXPECT_EQ(slider->value(), 16);
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Up);
     EXPECT_EQ(slider->value(), 17);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_EQ(slider->value(), 33);
     QTest::keyClick(slider, Qt::Key_Down);
+    EXPECT_EQ(slider->value(), 32);
+    QTest::keyClick(slider, Qt::Key_PageDown);
     EXPECT_EQ(slider->value(), 16);
+    // At the top the upper arrow stays at 255; the track below the thumb steps down.
+    slider->setValue(255);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, upperArrow);
+    EXPECT_EQ(slider->value(), 255);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(middle, slider->height() * 3 / 4));
+    EXPECT_EQ(slider->value(), 239);
+    // At the bottom the lower arrow stays at 0.
+    slider->setValue(0);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, lowerArrow);
+    EXPECT_EQ(slider->value(), 0);
+    // Dragging the thumb to the top gives 255, reported at the release (tracking off).
+    QSignalSpy changes(slider, &QAbstractSlider::valueChanged);
+    const QPoint thumb(middle, slider->height() - 22);
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    QMouseEvent move(QEvent::MouseMove, QPointF(middle, -40), slider->mapToGlobal(QPointF(middle, -40)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    EXPECT_EQ(changes.count(), 0);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(middle, -40));
+    EXPECT_EQ(slider->value(), 255);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST_F(WindowLayout, TimerAndWriteButtonStartIdle)
