@@ -7,6 +7,11 @@
 
 using namespace pelkhid_test;
 
+// glibc's newlocale() loses the search path it builds from LOCPATH (28 bytes and more per call,
+// even when the locale is freed again); only the test below sets LOCPATH. Read by LeakSanitizer
+// in sanitizer builds, unused otherwise.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 const std::int16_t kBoard = 0;
