@@ -34,3 +34,9 @@ target_sources(evalapp_window_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/test_calculator_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_notes.cpp
 )
+
+# Register access, code entry and the mouse wheel.
+target_sources(evalapp_window_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/code_entry_fixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_register_access.cpp
+)
