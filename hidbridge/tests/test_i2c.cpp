@@ -121,11 +121,14 @@ TEST_F(I2C, ReadOfAFullReportAndBeyond) {
     pelkSim_addI2CDevice(0, 0x50);
     pelkHID_ByteArray registers{};
     pelkHID_ByteArray data = arrayOf({0x77});
+    EXPECT_EQ(read(0x50, 0x00, 0, data, registers), 0);  // a transfer without data bytes
+    EXPECT_EQ(data.count, 0);
+    EXPECT_EQ(requestsOf(0).back(), reportOf({1, 6, 0xA1, 0, 0}));
     EXPECT_EQ(read(0x50, 0x00, 62, data, registers), 0);
     EXPECT_EQ(data.count, 62);
     EXPECT_EQ(read(0x50, 0x00, 63, data, registers), 1);
     EXPECT_EQ(read(0x80, 0x00, 1, data, registers), 1);
-    EXPECT_EQ(requestsOf(0).size(), 1u);
+    EXPECT_EQ(requestsOf(0).size(), 2u);
     EXPECT_EQ(data.count, 62) << "a refused read leaves the array alone";
     EXPECT_TRUE(boxes.shown.empty());
 }
