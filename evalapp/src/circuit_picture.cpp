@@ -135,13 +135,13 @@ void CircuitPicture::draw(QPainter &p)
     p.restore();
     pin(p, xPos, yMid);
     p.setFont(pinFont);
-    p.drawText(QRect(xPos + 4, yMid - 13, 30, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("POS"));
+    p.drawText(QRect(xPos + 4, yMid - 12, 22, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("POS"));
 
     // Inside: POS to the amplifier's + input and down through the DCP to the RSET pin.
-    const int xNode = 116;
+    const int xNode = 126;
     const int yPlus = 94;
     const int yMinus = 114;
-    const QPointF ampBack(156, 80), ampBottom(156, 128), ampTip(196, 104);
+    const QPointF ampBack(160, 80), ampBottom(160, 128), ampTip(198, 104);
     p.drawLine(xPos + 2, yMid, xNode, yMid);
     dot(p, xNode, yMid);
     p.drawLine(xNode, yMid, xNode, yPlus);
@@ -156,10 +156,10 @@ void CircuitPicture::draw(QPainter &p)
     p.drawLine(xNode - 10, 150, xNode + 9, 128);
     arrowHead(p, QPointF(xNode + 11, 126), QPointF(xNode - 10, 150));
     p.restore();
-    p.drawText(QRect(xNode + 12, 134, 24, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DCP"));
+    p.drawText(QRect(xNode - 28, 134, 20, 10), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("DCP"));
     p.drawLine(xNode, 154, xNode, yRset - 2);
     pin(p, xNode, yRset);
-    p.drawText(QRect(xNode - 14, yRset - 13, 28, 10), Qt::AlignCenter, QStringLiteral("RSET"));
+    p.drawText(QRect(xNode + 4, yRset - 12, 26, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("RSET"));
 
     // RSET to ground below the block.
     p.drawLine(xNode, yRset + 2, xNode, yRset + 6);
@@ -183,9 +183,10 @@ void CircuitPicture::draw(QPainter &p)
     // NEG pin to the - input.
     pin(p, xRight, yNeg);
     p.drawText(QRect(xRight - 26, yNeg - 12, 24, 10), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("NEG"));
-    p.drawLine(xRight - 2, yNeg, 144, yNeg);
-    p.drawLine(144, yNeg, 144, yMinus);
-    p.drawLine(144, yMinus, int(ampBack.x()), yMinus);
+    const int xMinusFeed = 150;
+    p.drawLine(xRight - 2, yNeg, xMinusFeed, yNeg);
+    p.drawLine(xMinusFeed, yNeg, xMinusFeed, yMinus);
+    p.drawLine(xMinusFeed, yMinus, int(ampBack.x()), yMinus);
     // Output to the VOUT pin.
     p.drawLine(ampTip, QPointF(xRight - 2, yMid));
     pin(p, xRight, yMid);

@@ -9,7 +9,11 @@
 #include "message_boxes.h"
 #include "twips.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -79,6 +83,30 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, QRec
     return place(new QGroupBox(caption, parent), name, twips);
 }
 
+// Captions are laid out for an 8-point face; where the platform's face is wider, a caption that
+// would be clipped gets a smaller size of the same face (never below 8 pixels).
+void fitCaption(QWidget *widget, const QString &caption, int available)
+{
+    QFont font = widget->font();
+    while (QFontMetrics(font).horizontalAdvance(caption) > available && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    widget->setFont(font);
+}
+
+// The room a check box or option button leaves for its caption.
+int captionRoom(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool check = qobject_cast<QCheckBox *>(button) != nullptr;
+    QStyle *style = button->style();
+    const int indicator = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                                             &option, button);
+    const int spacing = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                           &option, button);
+    return button->width() - indicator - spacing - 1;
+}
+
 constexpr Qt::Alignment nameLabel = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment unitLabel = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -118,6 +146,13 @@ void frmMain::createControls()
 
     createRegisterPanel(client);
     createCalculatorPanel(client);
+
+    for (QAbstractButton *choice : {static_cast<QAbstractButton *>(opDisplayMode[0]),
+                                    static_cast<QAbstractButton *>(opDisplayMode[1]),
+                                    static_cast<QAbstractButton *>(chkUse7bit)})
+        fitCaption(choice, choice->text(), captionRoom(choice));
+    for (QLabel *caption : findChildren<QLabel *>())
+        fitCaption(caption, caption->text(), caption->width());
 
     Image1 = place(new CircuitPicture(client), "Image1", twipsRect(8160, 120, 4110, 3435));
     imgDorvaneLogo = place(new DorvaneLogo(client), "imgDorvaneLogo", twipsRect(8280, 3660, 2760, 480),
