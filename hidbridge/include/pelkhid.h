@@ -167,8 +167,9 @@ PELKHID_API int16_t pelkHID_setSPIOptions(const pelkHID_Tagged *options,
 
 /* Sends 01 09 00 <readBack 1|0> <secondFlag 1|0> <extraByte> <count> <data 0..count-1>.
  * With readBack, reply bytes 2..count+1 replace data elements 0..count-1 (the array is not
- * resized). Returns 0 (also after a USB failure, which shows the checkStatus box); 1 for an
- * invalid board, a data array with fewer than count elements or a count above 57 (nothing sent). */
+ * resized; after a reply time-out they are zeros). Returns 0 done; 1 for a USB failure (after
+ * the checkStatus box), an invalid board, a data array with fewer than count elements or a count
+ * above 57 (these last three send nothing). */
 PELKHID_API int16_t pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data,
                                              const int16_t *readBack, const int16_t *HIDnumber,
                                              const int16_t *secondFlag, const uint8_t *extraByte);
@@ -184,7 +185,8 @@ PELKHID_API int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uin
                                                  const int16_t *flag, const int16_t *HIDnumber);
 
 /* Resizes configuration to 4 zero elements, sends 01 02 01 and stores reply bytes 2, 3, 4 in
- * elements 0, 1, 2. Returns 1 (also after a USB failure); 0 for an invalid board. */
+ * elements 0, 1, 2. Returns 1 when the reply came; 0 for an invalid board or a USB failure (the
+ * checkStatus box was shown; the array is then all zero). */
 PELKHID_API int16_t pelkHID_getGPIOConfiguration(pelkHID_ByteArray *configuration,
                                                  const int16_t *HIDnumber);
 
@@ -193,7 +195,8 @@ PELKHID_API int16_t pelkHID_setGPIOValue(const uint8_t *first, const uint8_t *se
                                          const int16_t *HIDnumber);
 
 /* Resizes value to 3 zero elements, sends 01 03 01 <flag 1|0> and stores reply bytes 2, 3 in
- * elements 0, 1. Returns 1 (also after a USB failure); 0 for an invalid board. */
+ * elements 0, 1. Returns 1 when the reply came; 0 for an invalid board or a USB failure (the
+ * checkStatus box was shown; the array is then all zero). */
 PELKHID_API int16_t pelkHID_getGPIOValue(pelkHID_ByteArray *value, const int16_t *flag,
                                          const int16_t *HIDnumber);
 

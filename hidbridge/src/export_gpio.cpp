@@ -11,15 +11,18 @@ namespace {
 
 std::uint8_t flagByte(std::int16_t flag) { return flag != 0 ? 1 : 0; }
 
-// A get whose reply bytes 2.. land in the host's array, resized to `size` zeros first; the
-// array stays zero when the request did not go out. 1 done, 0 invalid board.
+// A get whose reply bytes 2.. land in the host's array, resized to `size` zeros first.
+// 1 when the reply came; 0 for an invalid board, a request that did not go out or a reply that
+// did not come (the array then stays all zero), so that a host never takes the zeros of a failed
+// exchange for the board's values.
 std::int16_t getIntoArray(pelkHID_ByteArray& out, int size, std::size_t replyBytes, std::int64_t hidNumber,
                           std::uint8_t command, std::initializer_list<std::uint8_t> data) {
     resizeArray(out, size);
     if (!validateHidNumber(hidNumber)) return 0;
     Report reply{};
-    if (getCommand(hidNumber, command, data, reply))
-        for (std::size_t i = 0; i < replyBytes; ++i) out.data[i] = reply[kRepData + i];
+    if (sendCommand(hidNumber, command, kGet, data, reply) != kSent) return 0;
+    if (!awaitReply(reply)) return 0;
+    for (std::size_t i = 0; i < replyBytes; ++i) out.data[i] = reply[kRepData + i];
     return 1;
 }
 

@@ -74,10 +74,12 @@ int16_t pelkHID_doSPITransaction(const uint8_t* count, pelkHID_ByteArray* data, 
         Report buffer{};
         const std::int16_t sent = sendCommandBytes(*HIDnumber, kCmdSpiTransaction, kSet,
                                                    std::span<const std::uint8_t>(command), buffer);
-        if (*readBack != 0 && sent == kSent) {
+        if (sent != kSent) return kRefused;
+        if (*readBack != 0) {
             // Over the bytes that were sent; zeros after a time-out. The array keeps its size.
-            awaitReply(buffer);
+            const bool replied = awaitReply(buffer);
             std::copy_n(buffer.begin() + kRepData, *count, data->data);
+            if (!replied) return kRefused;
         }
         return kDone;
     });

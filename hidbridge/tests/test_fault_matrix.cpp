@@ -146,13 +146,13 @@ const std::vector<Case> kCases = {
     {"set", Fault::StaleReplies, {}, {}, 8, 1},
     {"set", Fault::NewPath, {R}, {kCheckStatus}, 0, 1},
     {"set", Fault::ForeignSamePath, {R, C}, {kCheckStatus, kNotFound}, 0, 0},
-    // SPI with read-back: the checkStatus box; the transaction still returns 0 (bytes zeroed).
-    {"spi", Fault::UnpluggedBefore, {C}, {kCheckStatus}, 0x10F, 1},
-    {"spi", Fault::UnpluggedBetween, {C}, {kCheckStatus}, 0x100, 1},
-    {"spi", Fault::NeverAnswers, {C}, {kCheckStatus}, 0x100, 1},
+    // SPI with read-back: the checkStatus box, then failure (1), never zeros passed off as data.
+    {"spi", Fault::UnpluggedBefore, {C}, {kCheckStatus}, 1, 1},
+    {"spi", Fault::UnpluggedBetween, {C}, {kCheckStatus}, 1, 1},
+    {"spi", Fault::NeverAnswers, {C}, {kCheckStatus}, 1, 1},
     {"spi", Fault::StaleReplies, {}, {}, 0x1F0, 1},  // the complement of 0x0F
     {"spi", Fault::BadStatusByte, {}, {}, 0x1F0, 1},
-    {"spi", Fault::NewPath, {R}, {kCheckStatus}, 0x10F, 1},
+    {"spi", Fault::NewPath, {R}, {kCheckStatus}, 1, 1},
 };
 
 std::function<int()> callOf(const std::string& family) {

@@ -116,16 +116,24 @@ TEST_F(Gpio, GetsOfAnInvalidBoardStillResizeTheArray) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>(2, "Invalid HID Number: 1"));
 }
 
-TEST_F(Gpio, GetsAfterAFailedWriteGiveZerosAndOne) {
+// A failed exchange is reported as failure (0), not as the all-zero values of a reply.
+TEST_F(Gpio, GetsAfterAFailedExchangeGiveZerosAndFailure) {
     connectTo(1);
     pelkSim_setWriteFails(0, 1);
     const std::int16_t board = 0;
     pelkHID_ByteArray configuration = arrayOf({0xEE});
-    EXPECT_EQ(pelkHID_getGPIOConfiguration(&configuration, &board), 1);
+    EXPECT_EQ(pelkHID_getGPIOConfiguration(&configuration, &board), 0);
     EXPECT_EQ(elementsOf(configuration), (Bytes{0, 0, 0, 0}));
     const std::uint8_t zero = 0;
     EXPECT_EQ(pelkHID_setGPIOValue(&zero, &zero, &board), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>(2, "Please check USB connection.\r\ncheckStatus"));
+    // A reply that never comes: failure too.
+    pelkSim_setWriteFails(0, 0);
+    pelkSim_setSilent(0, 1);
+    pelkHID_ByteArray value = arrayOf({0xEE});
+    const std::int16_t flag = 0;
+    EXPECT_EQ(pelkHID_getGPIOValue(&value, &flag, &board), 0);
+    EXPECT_EQ(elementsOf(value), (Bytes{0, 0, 0}));
 }
 
 }  // namespace

@@ -42,11 +42,12 @@ TEST_F(Spi, TransactionWithoutReadBackKeepsTheArray) {
     EXPECT_EQ(pelkSim_unansweredWaits(), waitsBefore + 1);  // the drain only: no reply awaited
 }
 
-TEST_F(Spi, ReadBackAfterATimeOutLeavesZeros) {
+// The zeros of a reply that never came are not passed off as data: the transaction fails.
+TEST_F(Spi, ReadBackAfterATimeOutLeavesZerosAndFails) {
     connectTo(1);
     pelkSim_setSilent(0, 1);
     pelkHID_ByteArray data = arrayOf({0xAA, 0xBB, 0xCC});
-    EXPECT_EQ(transaction(2, data, 1), 0);
+    EXPECT_EQ(transaction(2, data, 1), 1);
     EXPECT_EQ(elementsOf(data), (Bytes{0x00, 0x00, 0xCC}));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Please check USB connection.\r\ncheckStatus"});
 }
