@@ -12,8 +12,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -93,18 +91,14 @@ void fitCaption(QWidget *widget, const QString &caption, int available)
     widget->setFont(font);
 }
 
-// The room a check box or option button leaves for its caption.
-int captionRoom(QAbstractButton *button)
+// The same for a check box or option button, whose indicator and focus frame need room too.
+void fitChoice(QAbstractButton *button)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    const bool check = qobject_cast<QCheckBox *>(button) != nullptr;
-    QStyle *style = button->style();
-    const int indicator = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
-                                             &option, button);
-    const int spacing = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
-                                           &option, button);
-    return button->width() - indicator - spacing - 1;
+    QFont font = button->font();
+    while (button->sizeHint().width() > button->width() && font.pixelSize() > 8) {
+        font.setPixelSize(font.pixelSize() - 1);
+        button->setFont(font);
+    }
 }
 
 constexpr Qt::Alignment nameLabel = Qt::AlignRight | Qt::AlignVCenter;
@@ -150,7 +144,7 @@ void frmMain::createControls()
     for (QAbstractButton *choice : {static_cast<QAbstractButton *>(opDisplayMode[0]),
                                     static_cast<QAbstractButton *>(opDisplayMode[1]),
                                     static_cast<QAbstractButton *>(chkUse7bit)})
-        fitCaption(choice, choice->text(), captionRoom(choice));
+        fitChoice(choice);
     for (QLabel *caption : findChildren<QLabel *>())
         fitCaption(caption, caption->text(), caption->width());
 

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -312,6 +313,41 @@ TEST(TopMaxScrollBarTest, ArrowsTrackAndKeysMoveTowardTheEndTheyPointAt)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(middle, -40));
     EXPECT_EQ(slider->value(), 255);
     EXPECT_EQ(changes.count(), 1);
+}
+
+// Captions are readable at the design size: no caption is wider than the room its control has.
+TEST_F(WindowLayout, EveryCaptionFitsItsControl)
+{
+    auto window = startWindow(1);
+    window->LabelEnterReminder->show();
+    window->lblDVR->setText(QStringLiteral("DCP (hex)")); // the longer of its captions
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+        EXPECT_LE(QFontMetrics(label->font()).height(), label->height() + 2);
+    }
+    for (QAbstractButton *choice : {static_cast<QAbstractButton *>(window->opDisplayMode[0]),
+                                    static_cast<QAbstractButton *>(window->opDisplayMode[1]),
+                                    static_cast<QAbstractButton *>(window->chkUse7bit)}) {
+        SCOPED_TRACE(choice->objectName().toStdString());
+        // The caption's room: the control's width less the indicator and its spacing.
+        EXPECT_LE(choice->sizeHint().width(), choice->width());
+    }
+    for (QGroupBox *frame : window->findChildren<QGroupBox *>()) {
+        SCOPED_TRACE(frame->objectName().toStdString());
+        EXPECT_LE(QFontMetrics(frame->font()).horizontalAdvance(frame->title()) + 16, frame->width());
+    }
+    // Buttons wrap their captions: the wrapped text fits inside the bevel.
+    for (GraphicalButton *button : window->findChildren<GraphicalButton *>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QRect room = button->rect().adjusted(3, 2, -3, -2);
+        const QRect needed = QFontMetrics(button->font()).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap,
+                                                                       button->text());
+        EXPECT_TRUE(room.contains(needed)) << needed.width() << "x" << needed.height();
+    }
+    // The code boxes show three digits, the widest code text.
+    for (QLineEdit *box : {window->txtTest[0], window->txtDVR7Bit, window->txtDVR})
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("0FF")) + 8, box->width());
 }
 
 TEST_F(WindowLayout, TimerAndWriteButtonStartIdle)
