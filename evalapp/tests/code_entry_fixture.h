@@ -22,7 +22,15 @@
 #include <QTest>
 #include <QTimer>
 
+
+#include <ostream>
 #include <vector>
+
+// Readable failures for texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // One plain sleep of a handler, and how many requests the board had received when it began.
 struct RecordedSleep {
@@ -136,13 +144,12 @@ protected:
         return box;
     }
 
-    // Queues key presses that arrive while a handler is still waiting in its typing pause.
-    static void postKeys(QWidget *target, const std::vector<std::pair<Qt::Key, QString>> &keys)
+    // Types `first` into the box, then each further key 100 ms later, while the change handling
+    // of the key before still waits out its typing pause.
+    static void typeDuringPause(QLineEdit *box, Qt::Key first, const std::vector<Qt::Key> &more)
     {
-        for (const auto &[key, text] : keys) {
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-        }
+        typeLater(box, more);
+        QTest::keyClick(box, first);
     }
 
     static constexpr uint8_t eepromSentinel = 0x5A;
@@ -151,6 +158,18 @@ protected:
     std::vector<RecordedSleep> sleeps;
 
 private:
+    static void typeLater(QLineEdit *box, std::vector<Qt::Key> keys)
+    {
+        if (keys.empty())
+            return;
+        QTimer::singleShot(100, box, [box, keys]() mutable {
+            const Qt::Key key = keys.front();
+            keys.erase(keys.begin());
+            typeLater(box, keys); // due while this key's own pause runs
+            QTest::keyClick(box, key);
+        });
+    }
+
     // The EEPROM changes only when the engineer stores on purpose: a click of cmdWrite.
     void expectEepromStoredOnlyOnPurpose()
     {
