@@ -20,6 +20,18 @@ QString nonFinite()
     return QString::fromUtf16(nonFiniteText);
 }
 
+// R2 / (R1 + R2), the part of the supply that the unloaded divider passes to its node. Two
+// resistors whose sum alone leaves the range of a double are halved first (exact in binary), so
+// that the ratio stays right instead of dropping to 0.
+double dividerRatio(double r1, double r2)
+{
+    const double sum = r1 + r2;
+    if (std::isinf(sum) && std::isfinite(r1) && std::isfinite(r2)) {
+        return (r2 / 2.0) / (r1 / 2.0 + r2 / 2.0);
+    }
+    return r2 / sum;
+}
+
 }  // namespace
 
 ModeConstants modeConstants(BitMode mode)
@@ -51,7 +63,7 @@ double voutAtCode(double avdd, double rset, double r1, double r2, int code, BitM
 {
     const ModeConstants constants = modeConstants(mode);
     const double k = stepsBelowTop(code, mode);
-    return (1.0 - (k * r1) / (rset * constants.twentyN)) * (r2 / (r1 + r2)) * avdd;
+    return (1.0 - (k * r1) / (rset * constants.twentyN)) * dividerRatio(r1, r2) * avdd;
 }
 
 RangeResult rangeFromResistors(double avdd, double rset, double r1, double r2, int code, BitMode mode)
@@ -60,7 +72,7 @@ RangeResult rangeFromResistors(double avdd, double rset, double r1, double r2, i
     result.current = currentAtCode(avdd, rset, code, mode);
     result.vout = voutAtCode(avdd, rset, r1, r2, code, mode);
     result.voutMin = voutAtCode(avdd, rset, r1, r2, 0, mode);
-    result.voutMax = (r2 / (r1 + r2)) * avdd;  // no current at the top code
+    result.voutMax = dividerRatio(r1, r2) * avdd;  // no current at the top code
     return result;
 }
 

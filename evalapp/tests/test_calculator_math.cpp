@@ -197,6 +197,16 @@ TEST(CalculatorMath, NonFiniteResultsShowPlaceholder)
     EXPECT_EQ(pointerOffset(0, BitMode::eightBit), 1920);
 }
 
+// Resistors whose sum overflows still divide the supply in their ratio: two equal ones halve it.
+TEST(CalculatorMath, DividerOfHugeResistorsKeepsItsRatio)
+{
+    const RangeResult equal = rangeFromResistors(initialAvdd, initialRset, 1e308, 1e308, 255, BitMode::eightBit);
+    EXPECT_EQ(formatVolts(equal.voutMax), "4.0000");
+    EXPECT_EQ(formatVolts(equal.vout), "4.0000");
+    const RangeResult third = rangeFromResistors(initialAvdd, initialRset, 1.2e308, 0.6e308, 127, BitMode::sevenBit);
+    EXPECT_EQ(formatVolts(third.voutMax), "2.6667");
+}
+
 TEST(CalculatorMath, FixedPointTexts)
 {
     const double inf = std::numeric_limits<double>::infinity();
