@@ -39,14 +39,23 @@ constexpr unsigned long stepSleepMs = 50;
 constexpr int eightBitTop = 255;
 constexpr int sevenBitTop = 127;
 
-// Hands the events of the code boxes to one function of the window.
+// Hands the key presses and focus losses of the code boxes to one function of the window.
 class CodeBoxEvents final : public QObject {
 public:
     using Handler = std::function<bool(QObject *, QEvent *)>;
-    CodeBoxEvents(QObject *parent, Handler handler) : QObject(parent), handler_(std::move(handler)) {}
+    CodeBoxEvents(frmMain *window, Handler handler) : QObject(window), handler_(std::move(handler)) {}
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override { return handler_(watched, event); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusOut)
+            return false;
+        // While the window is being destroyed (its frmMain part already gone, its widgets
+        // still sending deactivation and focus events) there is no handler left to call.
+        if (qobject_cast<frmMain *>(parent()) == nullptr)
+            return false;
+        return handler_(watched, event);
+    }
 
 private:
     Handler handler_;
