@@ -19,7 +19,8 @@ namespace DLLProjectModule {
 // The board number passed to every library call. The program uses the first board only.
 inline int16_t HIDnumber = 0;
 
-// Reports a binding failure. In the program it never returns; when an installed action does
+// Reports a binding failure. In the program it never returns. An installed action may throw
+// (frmMain's constructor then releases its controls and passes the exception on); when it does
 // return, the failed call returns the library's invalid-board result and sends nothing.
 using FatalAction = std::function<void(const QString &message)>;
 

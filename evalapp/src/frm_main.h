@@ -144,6 +144,8 @@ private:
     // frm_main_window.cpp
     void connectWindowHandlers();
     void Form_Load();
+    // Removes the wheel forwarding and destroys the controls while the window is still whole.
+    void releaseControls();
     // Start-up steps 5 and 6 for the count of boards that the connect found.
     void markBoard(int16_t boards);
 

@@ -23,19 +23,34 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     createControls();
     connectWindowHandlers();
-    // The other concerns of the window connect their handlers here, each in its own file:
-    // connectRegisterAccess(), connectCodeEntry(), connectCalculator(), connectNotes().
+    // Each concern of the window connects its own handlers, in its own file.
     connectRegisterAccess();
     connectCodeEntry();
     connectCalculator();
     connectNotes();
-    Form_Load();
+    try {
+        Form_Load();
+    } catch (...) {
+        // The start-up was ended from inside (a binding failure reported by throwing).
+        releaseControls();
+        throw;
+    }
 }
 
 frmMain::~frmMain()
 {
-    // A window destroyed without being closed takes its wheel forwarding with it.
+    releaseControls();
+}
+
+// The controls go first, while the window is still whole: hiding takes the focus from the boxes
+// and destroying a control sends it events, and the focus and key filters of the window's
+// concerns must see those on a complete frmMain, not from QWidget's destructor after this one.
+// A window destroyed without being closed takes its wheel forwarding with it.
+void frmMain::releaseControls()
+{
     MouseWheel::removeWheelHook();
+    hide();
+    delete takeCentralWidget();
 }
 
 void frmMain::connectWindowHandlers()
