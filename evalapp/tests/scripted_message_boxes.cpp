@@ -3,6 +3,8 @@
 MessageAnswer ScriptedMessageBoxes::show(const MessageBoxRequest &request)
 {
     shown.push_back(request);
+    if (onShow)
+        onShow(request);
     if (answers.empty()) {
         ++unexpected;
         const bool hasCancel =

@@ -4,6 +4,7 @@
 #include "message_boxes.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     // Cancel where it has that button, else with its default button, and counted as unexpected.
     std::deque<MessageAnswer> answers;
     int unexpected = 0;
+    // Runs as each box shows, before it is answered (the engineer plugs a board back in, say).
+    std::function<void(const MessageBoxRequest &)> onShow;
 
     MessageAnswer show(const MessageBoxRequest &request) override;
 };
