@@ -99,7 +99,6 @@ void closeHandles() {
 
 std::int16_t connectBoards() {
     LibraryState& s = state();
-    s.listsCreated = true;
     closeHandles();
     for (;;) {
         std::vector<DeviceInfo> found = hidBackend().enumerate();
@@ -108,7 +107,6 @@ std::int16_t connectBoards() {
         openNewBoards(s, found, failures);
         if (!s.boardPaths.empty()) {
             s.lastAnswer = 1;
-            s.reportEventCreated = true;
             break;
         }
         const std::int32_t answer = showMessage(notFoundText(failures), PELKHID_BUTTONS_RETRY_CANCEL);

@@ -12,16 +12,13 @@
 namespace pelkhid {
 
 struct LibraryState {
-    bool listsCreated = false;
     // Row i is the board whose HIDnumber is i. One device object serves as writer and reader.
     std::vector<std::string> boardPaths;
     std::vector<std::unique_ptr<HidDevice>> handles;
     // The board the call in progress talks to; null when none (the invalid handle).
     HidDevice* current = nullptr;
     int currentNumber = -1;
-    bool reportEventCreated = false;
     std::int16_t lastAnswer = 0;
-    std::uint8_t i2cAddress8 = 0;
 };
 
 LibraryState& state();

@@ -2,6 +2,7 @@
 // reply (repeats after a USB failure apart); a transfer never spans two reports.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "board_table.h"
 #include "exchange.h"
@@ -31,10 +32,19 @@ void recordRegister(pelkHID_ByteArray& registers, std::uint8_t value) {
 }
 
 // setI2CAddress: the 7-bit address in its 8-bit form with the read/write bit 0.
-std::uint8_t setI2CAddress(std::uint8_t address7) {
-    const auto address8 = static_cast<std::uint8_t>(address7 * 2);
-    state().i2cAddress8 = address8;
-    return address8;
+std::uint8_t setI2CAddress(std::uint8_t address7) { return static_cast<std::uint8_t>(address7 * 2); }
+
+// The checks every transfer starts with: arguments present and arrays valid (else refused
+// without a box), the board (the invalid-number box), the 7-bit address. Gives the address in
+// its 8-bit form when the transfer may go on.
+std::optional<std::uint8_t> transferAddress(const uint8_t* address, const uint8_t* reg, const uint8_t* count,
+                                            const pelkHID_ByteArray* data, const pelkHID_ByteArray* registers,
+                                            const int16_t* HIDnumber, const int16_t* silentNack) {
+    if (!allPresent(address, reg, count, HIDnumber, silentNack) || !arrayValid(data) || !arrayValid(registers))
+        return std::nullopt;
+    if (!validateHidNumber(*HIDnumber)) return std::nullopt;
+    if (*address > kMaxAddress7) return std::nullopt;
+    return setI2CAddress(*address);
 }
 
 std::int16_t transferResult(std::int16_t status) { return status == statusDone ? kDone : kFailed; }
@@ -47,11 +57,8 @@ int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uin
                            const pelkHID_ByteArray* data, pelkHID_ByteArray* registers, const int16_t* HIDnumber,
                            const int16_t* silentNack) {
     return guarded<int16_t>(kFailed, [&]() -> int16_t {
-        if (!allPresent(address, reg, count, HIDnumber, silentNack) || !arrayValid(data) || !arrayValid(registers))
-            return kFailed;
-        if (!validateHidNumber(*HIDnumber)) return kFailed;
-        if (*address > kMaxAddress7) return kFailed;
-        const std::uint8_t address8 = setI2CAddress(*address);
+        const auto address8 = transferAddress(address, reg, count, data, registers, HIDnumber, silentNack);
+        if (!address8) return kFailed;
         if (data->count < *count) return kFailed;
         const RegisterPhase phase = registerPhase(*reg);
         if (std::size_t{*count} + phase.count > kI2CMaxWritePayload) return kFailed;
@@ -59,7 +66,7 @@ int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uin
         std::array<std::uint8_t, kI2CMaxWritePayload> bytes{};
         std::copy_n(data->data, *count, bytes.begin());
         recordRegister(*registers, phase.byte);
-        const I2CTransfer transfer{address8,   *count,    phase.count, phase.byte,
+        const I2CTransfer transfer{*address8,  *count,    phase.count, phase.byte,
                                    std::span<const std::uint8_t>(bytes.data(), *count),
                                    *HIDnumber, *silentNack != 0};
         Report reply{};
@@ -70,16 +77,13 @@ int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uin
 int16_t pelkHID_doI2CRead(const uint8_t* address, const uint8_t* reg, const uint8_t* count, pelkHID_ByteArray* data,
                           pelkHID_ByteArray* registers, const int16_t* HIDnumber, const int16_t* silentNack) {
     return guarded<int16_t>(kFailed, [&]() -> int16_t {
-        if (!allPresent(address, reg, count, HIDnumber, silentNack) || !arrayValid(data) || !arrayValid(registers))
-            return kFailed;
-        if (!validateHidNumber(*HIDnumber)) return kFailed;
-        if (*address > kMaxAddress7) return kFailed;
-        const std::uint8_t address8 = setI2CAddress(*address);
+        const auto address8 = transferAddress(address, reg, count, data, registers, HIDnumber, silentNack);
+        if (!address8) return kFailed;
         if (*count > kI2CMaxRead) return kFailed;
         const RegisterPhase phase = registerPhase(*reg);
         recordRegister(*registers, phase.byte);
         resizeArray(*data, *count);
-        const I2CTransfer transfer{static_cast<std::uint8_t>(address8 + 1), *count, phase.count, phase.byte, {},
+        const I2CTransfer transfer{static_cast<std::uint8_t>(*address8 + 1), *count, phase.count, phase.byte, {},
                                    *HIDnumber, *silentNack != 0};
         Report reply{};
         const std::int16_t status = i2cExchangeWithRetry(transfer, reply);
