@@ -3,8 +3,11 @@
 // EEPROM recalled into it (cmdRead).
 //
 // The EEPROM is written only by a click of cmdWrite: every other write selects the DAC-only
-// access mode first. The byte sent is always a code of the current mode's range: a code box that
-// still holds an unrepaired text (Enter during the typing pause) is clamped, never wrapped.
+// access mode first, and the data register is touched only after its access mode was set: the
+// calibrator keeps the EEPROM mode of the last store or EEPROM read, so a data write after a
+// failed mode write would program the EEPROM (or a read would recall the wrong register). The
+// byte sent is always a code of the current mode's range: a code box that still holds an
+// unrepaired text (Enter during the typing pause) is clamped, never wrapped.
 #include "frm_main.h"
 
 #include "calibrator_bus.h"
@@ -101,15 +104,14 @@ void frmMain::writeDcpRegister()
 {
     // The register now holds a code that the EEPROM may not hold: the write button blinks.
     startFlashing();
-    selectAccess(calibratorBus::accessDacOnly);
-
-    uint8_t byte = 0;
-    if (chkUse7bit->isChecked())
-        byte = static_cast<uint8_t>(modGeneric::clampedCode(txtDVR7Bit->text(), modGeneric::displayInHex, 127));
-    else
-        byte = eightBitCodeByte(*txtTest[0]);
-    writeCalibrator({calibratorBus::dataRegister, byte});
-
+    if (selectAccess(calibratorBus::accessDacOnly) != transferFailed) {
+        uint8_t byte = 0;
+        if (chkUse7bit->isChecked())
+            byte = static_cast<uint8_t>(modGeneric::clampedCode(txtDVR7Bit->text(), modGeneric::displayInHex, 127));
+        else
+            byte = eightBitCodeByte(*txtTest[0]);
+        writeCalibrator({calibratorBus::dataRegister, byte});
+    }
     updateRangeFromResistors();
 }
 
@@ -118,7 +120,8 @@ void frmMain::writeDcpRegister()
 void frmMain::cmdWrite_Click()
 {
     stopFlashing();
-    selectAccess(calibratorBus::accessEeprom);
+    if (selectAccess(calibratorBus::accessEeprom) == transferFailed)
+        return;
     writeCalibrator({calibratorBus::dataRegister, eightBitCodeByte(*txtTest[0])});
     modGeneric::sleepMilliseconds(eepromProgrammingMs);
 }
@@ -136,7 +139,9 @@ void frmMain::cmdRead_Click()
     const MessageAnswer answer = messageBoxes().show(question);
 
     if (answer == MessageAnswer::Yes || answer == MessageAnswer::No) {
-        selectAccess(answer == MessageAnswer::Yes ? calibratorBus::accessDacOnly : calibratorBus::accessEeprom);
+        if (selectAccess(answer == MessageAnswer::Yes ? calibratorBus::accessDacOnly : calibratorBus::accessEeprom) ==
+            transferFailed)
+            return;
         if (writeCalibrator({calibratorBus::dataRegister}) == transferFailed)
             return;
         uint8_t byte = 0;

@@ -47,10 +47,10 @@ TEST_F(ProgramFaultsTest, KeyStepsWithTheBoardUnpluggedShowTheUsbBoxAndKeepTheWi
 {
     holdCode(0x40);
     pelkSim_unplug(board);
-    // Each of the two writes of one step: the USB box, answered Cancel.
-    boxes().answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+    // The step's access-mode write: the USB box, answered Cancel; the data write is then not tried.
+    boxes().answers = {MessageAnswer::Cancel};
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
-    EXPECT_EQ(boxTexts(), (QStringList{usbWrite, usbWrite}));
+    EXPECT_EQ(boxTexts(), QStringList{usbWrite});
     EXPECT_EQ(w->vscTest[0]->value(), 0x41);
     expectOneCode();
 
@@ -88,19 +88,19 @@ TEST_F(ProgramFaultsTest, ReadAndStoreWithTheBoardUnpluggedChangeNothing)
     pelkSim_unplug(board);
     const QString before = w->txtTest[0]->text();
 
-    // Read: the question (Yes), then the USB box for the access-mode write and the pointer write.
-    boxes().answers = {MessageAnswer::Yes, MessageAnswer::Cancel, MessageAnswer::Cancel};
+    // Read: the question (Yes), then the USB box for the access-mode write, which ends the read.
+    boxes().answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
-    EXPECT_EQ(boxTexts().mid(1), (QStringList{usbWrite, usbWrite}));
+    EXPECT_EQ(boxTexts().mid(1), QStringList{usbWrite});
     EXPECT_EQ(w->txtTest[0]->text(), before);
     EXPECT_TRUE(w->Timer1->isActive()) << "a failed read leaves the blinking on";
     expectOneCode();
 
-    // Store: both writes fail; the EEPROM keeps its byte.
+    // Store: the access-mode write fails and ends it; the EEPROM keeps its byte.
     settle();
-    boxes().answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::Cancel};
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
-    EXPECT_EQ(boxTexts(), (QStringList{usbWrite, usbWrite}));
+    EXPECT_EQ(boxTexts(), QStringList{usbWrite});
     EXPECT_EQ(pelkSim_calibratorEeprom(board), eepromSentinel);
     expectOneCode();
 }
@@ -110,9 +110,9 @@ TEST_F(ProgramFaultsTest, BoardGoneBetweenRequestAndReplyDuringAStore)
     holdCode(0x33);
     // The access-mode write reaches the board, which goes before it carries it out and answers.
     pelkSim_unplugAfterNextRequest(board);
-    boxes().answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::Cancel};
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
-    EXPECT_EQ(boxTexts(), (QStringList{usbRead, usbWrite}));
+    EXPECT_EQ(boxTexts(), QStringList{usbRead});
     EXPECT_EQ(pelkSim_calibratorEeprom(board), eepromSentinel);
     expectOneCode();
 }

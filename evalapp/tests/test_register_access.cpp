@@ -174,28 +174,30 @@ TEST_F(RegisterAccessTest, ReadShowsTheDecodedCodeAndWritesNothingBack)
     }
 }
 
-TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxTwiceAndTheWindowStaysUsable)
+// Without a board the access-mode write fails with the library's box, and the data register is
+// then left alone: one box per operation, and the window stays usable.
+TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxOnceAndTheWindowStaysUsable)
 {
     startShown(0);
 
-    // The DAC write: two boxes, and the button blinks all the same.
+    // The DAC write: one box, and the button blinks all the same.
     w->writeDcpRegister();
-    EXPECT_EQ(invalidBoardBoxes().size(), 2);
+    EXPECT_EQ(invalidBoardBoxes().size(), 1);
     EXPECT_TRUE(flashing());
 
-    // The read: the question, two boxes (access mode and pointer), nothing else changes.
+    // The read: the question, one box (access mode), nothing else changes.
     settle();
     boxes().answers = {MessageAnswer::No};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
-    EXPECT_EQ(boxes().shown.size(), 3u);
-    EXPECT_EQ(invalidBoardBoxes().size(), 2);
+    EXPECT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(invalidBoardBoxes().size(), 1);
     EXPECT_EQ(w->txtTest[0]->text(), "00");
     EXPECT_TRUE(flashing());
 
-    // The EEPROM store: two boxes; the blinking stops.
+    // The EEPROM store: one box; the blinking stops.
     settle();
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
-    EXPECT_EQ(invalidBoardBoxes().size(), 2);
+    EXPECT_EQ(invalidBoardBoxes().size(), 1);
     EXPECT_FALSE(flashing());
 
     // The code entry goes on working.
@@ -204,8 +206,38 @@ TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxTwi
     QTest::keyClick(box, Qt::Key_Up);
     EXPECT_EQ(box->text(), "01");
     EXPECT_EQ(w->vscTest[0]->value(), 1);
-    EXPECT_EQ(invalidBoardBoxes().size(), 2);
-    EXPECT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(invalidBoardBoxes().size(), 1);
+    EXPECT_EQ(boxes().shown.size(), 1u);
+}
+
+// The calibrator keeps the EEPROM access mode of the last store. When the next live write's
+// access-mode write is not acknowledged (a busy calibrator), the code must not go on to the data
+// register: it would be programmed into the EEPROM.
+TEST_F(RegisterAccessTest, AFailedAccessModeWriteNeverLetsALiveWriteReachTheEeprom)
+{
+    holdCode(0x20);
+    QTest::mouseClick(w->cmdWrite, Qt::LeftButton); // stored on purpose: EEPROM mode now
+    ASSERT_EQ(pelkSim_calibratorMode(board), 0x00);
+    const int32_t eeprom = pelkSim_calibratorEeprom(board);
+    const int32_t dac = pelkSim_calibratorDac(board);
+    settle();
+
+    pelkSim_nackI2CTransfers(board, 1);
+    boxes().answers = {MessageAnswer::Cancel};
+    QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
+    EXPECT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(i2cTraffic(), QStringList{QStringLiteral("W 02 80")}) << "no data write after the failed mode write";
+    EXPECT_EQ(pelkSim_calibratorEeprom(board), eeprom);
+    EXPECT_EQ(pelkSim_calibratorDac(board), dac);
+
+    // A read answered No whose access-mode write fails recalls nothing and shows nothing.
+    settle();
+    pelkSim_nackI2CTransfers(board, 1);
+    boxes().answers = {MessageAnswer::No, MessageAnswer::Cancel};
+    const QString shown = w->txtTest[0]->text();
+    QTest::mouseClick(w->cmdRead, Qt::LeftButton);
+    EXPECT_EQ(i2cTraffic(), QStringList{QStringLiteral("W 02 00")});
+    EXPECT_EQ(w->txtTest[0]->text(), shown);
 }
 
 } // namespace

@@ -106,6 +106,10 @@ PELKHID_API int32_t pelkSim_setVersion(int32_t id, uint8_t major, uint8_t minor,
                                        uint8_t month, uint8_t day);
 PELKHID_API int32_t pelkSim_setSdaError(int32_t id, int32_t on);
 
+/* The board's next `transfers` I2C transfers, to any address, are not acknowledged (a device
+ * that is busy). Returns 0/-1. */
+PELKHID_API int32_t pelkSim_nackI2CTransfers(int32_t id, int32_t transfers);
+
 /* I2C bus of a board: adds a plain register device (256 registers, all 0) at a 7-bit address,
  * or removes whatever answers there (the calibrator included). Return 0/-1. */
 PELKHID_API int32_t pelkSim_addI2CDevice(int32_t id, uint8_t address7);

@@ -140,6 +140,11 @@ std::optional<Report> Board::i2cTransfer(const Report& request) {
     const std::size_t count = request[kI2CCount];
     const std::size_t registerCount = std::min<std::size_t>(request[kI2CRegisterCount], 1);
     auto it = i2cBus.find(static_cast<std::uint8_t>(address8 >> 1));
+    if (nackTransfers > 0) {
+        --nackTransfers;  // a device that is busy (programming its EEPROM, say) does not answer
+        reply[kRepStatus] = 1;
+        return reply;
+    }
     if (it == i2cBus.end()) {
         reply[kRepStatus] = 1;  // address not acknowledged
         return reply;

@@ -86,6 +86,7 @@ public:
     std::uint8_t spiDivisor = 4;
     std::uint8_t systemClockMhz = 12;
     bool sdaError = false;
+    int nackTransfers = 0;  // the next this many I2C transfers are not acknowledged
     FirmwareVersion version;
 
     std::map<std::uint8_t, std::unique_ptr<I2CDevice>> i2cBus;

@@ -254,6 +254,13 @@ int32_t pelkSim_setVersion(int32_t id, uint8_t major, uint8_t minor, uint16_t ye
     });
 }
 
+int32_t pelkSim_nackI2CTransfers(int32_t id, int32_t transfers) {
+    return withBoard(id, [&](Board& b) {
+        b.nackTransfers = transfers < 0 ? 0 : transfers;
+        return 0;
+    });
+}
+
 int32_t pelkSim_setSdaError(int32_t id, int32_t on) {
     return withBoard(id, [&](Board& b) {
         b.sdaError = on != 0;
