@@ -1,5 +1,6 @@
 // The report exchange against the simulated board, through the library's internal steps.
 #include <algorithm>
+#include <chrono>
 
 #include "board_table.h"
 #include "exchange.h"
@@ -177,6 +178,24 @@ TEST_F(Exchange, I2CTransferIsNotAnsweredByAStaleReply) {
     ASSERT_EQ(i2cExchangeWithRetry(I2CTransfer{0x50, 1, 0, 0, pointer, 0, false}, reply), statusDone);
     ASSERT_EQ(i2cExchangeWithRetry(I2CTransfer{0x51, 1, 0, 0, {}, 0, false}, reply), statusDone);
     EXPECT_EQ(reply[2], 0x11);
+}
+
+}  // namespace
+
+namespace {
+
+// With real waits the simulated board sleeps out a wait it cannot answer, as hardware does.
+TEST_F(Exchange, DrainTryWaitsItsMillisecondOnTheRealClock) {
+    connectTo(1);
+    pelkSim_setRealWaits(1);
+    selectBoard(0);
+    Report buffer{};
+    const auto start = std::chrono::steady_clock::now();
+    drainInput(buffer);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    pelkSim_setRealWaits(0);
+    EXPECT_GE(waited, std::chrono::milliseconds(kDrainWaitMs));
+    EXPECT_EQ(pelkSim_lastUnansweredWaitMs(), kDrainWaitMs);
 }
 
 }  // namespace
