@@ -95,6 +95,30 @@ bool movesFocus(const QKeyEvent &event)
     return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
 }
 
+// A code box's repair after a change, in the current display base: an empty box becomes 0 (and,
+// in hexadecimal, the caret stands after the second character), a decimal text that is not a
+// number becomes 0, and the value is clamped to 0..top. Each assignment runs the box's change
+// handler nested, as an assignment by the program does.
+void repairCodeText(QLineEdit &box, int top)
+{
+    if (modGeneric::displayInHex) {
+        if (box.text().isEmpty())
+            box.setText(QStringLiteral("00"));
+        caretAfterSecondCharacter(box);
+        if (modGeneric::readHex(box.text()) > top)
+            box.setText(modGeneric::formatHexCode(static_cast<int16_t>(top), 8));
+        if (modGeneric::readHex(box.text()) < 0)
+            box.setText(modGeneric::formatHexCode(0, 8));
+    } else {
+        if (modGeneric::numberIsNotValid(box.text()))
+            box.setText(QStringLiteral("0"));
+        if (modGeneric::readDecimal(box.text()) > top)
+            box.setText(QString::number(top));
+        if (modGeneric::readDecimal(box.text()) < 0)
+            box.setText(QStringLiteral("0"));
+    }
+}
+
 } // namespace
 
 void frmMain::connectCodeEntry()
@@ -217,24 +241,11 @@ void frmMain::txtTest_Change(int16_t index)
         modGeneric::waitSeconds(typingPauseSeconds);
     modGeneric::sendOnSliderChange = false;
 
-    if (modGeneric::displayInHex) {
-        if (box.text().isEmpty())
-            box.setText(QStringLiteral("00"));
-        caretAfterSecondCharacter(box);
-        if (modGeneric::readHex(box.text()) > eightBitTop)
-            box.setText(modGeneric::formatHexCode(eightBitTop, 8));
-        if (modGeneric::readHex(box.text()) < 0)
-            box.setText(modGeneric::formatHexCode(0, 8));
+    repairCodeText(box, eightBitTop);
+    if (modGeneric::displayInHex)
         slider.setValue(codeStep::saturatedInt16(modGeneric::readHex(box.text())));
-    } else {
-        if (numberIsNotValid(box.text()))
-            box.setText(QStringLiteral("0"));
-        if (modGeneric::readDecimal(box.text()) > eightBitTop)
-            box.setText(QStringLiteral("255"));
-        if (modGeneric::readDecimal(box.text()) < 0)
-            box.setText(QStringLiteral("0"));
+    else
         slider.setValue(codeStep::saturatedInt16(modGeneric::roundHalfEven(modGeneric::readDecimal(box.text()))));
-    }
 }
 
 // The 7-bit box changed: after the typing pause, repair and clamp its text to 0..127 and set the
@@ -245,22 +256,7 @@ void frmMain::txtDVR7Bit_Change()
     if (!modGeneric::programIsUpdating)
         modGeneric::waitSeconds(typingPauseSeconds);
 
-    if (modGeneric::displayInHex) {
-        if (box.text().isEmpty())
-            box.setText(QStringLiteral("00"));
-        caretAfterSecondCharacter(box);
-        if (modGeneric::readHex(box.text()) > sevenBitTop)
-            box.setText(modGeneric::formatHexCode(sevenBitTop, 8));
-        if (modGeneric::readHex(box.text()) < 0)
-            box.setText(modGeneric::formatHexCode(0, 8));
-    } else {
-        if (numberIsNotValid(box.text()))
-            box.setText(QStringLiteral("0"));
-        if (modGeneric::readDecimal(box.text()) > sevenBitTop)
-            box.setText(QStringLiteral("127"));
-        if (modGeneric::readDecimal(box.text()) < 0)
-            box.setText(QStringLiteral("0"));
-    }
+    repairCodeText(box, sevenBitTop);
 
     if (modGeneric::displayInHex) {
         caretAfterSecondCharacter(box);
