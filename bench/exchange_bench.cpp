@@ -8,6 +8,7 @@
 #include "hid_backend.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
+#include "vcx5120a/registers.h"
 
 using namespace pelkhid;
 
@@ -83,9 +84,9 @@ BENCHMARK(CommandExchange);
 // An I2C exchange: a two-byte write to the calibrator (request, reply, status check).
 void I2CExchange(benchmark::State& st) {
     connectOneBoard();
-    const std::uint8_t data[] = {0x02, 0x80};
+    const std::uint8_t data[] = {vcx5120a::kControlRegister, static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly)};
     Report reply{};
-    const I2CTransfer transfer{0x50, 2, 0, 0, data, 0, false};
+    const I2CTransfer transfer{vcx5120a::kI2cAddress << 1, 2, 0, 0, data, 0, false};
     std::int64_t n = 0;
     for (auto _ : st) {
         trimRecord(st, n);

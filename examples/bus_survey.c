@@ -3,7 +3,8 @@
  *
  * Connects to the bridge boards, shows the first board's firmware version (the library's version
  * box, printed by this program's message handler), lists the 7-bit I2C addresses that answer and
- * reads the data register of the VCX5120A calibrator at 0x28.
+ * reads the DAC register of the VCX5120A calibrator at 0x28: it selects the DAC-only access mode
+ * first, as every access to the calibrator must, so the read never recalls the EEPROM.
  *
  * Run it without hardware: PELKHID_SIM=1 ./bus_survey
  */
@@ -11,8 +12,7 @@
 #include <stdio.h>
 
 #include "pelkhid.h"
-
-enum { CALIBRATOR_ADDRESS = 0x28, DATA_REGISTER = 0x00 };
+#include "vcx5120a/registers.h"
 
 /* Prints every message of the library. Nobody is there to retry, so Retry/Cancel is cancelled. */
 static int32_t printMessage(void *context, const char *text, int32_t buttons) {
@@ -42,18 +42,25 @@ int main(void) {
     }
     printf("\n");
 
-    const uint8_t address = CALIBRATOR_ADDRESS;
-    const uint8_t reg = DATA_REGISTER; /* 0: no register phase, the device's pointer is used */
-    const uint8_t count = 1;
+    /* The calibrator takes the register number as the first data byte; no register phase. */
+    const uint8_t address = VCX5120A_I2C_ADDRESS;
+    const uint8_t noRegisterPhase = 0;
     const int16_t silentNack = 0;
-    pelkHID_ByteArray data = {0};
     pelkHID_ByteArray registers = {0};
-    if (pelkHID_doI2CRead(&address, &reg, &count, &data, &registers, &board, &silentNack) != 0) {
-        printf("calibrator data register: not read\n");
+    pelkHID_ByteArray mode = {2, {VCX5120A_CONTROL_REGISTER, VCX5120A_ACCESS_DAC_ONLY}};
+    const uint8_t modeCount = 2;
+    pelkHID_ByteArray pointer = {1, {VCX5120A_DATA_REGISTER}};
+    const uint8_t pointerCount = 1;
+    pelkHID_ByteArray data = {0};
+    const uint8_t count = 1;
+    if (pelkHID_doI2CWrite(&address, &noRegisterPhase, &modeCount, &mode, &registers, &board, &silentNack) != 0 ||
+        pelkHID_doI2CWrite(&address, &noRegisterPhase, &pointerCount, &pointer, &registers, &board, &silentNack) != 0 ||
+        pelkHID_doI2CRead(&address, &noRegisterPhase, &count, &data, &registers, &board, &silentNack) != 0) {
+        printf("calibrator DAC register: not read\n");
         pelkHID_closeHandles();
         return 1;
     }
-    printf("calibrator data register: 0x%02x\n", data.data[0]);
+    printf("calibrator DAC register: 0x%02x\n", data.data[0]);
 
     pelkHID_closeHandles();
     return 0;

@@ -10,7 +10,7 @@ execute_process(COMMAND "${PROGRAM}" OUTPUT_VARIABLE output ERROR_VARIABLE error
 set(expected "bridge boards: 1
 Firmware Version 1.3 - 2026/March/15
 I2C addresses that answer: 0x28
-calibrator data register: 0x00
+calibrator DAC register: 0x00
 ")
 if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "bus_survey exited with ${result}\n--- printed:\n${output}--- expected:\n${expected}"

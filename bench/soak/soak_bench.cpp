@@ -10,6 +10,7 @@
 
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
+#include "vcx5120a/registers.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void Soak(benchmark::State& st) {
     long failures = 0;
     boxes = 0;
     for (auto _ : st) {
-        const std::uint8_t address = 0x28, reg = 0, two = 2, one = 1;
+        const std::uint8_t address = vcx5120a::kI2cAddress, reg = 0, two = 2, one = 1;
         const std::int16_t board = 0, silent = 0;
         pelkHID_ByteArray data{};
         pelkHID_ByteArray registers{};
@@ -70,8 +71,8 @@ void Soak(benchmark::State& st) {
             std::int16_t r;
             if (i % 2 == 0) {
                 data.count = 2;
-                data.data[0] = 0x02;
-                data.data[1] = 0x80;
+                data.data[0] = vcx5120a::kControlRegister;
+                data.data[1] = static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly);
                 r = pelkHID_doI2CWrite(&address, &reg, &two, &data, &registers, &board, &silent);
             } else {
                 r = pelkHID_doI2CRead(&address, &reg, &one, &data, &registers, &board, &silent);

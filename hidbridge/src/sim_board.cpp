@@ -28,9 +28,9 @@ void Calibrator::write(const std::uint8_t* bytes, std::size_t count) {
     pointer_ = bytes[0];
     if (count < 2) return;
     const std::uint8_t value = bytes[1];
-    if (pointer_ == kControlRegister) {
+    if (pointer_ == vcx5120a::kControlRegister) {
         mode_ = value;
-    } else if (pointer_ == kDataRegister) {
+    } else if (pointer_ == vcx5120a::kDataRegister) {
         dac_ = value;
         if (mode_ == kModeEeprom) {
             eeprom_ = value;
@@ -40,18 +40,18 @@ void Calibrator::write(const std::uint8_t* bytes, std::size_t count) {
 }
 
 std::uint8_t Calibrator::readNext() {
-    if (pointer_ == kControlRegister) return mode_;
-    if (pointer_ == kDataRegister) {
+    if (pointer_ == vcx5120a::kControlRegister) return mode_;
+    if (pointer_ == vcx5120a::kDataRegister) {
         if (mode_ == kModeEeprom) dac_ = eeprom_;
         return dac_;
     }
     return 0xFF;
 }
 
-Board::Board() { i2cBus[kCalibratorAddress] = std::make_unique<Calibrator>(); }
+Board::Board() { i2cBus[vcx5120a::kI2cAddress] = std::make_unique<Calibrator>(); }
 
 Calibrator* Board::calibrator() {
-    auto it = i2cBus.find(kCalibratorAddress);
+    auto it = i2cBus.find(vcx5120a::kI2cAddress);
     return it == i2cBus.end() ? nullptr : dynamic_cast<Calibrator*>(it->second.get());
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "protocol.h"
+#include "vcx5120a/registers.h"
 
 namespace pelkhid::sim {
 
@@ -36,14 +37,12 @@ private:
 // data-register read in EEPROM mode first recalls the EEPROM into the DAC.
 class Calibrator final : public I2CDevice {
 public:
-    static constexpr std::uint8_t kDataRegister = 0x00;
-    static constexpr std::uint8_t kControlRegister = 0x02;
-    static constexpr std::uint8_t kModeDacOnly = 0x80;
-    static constexpr std::uint8_t kModeEeprom = 0x00;
+    static constexpr std::uint8_t kModeDacOnly = static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly);
+    static constexpr std::uint8_t kModeEeprom = static_cast<std::uint8_t>(vcx5120a::AccessMode::eeprom);
 
     void write(const std::uint8_t* bytes, std::size_t count) override;
     std::uint8_t readNext() override;
-    void powerCycle() { dac_ = eeprom_; mode_ = kModeDacOnly; pointer_ = kDataRegister; }
+    void powerCycle() { dac_ = eeprom_; mode_ = kModeDacOnly; pointer_ = vcx5120a::kDataRegister; }
 
     std::uint8_t dac() const { return dac_; }
     std::uint8_t eeprom() const { return eeprom_; }
@@ -55,11 +54,9 @@ private:
     std::uint8_t dac_ = 0;
     std::uint8_t eeprom_ = 0;
     std::uint8_t mode_ = kModeDacOnly;
-    std::uint8_t pointer_ = kDataRegister;
+    std::uint8_t pointer_ = vcx5120a::kDataRegister;
     int eepromWrites_ = 0;
 };
-
-inline constexpr std::uint8_t kCalibratorAddress = 0x28;
 
 struct FirmwareVersion {
     std::uint8_t major = 1;

@@ -1,0 +1,47 @@
+# Layer checks: a target states what it may link and which headers its sources may include, and
+# the configure step fails when the target or its sources reach beyond that. So a wrong dependency
+# fails the build instead of growing quietly.
+#
+#   layer_allow(TARGET target
+#               LINKS  <targets or libraries it may link>
+#               FORBID_INCLUDES <regular expressions of #include lines it must not have>)
+function(layer_allow)
+  cmake_parse_arguments(LAYER "" "TARGET" "LINKS;FORBID_INCLUDES" ${ARGN})
+  get_target_property(links ${LAYER_TARGET} LINK_LIBRARIES)
+  if(links)
+    foreach(link IN LISTS links)
+      # Generator expressions wrap what they link; compare the name inside.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" name "${link}")
+      if(NOT name IN_LIST LAYER_LINKS)
+        message(FATAL_ERROR "layering: ${LAYER_TARGET} links ${name}, which its layer may not use "
+                            "(allowed: ${LAYER_LINKS})")
+      endif()
+    endforeach()
+  endif()
+  get_target_property(sources ${LAYER_TARGET} SOURCES)
+  get_target_property(source_dir ${LAYER_TARGET} SOURCE_DIR)
+  set(files ${sources})
+  get_target_property(header_dirs ${LAYER_TARGET} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS header_dirs)
+    if(IS_DIRECTORY "${dir}")
+      file(GLOB_RECURSE headers "${dir}/*.h")
+      list(APPEND files ${headers})
+    endif()
+  endforeach()
+  foreach(file IN LISTS files)
+    if(NOT IS_ABSOLUTE "${file}")
+      set(file "${source_dir}/${file}")
+    endif()
+    if(NOT EXISTS "${file}")
+      continue()
+    endif()
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      foreach(pattern IN LISTS LAYER_FORBID_INCLUDES)
+        if(line MATCHES "${pattern}")
+          message(FATAL_ERROR "layering: ${file} has '${line}', which ${LAYER_TARGET}'s layer may not include")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
