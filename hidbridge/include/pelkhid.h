@@ -223,6 +223,31 @@ PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
  * "Invalid HID Number" box instead and sends nothing. */
 PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber);
 
+/* ---- Board and library information (no bridge command of their own, no box on success) ---- */
+
+/* The library's version, "major.minor.patch", as a static string. */
+#define PELKHID_VERSION_STRING "1.3.0"
+PELKHID_API const char *pelkHID_getLibraryVersion(void);
+
+/* Copies the device path of open board *HIDnumber into path, NUL-terminated and cut to *size - 1
+ * bytes. Returns the path's full length (a result >= *size means it was cut), or -1 for a board
+ * number that names no open board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
+PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
+
+/* The firmware version of a board as numbers (the reply bytes of the version command). */
+typedef struct pelkHID_FirmwareVersion {
+    uint8_t major;
+    uint8_t minor;
+    uint16_t year;
+    uint8_t month; /* 1..12 when the board knows its date */
+    uint8_t day;
+} pelkHID_FirmwareVersion;
+
+/* Sends 01 00 01 like pelkHID_showVersion and fills *version from the reply instead of showing a
+ * box. Returns 0, or 1 when the board number names no open board ("Invalid HID Number" box,
+ * nothing sent), the request was not written or no reply came (the library's USB box). */
+PELKHID_API int16_t pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version);
+
 #ifdef __cplusplus
 }
 #endif

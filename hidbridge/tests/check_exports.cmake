@@ -28,7 +28,9 @@ if(sim_count LESS 10)
   message(FATAL_ERROR "found only ${sim_count} simulation functions in ${SIM_HEADER}")
 endif()
 
-set(expected ${bridge_exports} pelkHID_setMessageHandler ${sim_exports})
+# Information exports beyond the bridge commands.
+set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getFirmwareVersion)
+set(expected ${bridge_exports} pelkHID_setMessageHandler ${info_exports} ${sim_exports})
 list(SORT expected)
 
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"

@@ -119,3 +119,54 @@ TEST_F(Clock, SystemClockFromReplyByte2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimBoards, InformationExportsGiveVersionPathAndLibraryVersionWithoutABox) {
+    connectTo(2);
+    pelkSim_setVersion(1, 2, 7, 2025, 11, 30);
+    pelkHID_FirmwareVersion version{};
+    const std::int16_t second = 1;
+    EXPECT_EQ(pelkHID_getFirmwareVersion(&second, &version), 0);
+    EXPECT_EQ(version.major, 2);
+    EXPECT_EQ(version.minor, 7);
+    EXPECT_EQ(version.year, 2025);
+    EXPECT_EQ(version.month, 11);
+    EXPECT_EQ(version.day, 30);
+    EXPECT_EQ(requestsOf(1), std::vector<Report64>{reportOf({1, 0, 1})});
+
+    char path[8] = "xxxxxxx";
+    const std::int32_t size = sizeof path;
+    const std::int32_t length = pelkHID_getDevicePath(&second, path, &size);
+    ASSERT_GT(length, 0);
+    // A path longer than the buffer is cut and still terminated.
+    EXPECT_EQ(std::string(path), std::string(path).substr(0, static_cast<std::size_t>(std::min(length, size - 1))));
+    std::string full(static_cast<std::size_t>(length) + 1, '\0');
+    const std::int32_t fullSize = length + 1;
+    EXPECT_EQ(pelkHID_getDevicePath(&second, full.data(), &fullSize), length);
+    EXPECT_EQ(full.substr(0, static_cast<std::size_t>(std::min<std::int32_t>(length, size - 1))), std::string(path));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    EXPECT_STREQ(pelkHID_getLibraryVersion(), PELKHID_VERSION_STRING);
+}
+
+TEST_F(SimBoards, InformationExportsRefuseUnknownBoards) {
+    connectTo(1);
+    const std::int16_t missing = 3;
+    char path[16] = "unchanged";
+    const std::int32_t size = sizeof path;
+    EXPECT_EQ(pelkHID_getDevicePath(&missing, path, &size), -1);
+    EXPECT_STREQ(path, "unchanged");
+    const std::int32_t none = 0;
+    const std::int16_t first = 0;
+    EXPECT_EQ(pelkHID_getDevicePath(&first, path, &none), -1);
+    EXPECT_EQ(pelkHID_getDevicePath(&first, nullptr, &size), -1);
+    pelkHID_FirmwareVersion version{9, 9, 9, 9, 9};
+    EXPECT_EQ(pelkHID_getFirmwareVersion(&missing, &version), 1);
+    EXPECT_EQ(version.major, 9);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Invalid HID Number: 3"});
+    EXPECT_TRUE(requestsOf(0).empty());
+    EXPECT_EQ(pelkHID_getFirmwareVersion(&first, nullptr), 1);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The library's message boxes for programs that have no one to click them (the command-line
+// tool, the Python binding): while a MessageCapture is alive on a thread, every box the library
+// shows from that thread is recorded as text and answered at once, by the capture's answerer or
+// else with Cancel where the box has it and OK where it has not. Nothing ever waits for a user.
+//
+// The library's handler is process-wide; the capture routes each box to the capture of the thread
+// that called the library, so threads that each keep their own boards do not see each other's boxes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bridgehost {
+
+// One box as the library showed it: its text (CR LF line breaks turned into LF) and buttons.
+struct CapturedMessage {
+    std::string text;
+    bool retryCancel = false;  // Retry/Cancel; else a box with OK alone
+};
+
+class MessageCapture {
+public:
+    // Decides a box's answer: true for Retry (only asked for Retry/Cancel boxes), false for Cancel.
+    using Answerer = std::function<bool(const CapturedMessage &)>;
+
+    explicit MessageCapture(Answerer answerer = {});
+    ~MessageCapture();
+    MessageCapture(const MessageCapture &) = delete;
+    MessageCapture &operator=(const MessageCapture &) = delete;
+
+    // The boxes shown since the last call, oldest first; the record starts empty again.
+    std::vector<CapturedMessage> take();
+
+    // The texts of take(), joined by "; " (one line, for an error message).
+    std::string takeText();
+
+private:
+    friend std::int32_t answerBox(void *, const char *, std::int32_t);
+    Answerer answerer_;
+    std::vector<CapturedMessage> messages_;
+    MessageCapture *outer_;  // a capture further out on the same thread, restored at the end
+};
+
+}  // namespace bridgehost

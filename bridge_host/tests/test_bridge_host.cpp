@@ -1,0 +1,126 @@
+// The calibrator through the library on simulated boards: what the port sends, what a failure
+// says, and boxes that never wait.
+#include "bridge_host/boards.h"
+#include "bridge_host/message_capture.h"
+#include "bridge_host/pelkhid_i2c_port.h"
+#include "pelkhid.h"
+#include "pelkhid_sim.h"
+#include "vcx5120a/calibrator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using namespace bridgehost;
+using Report = std::array<std::uint8_t, 64>;
+
+Report reportOf(std::initializer_list<std::uint8_t> leading)
+{
+    Report r{};
+    std::copy(leading.begin(), leading.end(), r.begin());
+    return r;
+}
+
+std::vector<Report> requestsOf(int id)
+{
+    std::vector<Report> out(static_cast<std::size_t>(pelkSim_requestCount(id)));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        pelkSim_request(id, static_cast<std::int32_t>(i), out[i].data());
+    return out;
+}
+
+class BridgeHost : public ::testing::Test {
+protected:
+    void SetUp() override { pelkSim_reset(2); }
+    void TearDown() override
+    {
+        pelkHID_closeHandles();
+        pelkSim_reset(0);
+    }
+    MessageCapture capture;
+};
+
+TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
+{
+    const std::vector<BoardInfo> boards = connectBoards(true);
+    ASSERT_EQ(boards.size(), 2u);
+    EXPECT_EQ(boards[1].number, 1);
+    EXPECT_FALSE(boards[1].path.empty());
+    EXPECT_NE(boards[0].path, boards[1].path);
+    ASSERT_TRUE(boards[1].firmware);
+    EXPECT_EQ(boards[1].firmware->text(), "1.3 (2026-03-15)");
+    pelkSim_clearLog();
+
+    PelkhidI2cPort port(1, capture);
+    vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
+    ASSERT_TRUE(calibrator.writeDac(0x81, vcx5120a::BitMode::eightBit).ok());
+    EXPECT_EQ(requestsOf(1), (std::vector<Report>{reportOf({1, 6, 0x50, 2, 0, 0x02, 0x80}),
+                                                 reportOf({1, 6, 0x50, 2, 0, 0x00, 0xC0})}));
+    EXPECT_EQ(pelkSim_calibratorDac(1), 0xC0);
+    EXPECT_EQ(pelkSim_calibratorEepromWrites(1), 0);
+    EXPECT_TRUE(requestsOf(0).empty());
+
+    ASSERT_TRUE(calibrator.storeEeprom(0x81, vcx5120a::BitMode::eightBit).ok());
+    EXPECT_EQ(pelkSim_calibratorEeprom(1), 0xC0);
+
+    pelkSim_clearLog();
+    const vcx5120a::CalibratorResult read = calibrator.readDac(vcx5120a::BitMode::eightBit);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.code, 0x81);
+    const std::vector<Report> requests = requestsOf(1);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0], reportOf({1, 6, 0x50, 2, 0, 0x02, 0x80}));
+    EXPECT_EQ(requests[1], reportOf({1, 6, 0x50, 1, 0, 0x00}));
+    EXPECT_EQ(requests[2][2], 0x51);
+    EXPECT_TRUE(capture.take().empty());
+}
+
+TEST_F(BridgeHost, AFailedTransferCarriesTheLibrarysTextAndNeverWaits)
+{
+    ASSERT_EQ(connectBoards(false).size(), 2u);
+    PelkhidI2cPort port(0, capture);
+    vcx5120a::Calibrator calibrator(port, 0x29, [](std::chrono::milliseconds) {});  // nobody at 0x29
+    const vcx5120a::CalibratorResult r = calibrator.writeDac(1, vcx5120a::BitMode::eightBit);
+    EXPECT_EQ(r.failure, vcx5120a::CalibratorFailure::selectAccessMode);
+    EXPECT_FALSE(r.detail.empty());
+    EXPECT_EQ(r.detail.find('\r'), std::string::npos);
+
+    // A board that stops answering: the USB box is answered Cancel, so the call ends.
+    pelkSim_setSilent(0, 1);
+    vcx5120a::Calibrator real(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
+    const vcx5120a::CalibratorResult silent = real.readDac(vcx5120a::BitMode::eightBit);
+    EXPECT_EQ(silent.failure, vcx5120a::CalibratorFailure::selectAccessMode);
+    EXPECT_FALSE(silent.detail.empty());
+}
+
+TEST_F(BridgeHost, AnAnswererMayRetryAndTheBoxesGoToTheThreadsCapture)
+{
+    ASSERT_EQ(connectBoards(false).size(), 2u);
+    int asked = 0;
+    MessageCapture inner([&](const CapturedMessage &m) {
+        ++asked;
+        EXPECT_TRUE(m.retryCancel);
+        pelkSim_setSilent(0, 0);  // the engineer fixes the cable, then retries
+        return true;
+    });
+    pelkSim_setSilent(0, 1);
+    PelkhidI2cPort port(0, inner);
+    vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
+    EXPECT_TRUE(calibrator.writeDac(5, vcx5120a::BitMode::sevenBit).ok());
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(pelkSim_calibratorDac(0), 5);
+    EXPECT_TRUE(capture.take().empty());  // the outer capture saw none of it
+}
+
+TEST_F(BridgeHost, NoBoardsGiveAnEmptyListAndAMessage)
+{
+    pelkSim_reset(0);
+    EXPECT_TRUE(connectBoards(true).empty());
+    EXPECT_FALSE(capture.take().empty());
+    EXPECT_TRUE(devicePath(0).empty());
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Exports that tell a host about its boards and the library without a message box: the device
+// path of an open board, its firmware version as numbers, and the library's own version. They
+// serve front ends that list boards (a board menu, a command-line listing, a Python binding).
+#include "board_table.h"
+#include "exchange.h"
+#include "export_args.h"
+#include "pelkhid.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+// The header's version string is the one the build gives the shared object.
+static_assert(std::string_view(PELKHID_VERSION_STRING) == PELKHID_BUILD_VERSION,
+              "PELKHID_VERSION_STRING in pelkhid.h differs from the library's version in CMake");
+
+using namespace pelkhid;
+
+extern "C" {
+
+int32_t pelkHID_getDevicePath(const int16_t* HIDnumber, char* path, const int32_t* size) {
+    return guarded<int32_t>(-1, [&]() -> int32_t {
+        if (!allPresent(HIDnumber, path, size)) return -1;
+        const std::int64_t number = *HIDnumber;
+        const std::int32_t capacity = *size;
+        if (capacity < 1 || !hidNumberInRange(number)) return -1;
+        const std::string& full = state().boardPaths[static_cast<std::size_t>(number)];
+        const std::size_t copied = std::min(full.size(), static_cast<std::size_t>(capacity - 1));
+        std::memcpy(path, full.data(), copied);
+        path[copied] = '\0';
+        return static_cast<int32_t>(full.size());
+    });
+}
+
+int16_t pelkHID_getFirmwareVersion(const int16_t* HIDnumber, pelkHID_FirmwareVersion* version) {
+    return guarded<int16_t>(1, [&]() -> int16_t {
+        if (!allPresent(HIDnumber, version)) return 1;
+        const std::int64_t number = *HIDnumber;
+        if (!validateHidNumber(number)) return 1;
+        Report reply{};
+        if (sendCommand(number, kCmdVersion, kGet, {}, reply) != kSent || !awaitReply(reply)) return 1;
+        pelkHID_FirmwareVersion read{};
+        read.major = reply[kRepData];
+        read.minor = reply[kRepData + 1];
+        read.year = static_cast<uint16_t>(reply[kRepData + 2] << 8 | reply[kRepData + 3]);
+        read.month = reply[kRepData + 4];
+        read.day = reply[kRepData + 5];
+        *version = read;
+        return 0;
+    });
+}
+
+const char* pelkHID_getLibraryVersion(void) {
+    return PELKHID_VERSION_STRING;
+}
+
+}  // extern "C"
