@@ -3,6 +3,8 @@
 #include "byte_array.h"
 #include "sim_fixture.h"
 
+#include <algorithm>
+
 using namespace pelkhid_test;
 
 namespace {
@@ -62,8 +64,9 @@ TEST_F(Spi, TransactionSizes) {
     EXPECT_TRUE(boxes.shown.empty());
 
     EXPECT_EQ(transaction(57, big, 1), 0);
-    Bytes expected = {1, 9, 0, 1, 0, 0, 57};
-    expected.resize(64, 0x0F);
+    Bytes expected(64, 0x0F);
+    const Bytes header = {1, 9, 0, 1, 0, 0, 57};
+    std::copy(header.begin(), header.end(), expected.begin());
     EXPECT_EQ(requestsOf(0).back(), reportOf(expected));
     EXPECT_EQ(big.data[56], 0xF0);
     EXPECT_EQ(big.data[57], 0x0F);

@@ -1,0 +1,66 @@
+# Debian packages with CPack, one per install component:
+#   libpelkhid1        the shared library (runtime)
+#   libpelkhid-dev     headers, the .so link, pelkhid.pc, the CMake package (dev)
+#   vcx5120a-eval      VCX5120A_1_3, vcxctl, udev rule, desktop entry, icons, metainfo, man pages
+#   python3-pelkhid    the Python package, when it is built
+# Dependencies come from the binaries (dpkg-shlibdeps), plus the links between our own packages.
+# scripts/package builds them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vcx5120a-eval)
+set(CPACK_PACKAGE_VENDOR DORVANE)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "DORVANE bench software <bench-software@dorvane.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "VCX5120A VCOM calibrator evaluation board software")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.dorvane.com/vcx5120a")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# Our own shared library is found by dpkg-shlibdeps in the staging tree of its package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+
+set(CPACK_COMPONENTS_ALL runtime dev program)
+if(TARGET pelkhid_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libpelkhid1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+  "USB HID bridge board library of the VCX5120A evaluation board\n"
+  "libpelkhid finds the USB HID bridge boards of the VCX5120A evaluation board, numbers them and\n"
+  " turns each bridge command (I2C/SMBus, SPI, GPIO, LEDs, version, clocks) into 64-byte HID\n"
+  " reports, behind a C interface any host program can call.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libpelkhid-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DEV_DEPENDS runtime)
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+  "USB HID bridge board library of the VCX5120A evaluation board - development files\n"
+  "Headers of libpelkhid (pelkhid/pelkhid.h, pelkhid/pelkhid_sim.h) and of the VCX5120A register\n"
+  " map, the shared library link, the pkg-config file and the CMake package (pelkhid::pelkhid).")
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME vcx5120a-eval)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION electronics)
+set(CPACK_COMPONENT_PROGRAM_DEPENDS runtime)
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
+  "VCX5120A VCOM calibrator evaluation program and command-line tool\n"
+  "VCX5120A_1_3 reads, sets and stores the DCP code of the VCX5120A VCOM calibrator live and\n"
+  " computes the VCOM divider; vcxctl does the same from scripts and production lines. Both\n"
+  " run without a board in a demo mode. Includes the udev rule that gives the user at the seat\n"
+  " access to the bridge board.")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-pelkhid)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3")
+set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+  "Python binding of the VCX5120A evaluation board library\n"
+  "The pelkhid Python package: the bridge boards and the VCX5120A calibrator from Python\n"
+  " (connect, I2C, LEDs, Calibrator set/get/store/recall, the divider model).")
+
+include(CPack)
