@@ -1,0 +1,48 @@
+// The command line: the tool's own options, the command, and the command's options and operands.
+// Options may stand anywhere after the program name, as "--name VALUE" or "--name=VALUE".
+#pragma once
+
+#include "vcx5120a/dcp_code.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vcxctl {
+
+struct Arguments {
+    // The tool's options.
+    std::int16_t board = 0;
+    vcx5120a::BitMode bits = vcx5120a::BitMode::eightBit;
+    bool json = false;
+    std::optional<std::string> traceFile;
+    std::optional<int> simulatedBoards;
+    bool help = false;
+    bool version = false;
+
+    std::string command;
+    std::vector<std::string> operands;
+
+    // The commands' options; `given` names each one that appeared ("--vcom", "-y", ...), so that
+    // a command can refuse the ones it does not take.
+    std::optional<double> vcom, avdd, rset, r1, r2, vmax, vmin, target, tolerance;
+    std::optional<std::string> code, series, measure;
+    bool store = false;
+    bool yes = false;
+    std::set<std::string> given;
+};
+
+struct ParsedArguments {
+    Arguments arguments;
+    std::string error;  // empty when the command line was understood
+};
+
+ParsedArguments parseArguments(std::span<const std::string> args);
+
+// An error naming the first option in `given` that is not in `allowed`; empty when there is none.
+std::string refuseOtherOptions(const Arguments &arguments, const std::set<std::string> &allowed);
+
+}  // namespace vcxctl

@@ -1,0 +1,45 @@
+// The connection a board command works over: the library's boxes captured and written to standard
+// error as lines (answered at once: Cancel where there is one, else OK), the boards connected,
+// the asked-for board checked, and the calibrator over that board's I2C port.
+#pragma once
+
+#include "arguments.h"
+#include "bridge_host/message_capture.h"
+#include "bridge_host/pelkhid_i2c_port.h"
+#include "console.h"
+#include "vcx5120a/calibrator.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vcxctl {
+
+class BoardSession {
+public:
+    explicit BoardSession(Console &console);
+
+    // Connects and checks that the board exists. Returns kDone, or kNoBoard after saying why.
+    int open(std::int16_t board);
+
+    std::int16_t board() const { return board_; }
+    vcx5120a::Calibrator &calibrator() { return *calibrator_; }
+    bridgehost::MessageCapture &capture() { return capture_; }
+
+    // Writes the boxes captured since the last call to standard error, one line each.
+    void reportBoxes();
+
+    // Reports a failed calibrator operation and returns kFailed.
+    int failed(const vcx5120a::CalibratorResult &result);
+
+private:
+    Console &console_;
+    bridgehost::MessageCapture capture_;
+    std::int16_t board_ = 0;
+    std::optional<bridgehost::PelkhidI2cPort> port_;
+    std::optional<vcx5120a::Calibrator> calibrator_;
+};
+
+// Writes a captured box to standard error as one line.
+void reportBox(Console &console, const bridgehost::CapturedMessage &message);
+
+}  // namespace vcxctl

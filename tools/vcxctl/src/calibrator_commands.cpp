@@ -1,0 +1,165 @@
+// get, set, store and recall: the calibrator's four operations, each one sequence of the
+// calibrator component on the chosen board.
+#include "board_session.h"
+#include "commands.h"
+#include "divider_arguments.h"
+#include "exit_status.h"
+#include "json_writer.h"
+#include "numbers.h"
+
+namespace vcxctl {
+
+namespace {
+
+int bitsOf(const Arguments &arguments)
+{
+    return arguments.bits == vcx5120a::BitMode::sevenBit ? 7 : 8;
+}
+
+JsonObject codeObject(const Arguments &arguments, int code)
+{
+    JsonObject json;
+    json.integer("board", arguments.board).integer("code", code).integer("bits", bitsOf(arguments));
+    return json;
+}
+
+void printCode(const Arguments &arguments, Console &console, int code)
+{
+    if (arguments.json)
+        console.out << codeObject(arguments, code).str() << '\n';
+    else
+        console.out << code << '\n';
+}
+
+int usage(Console &console, const std::string &message)
+{
+    console.err << "vcxctl: " << message << '\n';
+    return kUsage;
+}
+
+}  // namespace
+
+int getCode(const Arguments &arguments, Console &console)
+{
+    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
+        return usage(console, error);
+    if (!arguments.operands.empty())
+        return usage(console, "get takes no operand");
+    BoardSession session(console);
+    if (const int status = session.open(arguments.board); status != kDone)
+        return status;
+    const vcx5120a::CalibratorResult result = session.calibrator().readDac(arguments.bits);
+    if (!result.ok())
+        return session.failed(result);
+    printCode(arguments, console, result.code);
+    return kDone;
+}
+
+int recallCode(const Arguments &arguments, Console &console)
+{
+    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
+        return usage(console, error);
+    if (!arguments.operands.empty())
+        return usage(console, "recall takes no operand");
+    BoardSession session(console);
+    if (const int status = session.open(arguments.board); status != kDone)
+        return status;
+    const vcx5120a::CalibratorResult result = session.calibrator().recallEeprom(arguments.bits);
+    if (!result.ok())
+        return session.failed(result);
+    printCode(arguments, console, result.code);
+    return kDone;
+}
+
+int setCode(const Arguments &arguments, Console &console)
+{
+    std::set<std::string> allowed = kDividerOptions;
+    allowed.insert("--vcom");
+    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
+        return usage(console, error);
+
+    int code = 0;
+    std::optional<double> vout;
+    if (arguments.vcom) {
+        if (!arguments.operands.empty())
+            return usage(console, "set takes either CODE or --vcom VOLTS, not both");
+        const vcx5120a::RangeComputation divider =
+            dividerFromArguments(arguments, vcx5120a::topCode(arguments.bits), console);
+        code = vcx5120a::nearestCodeForVout(*arguments.vcom, divider.avdd, divider.rset, divider.r1, divider.r2,
+                                            arguments.bits);
+        vout = vcx5120a::voutAtCode(divider.avdd, divider.rset, divider.r1, divider.r2, code, arguments.bits);
+        const double low = std::min(divider.result.voutMin, divider.result.voutMax);
+        const double high = std::max(divider.result.voutMin, divider.result.voutMax);
+        if (*arguments.vcom < low || *arguments.vcom > high)
+            console.err << "vcxctl: warning: " << readableText(*arguments.vcom) << " V lies outside the divider's range "
+                        << readableText(low) << " .. " << readableText(high) << " V; using the nearest end\n";
+    } else {
+        if (!arguments.given.empty() || arguments.operands.size() != 1)
+            return usage(console, "set needs one CODE, or --vcom VOLTS with the divider options");
+        const CodeParse parsed = parseCode(arguments.operands.front(), arguments.bits);
+        if (!parsed.code)
+            return usage(console, parsed.error);
+        code = *parsed.code;
+    }
+
+    BoardSession session(console);
+    if (const int status = session.open(arguments.board); status != kDone)
+        return status;
+    const vcx5120a::CalibratorResult result = session.calibrator().writeDac(code, arguments.bits);
+    if (!result.ok())
+        return session.failed(result);
+    if (arguments.json) {
+        JsonObject json = codeObject(arguments, code);
+        if (vout)
+            json.number("vout", *vout);
+        console.out << json.str() << '\n';
+    } else if (vout) {
+        console.out << code << " (VOUT " << readableText(*vout) << " V)\n";
+    } else {
+        console.out << code << '\n';
+    }
+    return kDone;
+}
+
+int storeCode(const Arguments &arguments, Console &console)
+{
+    if (std::string error = refuseOtherOptions(arguments, {"-y"}); !error.empty())
+        return usage(console, error);
+    if (arguments.operands.size() > 1)
+        return usage(console, "store takes at most one CODE");
+    std::optional<int> code;
+    if (!arguments.operands.empty()) {
+        const CodeParse parsed = parseCode(arguments.operands.front(), arguments.bits);
+        if (!parsed.code)
+            return usage(console, parsed.error);
+        code = parsed.code;
+    }
+    // Without a terminal nobody can confirm: a script has to say -y, and nothing is sent without it.
+    if (!arguments.yes && !console.ask)
+        return usage(console, "store writes the EEPROM; without a terminal to confirm on, give -y");
+
+    BoardSession session(console);
+    if (const int status = session.open(arguments.board); status != kDone)
+        return status;
+    if (!code) {
+        const vcx5120a::CalibratorResult read = session.calibrator().readDac(arguments.bits);
+        if (!read.ok())
+            return session.failed(read);
+        code = read.code;
+    }
+    if (!arguments.yes) {
+        const std::string question = "Store code " + std::to_string(*code) + " into the EEPROM of board " +
+                                     std::to_string(arguments.board) + "? [y/N] ";
+        if (!console.ask(question)) {
+            console.err << "vcxctl: not stored\n";
+            return kUsage;
+        }
+    }
+    const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(*code, arguments.bits);
+    if (!result.ok())
+        return session.failed(result);
+    printCode(arguments, console, result.code);
+    return kDone;
+}
+
+}  // namespace vcxctl

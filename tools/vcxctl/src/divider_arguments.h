@@ -1,0 +1,19 @@
+// The divider as the command line gives it (--avdd, --rset, --r1, --r2), through the calculator's
+// input rules: missing values take the program's defaults, broken ones are repaired, and each
+// repair's warning becomes a line on standard error.
+#pragma once
+
+#include "arguments.h"
+#include "console.h"
+#include "vcx5120a/divider.h"
+
+namespace vcxctl {
+
+vcx5120a::RangeComputation dividerFromArguments(const Arguments &arguments, int code, Console &console);
+
+void reportAdjustments(const std::vector<vcx5120a::InputAdjustment> &adjustments, Console &console);
+
+// The divider options, for commands that take them.
+inline const std::set<std::string> kDividerOptions = {"--avdd", "--rset", "--r1", "--r2"};
+
+}  // namespace vcxctl

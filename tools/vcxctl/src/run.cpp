@@ -1,0 +1,70 @@
+#include "run.h"
+
+#include "arguments.h"
+#include "commands.h"
+#include "exit_status.h"
+#include "help.h"
+#include "pelkhid.h"
+
+#include <cstdlib>
+#include <map>
+
+#ifndef VCXCTL_VERSION
+#define VCXCTL_VERSION "unknown"
+#endif
+
+namespace vcxctl {
+
+namespace {
+
+using CommandFunction = int (*)(const Arguments &, Console &);
+
+const std::map<std::string, CommandFunction> &commandTable()
+{
+    static const std::map<std::string, CommandFunction> table = {
+        {"list", listBoards}, {"scan", scanBus}, {"get", getCode},   {"set", setCode},   {"store", storeCode},
+        {"recall", recallCode}, {"calc", calculate}, {"tune", tune}, {"trace", decodeTrace},
+    };
+    return table;
+}
+
+}  // namespace
+
+int run(std::span<const std::string> args, Console &console)
+{
+    const ParsedArguments parsed = parseArguments(args);
+    if (!parsed.error.empty()) {
+        console.err << "vcxctl: " << parsed.error << "\n(vcxctl --help lists the commands and options)\n";
+        return kUsage;
+    }
+    const Arguments &arguments = parsed.arguments;
+    if (arguments.version) {
+        console.out << "vcxctl " VCXCTL_VERSION " (libpelkhid " << pelkHID_getLibraryVersion() << ")\n";
+        return kDone;
+    }
+    if (arguments.command.empty()) {
+        if (arguments.help) {
+            console.out << toolHelp();
+            return kDone;
+        }
+        console.err << toolHelp();
+        return kUsage;
+    }
+    const auto command = commandTable().find(arguments.command);
+    if (command == commandTable().end()) {
+        console.err << "vcxctl: unknown command '" << arguments.command << "'\n(vcxctl --help lists the commands)\n";
+        return kUsage;
+    }
+    if (arguments.help) {
+        console.out << *commandHelp(arguments.command);
+        return kDone;
+    }
+    // The library reads both from the environment; the options are the same settings by name.
+    if (arguments.simulatedBoards)
+        ::setenv("PELKHID_SIM", std::to_string(*arguments.simulatedBoards).c_str(), 1);
+    if (arguments.traceFile)
+        ::setenv("PELKHID_TRACE", arguments.traceFile->c_str(), 1);
+    return command->second(arguments, console);
+}
+
+}  // namespace vcxctl

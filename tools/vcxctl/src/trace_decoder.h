@@ -1,0 +1,26 @@
+// The library's trace (one line per report: "<board> <direction> <128 hex digits>") turned into
+// what each report means: the command and its fields, and for a reply what it answered (read by
+// the request that went before it on the same board). I2C transfers to the calibrator are named
+// by its registers and access modes. Direction markers: ">" request written, "<" reply read,
+// "!" request not written (the write failed); any other marker is shown as it is, undecoded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vcxctl {
+
+class TraceDecoder {
+public:
+    // The meaning of one trace line; a line that is no trace line is said to be one.
+    std::string decode(std::string_view line);
+
+private:
+    using Report = std::array<std::uint8_t, 64>;
+    std::map<int, Report> lastRequest_;  // by board
+};
+
+}  // namespace vcxctl

@@ -1,0 +1,144 @@
+// The tool's pure parts: the tune search, the resistor series, number reading and writing, and
+// the trace decoder's handling of lines that are not plain requests and replies.
+#include "e_series.h"
+#include "json_writer.h"
+#include "numbers.h"
+#include "trace_decoder.h"
+#include "tune_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace vcxctl;
+
+struct Curve {
+    double offset, gain, bow;  // bow bends the line, as a real amplifier's output may
+    double at(int code) const
+    {
+        const double x = code / 255.0;
+        return offset + gain * (3.0 + 2.0 * x) + bow * x * (1.0 - x);
+    }
+};
+
+TEST(TuneSearch, EndsAtTheNearestCodeOnCurvesTheModelDoesNotKnow)
+{
+    const double modelSlope = 2.0 / 255.0;
+    for (const Curve curve : {Curve{0.0, 1.0, 0.0}, Curve{0.1, 1.0, 0.0}, Curve{-0.2, 1.03, 0.0},
+                              Curve{0.05, 0.9, 0.3}, Curve{0.0, 1.5, -0.2}}) {
+        for (const double target : {3.0, 3.3333, 4.0, 4.71, 5.2}) {
+            int nearest = 0;
+            for (int code = 1; code <= 255; ++code)
+                if (std::fabs(curve.at(code) - target) < std::fabs(curve.at(nearest) - target))
+                    nearest = code;
+            const int start = static_cast<int>(std::lround((target - 3.0) / modelSlope));
+            int probes = 0;
+            const TuneOutcome outcome = searchCode({target, 0.0, start, 255, modelSlope}, [&](int code) {
+                EXPECT_GE(code, 0);
+                EXPECT_LE(code, 255);
+                ++probes;
+                return std::optional<double>(curve.at(code));
+            });
+            ASSERT_TRUE(outcome.completed);
+            EXPECT_EQ(outcome.code, nearest) << "target " << target << " offset " << curve.offset;
+            EXPECT_EQ(outcome.measured, curve.at(nearest));
+            EXPECT_EQ(static_cast<int>(outcome.steps.size()), probes);
+            EXPECT_LE(probes, 12);
+        }
+    }
+}
+
+TEST(TuneSearch, StopsWithinTheToleranceAndAtAFailedProbe)
+{
+    const TuneOutcome first = searchCode({4.0, 0.5, 128, 255, 0.01}, [](int code) {
+        return std::optional<double>(3.0 + code / 255.0 * 2.0);
+    });
+    EXPECT_TRUE(first.completed);
+    EXPECT_EQ(first.steps.size(), 1u);
+    EXPECT_EQ(first.code, 128);
+
+    int calls = 0;
+    const TuneOutcome failed = searchCode({4.0, 0.0, 100, 255, 0.01}, [&](int code) -> std::optional<double> {
+        if (++calls == 2)
+            return std::nullopt;
+        return 3.0 + code / 255.0 * 2.0 + 0.3;
+    });
+    EXPECT_FALSE(failed.completed);
+    EXPECT_EQ(failed.steps.size(), 1u);
+}
+
+TEST(ESeries, NearestValueAcrossDecades)
+{
+    struct Case {
+        double ohms;
+        ESeries series;
+        double nearest;
+    };
+    for (const Case c : {Case{80313.7, ESeries::e96, 80600}, Case{80313.7, ESeries::e24, 82000},
+                         Case{9.6e3, ESeries::e24, 10e3}, Case{9.7e3, ESeries::e96, 9.76e3},
+                         Case{4.69, ESeries::e24, 4.7}, Case{1.0e6, ESeries::e96, 1.0e6},
+                         Case{0.0993, ESeries::e96, 0.1}})
+        EXPECT_EQ(nearestInSeries(c.ohms, c.series), c.nearest) << c.ohms;
+    EXPECT_FALSE(nearestInSeries(-5.0, ESeries::e24));
+    EXPECT_FALSE(nearestInSeries(std::numeric_limits<double>::infinity(), ESeries::e96));
+    EXPECT_EQ(eSeriesNamed("e96"), ESeries::e96);
+    EXPECT_FALSE(eSeriesNamed("E12"));
+}
+
+TEST(Numbers, ReadCodesAndMeterOutput)
+{
+    EXPECT_EQ(parseCode("0xff", vcx5120a::BitMode::eightBit).code, 255);
+    EXPECT_EQ(parseCode("0X7F", vcx5120a::BitMode::sevenBit).code, 127);
+    for (const char *bad : {"", "0x", "+5", " 5", "5 ", "1e2", "0x1g", "99999999999"})
+        EXPECT_FALSE(parseCode(bad, vcx5120a::BitMode::eightBit).code) << bad;
+
+    EXPECT_EQ(firstNumberIn("VOUT=4.5012 V\n"), 4.5012);
+    EXPECT_EQ(firstNumberIn("ch1: -0.25e-1"), 1.0);  // "ch1" holds the first number
+    EXPECT_EQ(firstNumberIn("reading: -.5 V"), -0.5);
+    EXPECT_EQ(firstNumberIn("  +3.3\n4.4"), 3.3);
+    EXPECT_FALSE(firstNumberIn("no reading, - . e"));
+}
+
+TEST(Json, NumbersAreShortestRoundTripAndTextIsEscaped)
+{
+    const double third = 1.0 / 3.0;
+    const std::string json = JsonObject()
+                                 .number("a", 0.1)
+                                 .number("b", third)
+                                 .number("c", std::numeric_limits<double>::quiet_NaN())
+                                 .text("d", "q\"\\\n\x01")
+                                 .integers("e", {1, 40})
+                                 .str();
+    EXPECT_EQ(json, "{\"a\":0.1,\"b\":0.3333333333333333,\"c\":null,\"d\":\"q\\\"\\\\\\n\\u0001\",\"e\":[1,40]}");
+    EXPECT_EQ(std::stod(shortestText(third)), third);
+}
+
+TEST(TraceDecoder, ReadsRepliesByTheirRequestAndKeepsOddLinesApart)
+{
+    const auto line = [](const char *board, const char *marker, std::string bytes) {
+        bytes.resize(128, '0');
+        return std::string(board) + " " + marker + " " + bytes;
+    };
+    TraceDecoder decoder;
+    EXPECT_EQ(decoder.decode(line("0", ">", "01065101000000")), "board 0 request: I2C read at 0x28, 1 byte");
+    EXPECT_EQ(decoder.decode(line("1", "<", "0100ff")), "board 1 reply: reply with no request before it: 01 00 ff");
+    EXPECT_EQ(decoder.decode(line("0", "<", "010080")),
+              "board 0 reply: I2C acknowledged, data 80 (8-bit code 1, 7-bit code 0)");
+    EXPECT_EQ(decoder.decode(line("0", "!", "010650020002000000")),
+              "board 0 request not written: I2C write at 0x28, data 02 00: control register <- 0x00 (EEPROM access)");
+    // A reply after a request that was not written cannot be its answer.
+    EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: reply with no request before it: 01 01");
+    EXPECT_EQ(decoder.decode(line("0", ">", "010650010000")), "board 0 request: I2C write at 0x28, data 00: register pointer at 0x00");
+    EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: I2C not acknowledged (status 1)");
+    EXPECT_EQ(decoder.decode(line("0", ">", "010001")), "board 0 request: firmware version query");
+    EXPECT_EQ(decoder.decode(line("0", "<", "0100010307ea030f")),
+              "board 0 reply: firmware version 1.3, date 2026-03-15");
+    EXPECT_EQ(decoder.decode(line("2", "~", "0101")), "board 2 unknown direction '~': 01 01");
+    EXPECT_EQ(decoder.decode("0 > 0106"), "not a trace line: 0 > 0106");
+    EXPECT_EQ(decoder.decode("garbage"), "not a trace line: garbage");
+}
+
+}  // namespace
