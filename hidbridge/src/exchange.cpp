@@ -26,14 +26,15 @@ std::int16_t checkStatus(bool written) {
 bool writeRequest(const Report& request) {
     LibraryState& s = state();
     if (s.current == nullptr) return false;
-    traceReport(s.currentNumber, true, request);
-    return s.current->write(request);
+    const bool written = s.current->write(request);
+    traceReport(s.currentNumber, written ? TraceKind::RequestWritten : TraceKind::RequestFailed, request);
+    return written;
 }
 
 bool readReport(Report& buffer, int timeoutMs) {
     LibraryState& s = state();
     if (s.current == nullptr || !s.current->read(buffer, timeoutMs)) return false;
-    traceReport(s.currentNumber, false, buffer);
+    traceReport(s.currentNumber, TraceKind::ReplyRead, buffer);
     return true;
 }
 

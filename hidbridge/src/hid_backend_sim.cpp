@@ -12,9 +12,7 @@ namespace pelkhid::sim {
 World& world() {
     static World* w = [] {
         static World instance;
-        int boards = 0;
-        if (const char* value = std::getenv("PELKHID_SIM")) boards = std::atoi(value);
-        boards = boards < 0 ? 0 : (boards > kMaxBridgeBoards ? kMaxBridgeBoards : boards);
+        const int boards = simBoardsFromEnvironment().value_or(0);
         std::lock_guard lock(instance.mutex);
         resetLocked(instance, boards);
         return &instance;
