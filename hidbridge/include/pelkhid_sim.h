@@ -10,7 +10,8 @@
  * commands get no reply, except the SCL toggle (reply byte 2 bit 0: SDA error).
  *
  * Devices are named by a simulation id (>= 0) that stays the same for the life of the
- * simulation, whatever number the board table gives the board. The simulated devices are shared
+ * simulation, whatever number the board table gives the board. Device id n carries the USB
+ * serial number "SIM" followed by 1000 + n, kept across unplug and replug. The simulated devices are shared
  * by every thread of the process. A reply wait that cannot be answered returns "no reply" at once
  * and records the wait it was asked for, unless real waits are switched on.
  */
@@ -54,6 +55,10 @@ PELKHID_API int32_t pelkSim_setOpenError(int32_t id, int32_t errnoValue);
 
 /* 1: the board takes requests but never answers; 0: it answers again. Returns 0/-1. */
 PELKHID_API int32_t pelkSim_setSilent(int32_t id, int32_t silent);
+
+/* Makes the device's next `times` opens fail with the errno value given (a device that is busy
+ * for a moment); later opens work. Returns 0/-1. */
+PELKHID_API int32_t pelkSim_failNextOpens(int32_t id, int32_t errnoValue, int32_t times);
 
 /* 1: writes to the board fail (as on a broken cable) while it stays enumerated; 0: they work. */
 PELKHID_API int32_t pelkSim_setWriteFails(int32_t id, int32_t fails);

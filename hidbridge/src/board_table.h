@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,17 @@
 
 namespace pelkhid {
 
+// What tells one physical board from another across a reconnect: its USB serial number where
+// the board has one, otherwise its device path (which changes when it is plugged in again).
+struct BoardIdentity {
+    std::string serial;
+    std::string path;
+};
+
 struct LibraryState {
     // Row i is the board whose HIDnumber is i. One device object serves as writer and reader.
     std::vector<std::string> boardPaths;
+    std::vector<std::string> boardSerials;  // parallel to boardPaths
     std::vector<std::unique_ptr<HidDevice>> handles;
     // The board the call in progress talks to; null when none (the invalid handle).
     HidDevice* current = nullptr;
@@ -34,5 +43,13 @@ bool hidNumberInRange(std::int64_t hidNumber);
 bool validateHidNumber(std::int64_t hidNumber);
 // Makes row hidNumber the current board (the invalid handle for a number out of range).
 void selectBoard(std::int64_t hidNumber);
+
+// The identity of the open board hidNumber (empty for a number out of range).
+BoardIdentity boardIdentity(std::int64_t hidNumber);
+// The number the board with this identity has now among the open boards; nothing when it is
+// not open or when two open boards carry its serial number and neither has its path.
+std::optional<int> findBoard(const BoardIdentity& identity);
+// "Board 1 (serial number X)" or "Board 1 (<path>)", for the boxes.
+std::string describeBoard(std::int64_t hidNumber, const BoardIdentity& identity);
 
 }  // namespace pelkhid

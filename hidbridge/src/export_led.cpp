@@ -48,8 +48,10 @@ extern "C" {
 int16_t pelkHID_getLEDState(const int16_t* ledNumber, const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!allPresent(ledNumber, HIDnumber)) return 0;
-        if (!validateHidNumber(*HIDnumber)) return 0;
-        return ledState(*ledNumber, *HIDnumber);
+        const std::int16_t led = *ledNumber;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 0;
+        return ledState(led, board);
     });
 }
 
@@ -63,14 +65,15 @@ int16_t pelkHID_setLEDState(const uint8_t* value, const int16_t* ledNumber, cons
 int16_t pelkHID_indicateSelectedModule(const int16_t* HIDnumber) {
     return guarded<int16_t>(1, [&]() -> int16_t {
         if (!allPresent(HIDnumber)) return 1;
-        if (!validateHidNumber(*HIDnumber)) return 1;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 1;
         // Both LEDs off on every board (a reconnect on the way may change how many there are),
         // then LED 0 on at the selected one.
         for (int n = 0; n < boardCount(); ++n) {
             setLed(0, 0, n);
             setLed(0, 1, n);
         }
-        setLed(1, 0, *HIDnumber);
+        setLed(1, 0, board);
         return 0;
     });
 }

@@ -17,6 +17,7 @@ struct DeviceInfo {
     std::string path;
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
+    std::string serial;  // the USB serial number; empty when the device has none
 };
 
 // One open device; closing it is destroying it. One object serves as writer and reader.

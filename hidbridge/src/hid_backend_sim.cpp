@@ -20,6 +20,8 @@ World& world() {
     return *w;
 }
 
+std::string serialOf(int id) { return "SIM" + std::to_string(1000 + id); }
+
 std::string newPathLocked(World& w, int id) {
     return "/sim/hidraw" + std::to_string(w.pathCounter++) + "/device" + std::to_string(id);
 }
@@ -36,6 +38,7 @@ void resetLocked(World& w, int boards) {
         d.id = i;
         d.path = newPathLocked(w, i);
         d.vendorId = bridgeVendorId;
+        d.serial = serialOf(i);
         d.productId = bridgeProductId;
         d.board.emplace();
         w.devices.push_back(std::move(d));
@@ -124,7 +127,7 @@ public:
         std::vector<DeviceInfo> found;
         for (int id : w.enumerationOrder) {
             const Device& d = w.devices[static_cast<std::size_t>(id)];
-            if (d.present) found.push_back({d.path, d.vendorId, d.productId});
+            if (d.present) found.push_back({d.path, d.vendorId, d.productId, d.serial});
         }
         return found;
     }
@@ -140,6 +143,10 @@ public:
             w.handleEvents.push_back({1, d.id});
             return {std::make_unique<SimHandle>(d.id, d.generation), {}};
         }
+            if (d.openFailuresLeft > 0) {
+                --d.openFailuresLeft;
+                return {nullptr, std::strerror(d.openFailureErrno)};
+            }
         return {nullptr, std::strerror(ENOENT)};
     }
 };

@@ -49,6 +49,7 @@ int32_t appendDevice(std::uint16_t vendorId, std::uint16_t productId, bool bridg
     Device d;
     d.id = static_cast<int>(w.devices.size());
     d.path = newPathLocked(w, d.id);
+    d.serial = serialOf(d.id);
     d.vendorId = vendorId;
     d.productId = productId;
     if (bridge) d.board.emplace();
@@ -93,7 +94,8 @@ int32_t pelkSim_unplug(int32_t id) {
 
 int32_t pelkSim_replug(int32_t id) {
     return withDevice(id, [](World& w, Device& d) {
-        if (d.present) leaveEnumeration(w, d);
+        // Also a board that dropped out by itself (unplugAfterNextRequest) leaves its old place.
+        leaveEnumeration(w, d);
         d.present = true;
         d.path = newPathLocked(w, d.id);
         w.enumerationOrder.push_back(d.id);
@@ -115,6 +117,15 @@ int32_t pelkSim_takePathOf(int32_t foreignId, int32_t id) {
 int32_t pelkSim_setOpenError(int32_t id, int32_t errnoValue) {
     return withDevice(id, [&](World&, Device& d) {
         d.openError = errnoValue;
+        return 0;
+    });
+}
+
+int32_t pelkSim_failNextOpens(int32_t id, int32_t errnoValue, int32_t times) {
+    if (times < 0) return -1;
+    return withDevice(id, [&](World&, Device& d) {
+        d.openFailuresLeft = times;
+        d.openFailureErrno = errnoValue;
         return 0;
     });
 }

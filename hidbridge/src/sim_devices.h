@@ -22,11 +22,14 @@ struct Device {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     bool present = true;
+    std::string serial;  // the USB serial number: kept across unplug and replug
     int generation = 0;  // bumped by every unplug, so old handles stop working
     int openError = 0;
     bool silent = false;
     bool writeFails = false;
     bool unplugAfterNextRequest = false;
+    int openFailuresLeft = 0;  // opens that fail once each with openFailureErrno
+    int openFailureErrno = 0;
     std::deque<Report> pending;
     std::optional<Report> nextReplyOverride;
     std::optional<Board> board;  // set for bridge boards
@@ -59,3 +62,4 @@ Device* findLocked(World& w, int id);
 std::string newPathLocked(World& w, int id);
 
 }  // namespace pelkhid::sim
+std::string serialOf(int id);
