@@ -30,6 +30,7 @@ void resetLocked(World& w, int boards) {
     w.devices.clear();
     w.enumerationOrder.clear();
     w.handleEvents.clear();
+    ++w.epoch;
 
     w.unansweredWaits = 0;
     w.lastUnansweredWaitMs = 0;
@@ -37,8 +38,8 @@ void resetLocked(World& w, int boards) {
         Device d;
         d.id = i;
         d.path = newPathLocked(w, i);
-        d.vendorId = bridgeVendorId;
         d.serial = serialOf(i);
+        d.vendorId = bridgeVendorId;
         d.productId = bridgeProductId;
         d.board.emplace();
         w.devices.push_back(std::move(d));
@@ -55,10 +56,12 @@ namespace {
 
 class SimHandle final : public HidDevice {
 public:
-    SimHandle(int id, int generation) : id_(id), generation_(generation) {}
+    SimHandle(int id, int generation, int epoch) : id_(id), generation_(generation), epoch_(epoch) {}
     ~SimHandle() override {
         World& w = world();
         std::lock_guard lock(w.mutex);
+        // A handle from before a reset closes a device that no longer exists.
+        if (w.epoch != epoch_) return;
         if (Device* d = findLocked(w, id_)) {
             ++d->closes;
             --d->openNow;
@@ -112,11 +115,13 @@ public:
 private:
     Device* liveLocked(World& w) const {
         Device* d = findLocked(w, id_);
+        if (w.epoch != epoch_) return nullptr;
         return (d != nullptr && d->present && d->generation == generation_) ? d : nullptr;
     }
 
     int id_;
     int generation_;
+    int epoch_;
 };
 
 class SimBackend final : public HidBackend {
@@ -138,15 +143,15 @@ public:
         for (Device& d : w.devices) {
             if (!d.present || d.path != path) continue;
             if (d.openError != 0) return {nullptr, std::strerror(d.openError)};
-            ++d.opens;
-            ++d.openNow;
-            w.handleEvents.push_back({1, d.id});
-            return {std::make_unique<SimHandle>(d.id, d.generation), {}};
-        }
             if (d.openFailuresLeft > 0) {
                 --d.openFailuresLeft;
                 return {nullptr, std::strerror(d.openFailureErrno)};
             }
+            ++d.opens;
+            ++d.openNow;
+            w.handleEvents.push_back({1, d.id});
+            return {std::make_unique<SimHandle>(d.id, d.generation, w.epoch), {}};
+        }
         return {nullptr, std::strerror(ENOENT)};
     }
 };
