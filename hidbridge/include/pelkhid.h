@@ -7,9 +7,16 @@
  * dropped and the boards behind it move up one number; new boards are appended.
  *
  * Conventions shared by every export:
- * - Every argument is passed by address; the library reads it in place and never keeps the
- *   pointer. A NULL pointer for any argument: nothing is sent, no box is shown, and the export
- *   returns its invalid-board result.
+ * - Every argument is passed by address; the library never keeps the pointer. A NULL pointer for
+ *   any argument: nothing is sent, no box is shown, and the export returns its invalid-board
+ *   result.
+ * - Each argument is read once, when the call starts (counts, addresses, register, flags, board
+ *   numbers, tagged values, and the size and bytes of an input array); the call works from those
+ *   values to its end. A message handler that changes the host's variables while a box is open,
+ *   or a scalar that lives inside one of the call's arrays, changes nothing; writes to an array
+ *   stay within the sizes the call was given.
+ * - The message handler may call the library itself; the call that showed the box then goes on
+ *   consistently (the board table holds each board once, connect counts boards).
  * - Flags are int16_t: 0 false, any other value true (hosts pass -1).
  * - Each request is one 64-byte HID report: byte 0 report ID 1, byte 1 command code, byte 2
  *   0 set / 1 get (the I2C address for I2C transfers), the command data after that, rest 0.
@@ -87,7 +94,11 @@ PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void 
 /* Closes the previous handles, then finds and opens the bridge boards: known boards are re-opened
  * in their order, boards that have gone are dropped, new ones appended. While none is found it
  * shows "Please check USB connection.\r\ngeneric Evaluation Board not found." (Retry/Cancel;
- * Retry searches again). Returns the number of open boards (0 when the user cancelled). */
+ * Retry searches again). A known board that is present but busy is tried again for about 0.1 s;
+ * if it still cannot be opened, a Retry/Cancel box names it ("Cannot open board <n> (serial
+ * number <s>): <reason>.", the device path where it has no serial number) even when other boards
+ * opened: Retry searches again with every board in its place, Cancel goes on without it.
+ * Returns the number of open boards (0 when the user cancelled). */
 PELKHID_API int16_t pelkHID_connect(void);
 
 /* Closes every open board; the board paths are kept so the next connect keeps the numbers.
@@ -102,7 +113,10 @@ PELKHID_API void pelkHID_closeHandles(void);
  * (0 without a register phase). Not acknowledged: box "Invalid I2C address. Press Retry to
  * return to GUI and enter valid address or Cancel." unless silentNack is true. USB failure: box
  * "Please check USB connection.\r\nUSB WriteFile error." (or ReadFile); Retry reconnects and
- * repeats the transfer, Cancel ends it with 1.
+ * repeats the transfer on the same physical board (by its USB serial number, else its device
+ * path), under the number it has after the reconnect; when that board is not back, box "Board <n>
+ * (serial number <s>) is not connected any more. The transfer was not repeated." (OK) and 1.
+ * Cancel ends it with 1. The transfer never goes to another board.
  * Returns 0 done, 1 failed: also for an invalid board (after its box), and without a box or a
  * report for an address above 127, a data array with fewer than count elements, or more than 59
  * register and data bytes. Refused calls leave registers unchanged. */

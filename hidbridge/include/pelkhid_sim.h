@@ -11,9 +11,9 @@
  *
  * Devices are named by a simulation id (>= 0) that stays the same for the life of the
  * simulation, whatever number the board table gives the board. Device id n carries the USB
- * serial number "SIM" followed by 1000 + n, kept across unplug and replug. The simulated devices are shared
- * by every thread of the process. A reply wait that cannot be answered returns "no reply" at once
- * and records the wait it was asked for, unless real waits are switched on.
+ * serial number "SIM" followed by 1000 + n, kept across unplug and replug. The simulated devices
+ * are shared by every thread of the process. A reply wait that cannot be answered returns
+ * "no reply" at once and records the wait it was asked for, unless real waits are switched on.
  */
 #ifndef PELKHID_SIM_H
 #define PELKHID_SIM_H
