@@ -30,10 +30,26 @@
  * - State (board table, current board, last answer) belongs to the calling thread: a thread
  *   that has not connected itself sees no boards.
  *
- * Environment: PELKHID_SIM=N (1..8) replaces the operating system's HID devices by N simulated
- * bridge boards (see pelkhid_sim.h). PELKHID_TRACE=<file> appends one line per report to the
- * file: "<HIDnumber> > <128 hex digits>" for a request written, "<HIDnumber> < <128 hex>" for
- * a reply read.
+ * Threads: any number of threads may call the library at once, each with its own board table
+ * (connect, exchange, close). Every call into the HID layer (enumeration, open, close, each
+ * report written or read) is serialised process-wide, because hidapi is not thread-safe; a reply
+ * wait holds that lock for at most 10 ms at a time, so threads on different boards go on side by
+ * side. Two threads should not open the same board: each gets its own handle, and the replies go
+ * to whichever reads first. The message handler is process-wide and is called from the thread
+ * whose call shows the box, so a handler used from several threads must be thread-safe.
+ *
+ * Environment:
+ * - PELKHID_SIM=N, N exactly one digit 1..8: N simulated bridge boards replace the operating
+ *   system's HID devices (see pelkhid_sim.h). Any other non-empty value (0, a sign, spaces,
+ *   leading zeros, more digits) is refused with one line on standard error naming the variable
+ *   and the range, and the operating system's devices are used.
+ * - PELKHID_TRACE=<file> appends one line per report to the file: "<HIDnumber> > <128 hex
+ *   digits>" for a request written, "<HIDnumber> ! <128 hex digits>" for a request whose write
+ *   failed, "<HIDnumber> < <128 hex digits>" for a reply read. The file is opened for each line
+ *   (it may be rotated, and the variable changed, while the host runs). The trace never blocks
+ *   and never raises a signal: only a regular file is written; a FIFO, socket or device is
+ *   refused without waiting. When the file cannot be opened or written, one line on standard
+ *   error says so, and tracing stops until PELKHID_TRACE names another file.
  */
 #ifndef PELKHID_H
 #define PELKHID_H
