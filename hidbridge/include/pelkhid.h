@@ -34,8 +34,9 @@
  * (connect, exchange, close). Every call into the HID layer (enumeration, open, close, each
  * report written or read) is serialised process-wide, because hidapi is not thread-safe; a reply
  * wait holds that lock for at most 10 ms at a time, so threads on different boards go on side by
- * side. Two threads should not open the same board: each gets its own handle, and the replies go
- * to whichever reads first. The message handler is process-wide and is called from the thread
+ * side. Two threads should not exchange with the same board at once: a board's replies carry
+ * nothing that matches them to the request, so one thread may take the other's reply. The
+ * message handler is process-wide and is called from the thread
  * whose call shows the box, so a handler used from several threads must be thread-safe.
  *
  * Environment:
