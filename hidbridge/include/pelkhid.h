@@ -36,8 +36,8 @@
  * wait holds that lock for at most 10 ms at a time, so threads on different boards go on side by
  * side. Two threads should not exchange with the same board at once: a board's replies carry
  * nothing that matches them to the request, so one thread may take the other's reply. The
- * message handler is process-wide and is called from the thread
- * whose call shows the box, so a handler used from several threads must be thread-safe.
+ * message handler is process-wide and is called from the thread whose call shows the box, so a
+ * handler used from several threads must be thread-safe.
  *
  * Environment:
  * - PELKHID_SIM=N, N exactly one digit 1..8: N simulated bridge boards replace the operating
