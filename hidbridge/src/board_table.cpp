@@ -133,6 +133,7 @@ void selectBoard(std::int64_t hidNumber) {
 void closeHandles() {
     LibraryState& s = state();
     s.handles.clear();  // closes each device, row 0 first
+    ++s.tableVersion;
     s.current = nullptr;
     s.currentNumber = -1;
 }
@@ -160,6 +161,17 @@ std::optional<int> findBoard(const BoardIdentity& identity) {
     // A path of its own is all a board without a serial number has; it changes on a replug.
     if (identity.serial.empty() || sameSerial != 1) return std::nullopt;
     return lastSameSerial;
+}
+
+HeldBoard holdBoard(std::int64_t hidNumber) {
+    return {hidNumber, boardIdentity(hidNumber), state().tableVersion};
+}
+
+std::optional<std::int64_t> heldNumber(const HeldBoard& board) {
+    if (board.tableVersion == state().tableVersion) return board.number;
+    const std::optional<int> number = findBoard(board.identity);
+    if (!number) return std::nullopt;
+    return *number;
 }
 
 std::string describeBoard(std::int64_t hidNumber, const BoardIdentity& identity) {

@@ -44,10 +44,14 @@ void pelkHID_toggleSCL(const int16_t* HIDnumber) {
         if (!allPresent(HIDnumber)) return;
         const std::int16_t board = *HIDnumber;
         if (!validateHidNumber(board)) return;
+        const HeldBoard held = holdBoard(board);
         const std::uint8_t options = i2cOptions(board);
         // The same options back with the toggle byte 1 (after a drain, like every command): the
-        // board toggles SCL and answers with one report.
-        if (setI2COptions(options, 1, board) != kSent) return;
+        // board toggles SCL and answers with one report. A box of the get may have reconnected:
+        // the toggle goes to the same board or nowhere.
+        const std::optional<std::int64_t> now = heldNumber(held);
+        if (!now) return;
+        if (setI2COptions(options, 1, *now) != kSent) return;
         Report buffer{};
         awaitReply(buffer);
         if ((buffer[kRepData] & 0x01) != 0) showMessage("SDA error", PELKHID_BUTTONS_OK);

@@ -309,6 +309,35 @@ TEST_F(HostileBoards, BoardThatStaysBusyIsNamedWithItsReason) {
     }
 }
 
+// A call of several commands whose first one times out; the user unplugs its board and answers
+// Retry: the numbers move up, and the rest of the call must not go to the board now numbered 1.
+TEST_F(HostileBoards, CommandsAfterAReconnectStayOffOtherBoards) {
+    const std::int16_t board1 = 1;
+    const std::function<void()> calls[] = {
+        [&] {
+            const std::uint8_t on = 1;
+            const std::int16_t led = 0;
+            pelkHID_setLEDState(&on, &led, &board1);
+        },
+        [&] { pelkHID_toggleSCL(&board1); },
+        [&] { pelkHID_indicateSelectedModule(&board1); },
+    };
+    for (const auto& call : calls) {
+        pelkHID_closeHandles();
+        connectTo(3);
+        pelkSim_setSilent(1, 1);
+        boxes.onShow = [](std::size_t) { pelkSim_unplug(1); };
+        boxes.answers = {PELKHID_ANSWER_RETRY};
+        call();
+        EXPECT_EQ(pelkSim_ledByte(2) & 0x01, 0);
+        for (const Report64& r : requestsOf(2)) {
+            EXPECT_FALSE(r[1] == 1 && (r[3] & 0x01) != 0) << "LED 0 turned on at the board now numbered 1";
+            EXPECT_FALSE(r[1] == 4 && r[5] == 1) << "SCL toggled at the board now numbered 1";
+        }
+        boxes.onShow = nullptr;
+    }
+}
+
 // A handler that connects while the not-found box is open, then answers Retry: the outer
 // connect ends with each board once and counts boards.
 TEST_F(HostileBoards, ConnectFromInsideTheNotFoundBox) {
