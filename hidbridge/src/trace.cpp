@@ -14,10 +14,18 @@
 namespace pelkhid {
 namespace {
 
+const char* markOf(TraceKind kind) {
+    switch (kind) {
+        case TraceKind::RequestWritten: return " > ";
+        case TraceKind::RequestFailed: return " ! ";
+        case TraceKind::ReplyRead: return " < ";
+    }
+    return " ? ";
+}
+
 std::string traceLine(int hidNumber, TraceKind kind, const Report& report) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const char* mark = kind == TraceKind::RequestWritten ? " > " : kind == TraceKind::RequestFailed ? " ! " : " < ";
-    std::string line = std::to_string(hidNumber) + mark;
+    std::string line = std::to_string(hidNumber) + markOf(kind);
     for (std::uint8_t byte : report) {
         line.push_back(kHex[byte >> 4]);
         line.push_back(kHex[byte & 0x0F]);
@@ -75,8 +83,8 @@ void traceReport(int hidNumber, TraceKind kind, const Report& report) {
     const std::string failure = appendLine(path, traceLine(hidNumber, kind, report));
     if (failure.empty()) return;
     stoppedPath = path;
-    std::fprintf(stderr, "libpelkhid: PELKHID_TRACE=\"%s\" cannot be written (%s); tracing stopped\n", path,
-                 failure.c_str());
+    std::fprintf(stderr, "libpelkhid: PELKHID_TRACE=\"%s\" cannot be written (%s); tracing stopped\n",
+                 path, failure.c_str());
 }
 
 }  // namespace pelkhid
