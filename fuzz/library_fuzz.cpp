@@ -1,11 +1,15 @@
 // Fuzzes the library as a host and a misbehaving board would drive it: the input chooses the
 // calls of every export with arbitrary argument values (invalid board numbers, null pointers,
 // any counts and array sizes, odd tagged values), the answers to the boxes, and the board's
-// faults (unplugging, silence, failing writes, stale and garbage replies).
+// faults (unplugging, silence, failing writes, stale and garbage replies). While a box is open the
+// host's handler may act as a hostile host would: rewrite the caller's variables, call back into
+// the library (connect, close, another export), or unplug and plug boards; the transfers may
+// also pass a count that lives inside one of their own arrays.
 //
 // Findings: a crash or sanitizer report, a hang (libFuzzer's -timeout), a call with refused
-// arguments that sends a report or shows a box, and a transfer that succeeded without a box but
-// whose request differs from what its arguments ask for.
+// arguments that sends a report or shows a box, and a transfer that succeeded (without a call
+// back into the library on the way) but whose request differs from what its arguments asked
+// for when the call started.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -42,13 +46,71 @@ private:
 Input* current = nullptr;
 int boxesThisCall = 0;
 
+// The caller's variables of the transfer in progress, which the handler may rewrite.
+struct HostVars {
+    std::uint8_t address = 0;
+    std::uint8_t reg = 0;
+    std::uint8_t count = 0;
+    std::int16_t board = 0;
+    std::int16_t flag = 0;
+    pelkHID_ByteArray data{};
+    pelkHID_ByteArray registers{};
+};
+HostVars* hostVars = nullptr;
+bool rewritten = false;  // the handler changed the caller's variables during this call
+bool reentered = false;  // the handler called into the library during this call
+int handlerDepth = 0;
+
+void hostileMove(Input& in) {
+    switch (in.byte() % 9) {
+        case 0: case 1: break;
+        case 2:
+            if (hostVars == nullptr) break;
+            rewritten = true;
+            hostVars->address = in.byte();
+            hostVars->reg = in.byte();
+            hostVars->count = in.byte();
+            hostVars->board = static_cast<std::int16_t>((in.byte() % 5) - 1);
+            hostVars->flag = in.i16();
+            hostVars->data.count = static_cast<std::int32_t>(in.i16()) * 5;
+            hostVars->registers.count = static_cast<std::int32_t>(in.i16());
+            break;
+        case 3: reentered = true; pelkHID_connect(); break;
+        case 4: reentered = true; pelkHID_closeHandles(); break;
+        case 5: {
+            reentered = true;
+            const std::int16_t board = static_cast<std::int16_t>(in.byte() % 3);
+            const std::int16_t led = 0;
+            pelkHID_getLEDState(&led, &board);
+            break;
+        }
+        case 6: pelkSim_replug(in.byte() % 4); break;
+        case 7: pelkSim_unplug(in.byte() % 4); break;
+        case 8: pelkSim_plugBoard(); break;
+    }
+}
+
 // Answers from the input; after a few boxes in one call it gives up (Cancel), as a user would,
-// so that a Retry loop on a board that is gone cannot run forever.
+// so that a Retry loop on a board that is gone cannot run forever. Before answering it may make
+// a hostile move (not from a call it started itself more than once over).
 std::int32_t answer(void*, const char*, std::int32_t buttons) {
     ++boxesThisCall;
+    if (current != nullptr && handlerDepth < 2 && boxesThisCall <= 8) {
+        ++handlerDepth;
+        hostileMove(*current);
+        --handlerDepth;
+    }
     if (buttons != PELKHID_BUTTONS_RETRY_CANCEL) return PELKHID_ANSWER_OK;
     if (boxesThisCall > 4 || current == nullptr) return PELKHID_ANSWER_CANCEL;
     return (current->byte() & 1) ? PELKHID_ANSWER_RETRY : PELKHID_ANSWER_CANCEL;
+}
+
+// Starts a call whose variables the handler may rewrite.
+void beginCall(HostVars* vars) {
+    boxesThisCall = 0;
+    hostVars = vars;
+    rewritten = false;
+    reentered = false;
 }
 
 void check(bool ok) {
@@ -112,20 +174,30 @@ std::int16_t boardFrom(Input& in) {
 }
 
 // An I2C write whose arguments are all acceptable must send exactly its request.
+// With `aliased`, count lives in registers[0], which the call sets to the register byte.
 void i2cWrite(Input& in) {
-    const std::uint8_t address = (in.byte() & 1) ? 0x28 : in.byte();
-    const std::uint8_t reg = in.byte() % 4;
-    const std::uint8_t count = in.byte() % 70;
-    pelkHID_ByteArray data = arrayFrom(in);
-    pelkHID_ByteArray registers{};
-    const std::int16_t board = boardFrom(in);
-    const std::int16_t silent = static_cast<std::int16_t>(in.byte() & 1);
+    HostVars v;
+    v.address = (in.byte() & 1) ? 0x28 : in.byte();
+    v.reg = in.byte() % 4;
+    v.count = in.byte() % 70;
+    v.data = arrayFrom(in);
+    v.board = boardFrom(in);
+    v.flag = static_cast<std::int16_t>(in.byte() & 1);
     const bool nullData = (in.byte() % 16) == 0;
+    const bool aliased = (in.byte() % 4) == 0;
+    if (aliased) v.registers.data[0] = v.count;
+    const std::uint8_t* countArg = aliased ? &v.registers.data[0] : &v.count;
+    // The values the call starts with; the handler may change v.
+    const std::uint8_t address = v.address;
+    const std::uint8_t reg = v.reg;
+    const std::uint8_t count = v.count;
+    const pelkHID_ByteArray data = v.data;
     const std::size_t sentBefore = requestTotal();
     const std::vector<Report> before = allRequests();
-    boxesThisCall = 0;
-    const std::int16_t r = pelkHID_doI2CWrite(&address, &reg, &count, nullData ? nullptr : &data, &registers,
-                                              &board, &silent);
+    beginCall(&v);
+    const std::int16_t r = pelkHID_doI2CWrite(&v.address, &v.reg, countArg, nullData ? nullptr : &v.data,
+                                              &v.registers, &v.board, &v.flag);
+    hostVars = nullptr;
     check(r == 0 || r == 1);
     const bool refused = nullData || data.count < 0 || data.count > 256;
     if (refused) {
@@ -134,7 +206,7 @@ void i2cWrite(Input& in) {
     }
     const bool overCapacity = address > 127 || data.count < count || count + (reg != 0 ? 1 : 0) > 59;
     if (overCapacity && boxesThisCall == 0) check(r == 1 && requestTotal() == sentBefore);
-    if (r == 0 && boxesThisCall == 0) {
+    if (r == 0 && !reentered) {
         Report expected{};
         expected[0] = 1;
         expected[1] = 6;
@@ -145,41 +217,52 @@ void i2cWrite(Input& in) {
         if (reg != 0) expected[at++] = reg;
         std::copy_n(data.data, count, expected.begin() + static_cast<std::ptrdiff_t>(at));
         const std::vector<Report> added = newSince(before);
-        check(requestTotal() == sentBefore + 1);
+        if (boxesThisCall == 0) check(requestTotal() == sentBefore + 1);
         check(added.empty() || added.back() == expected);
-        check(registers.count == 1 && registers.data[0] == reg);
+        if (!rewritten) check(v.registers.count == 1 && v.registers.data[0] == reg);
     }
 }
 
+// With `aliased`, count lives in data[0], which the call zeroes when it resizes data.
 void i2cRead(Input& in) {
-    const std::uint8_t address = (in.byte() & 1) ? 0x28 : in.byte();
-    const std::uint8_t reg = in.byte() % 4;
-    const std::uint8_t count = in.byte() % 70;
-    pelkHID_ByteArray data = arrayFrom(in);
-    pelkHID_ByteArray registers = arrayFrom(in);
-    const std::int16_t board = boardFrom(in);
-    const std::int16_t silent = static_cast<std::int16_t>(in.byte() & 1);
-    boxesThisCall = 0;
+    HostVars v;
+    v.address = (in.byte() & 1) ? 0x28 : in.byte();
+    v.reg = in.byte() % 4;
+    v.count = in.byte() % 70;
+    v.data = arrayFrom(in);
+    v.registers = arrayFrom(in);
+    v.board = boardFrom(in);
+    v.flag = static_cast<std::int16_t>(in.byte() & 1);
+    const bool aliased = (in.byte() % 4) == 0 && v.data.count > 0;
+    if (aliased) v.data.data[0] = v.count;
+    const std::uint8_t* countArg = aliased ? &v.data.data[0] : &v.count;
+    const std::uint8_t count = v.count;
     const std::size_t sentBefore = requestTotal();
-    const std::int16_t r = pelkHID_doI2CRead(&address, &reg, &count, &data, &registers, &board, &silent);
+    beginCall(&v);
+    const std::int16_t r = pelkHID_doI2CRead(&v.address, &v.reg, countArg, &v.data, &v.registers, &v.board, &v.flag);
+    hostVars = nullptr;
     check(r == 0 || r == 1);
-    if (r == 0) check(data.count == count);
+    if (r == 0 && !rewritten) check(v.data.count == count);
     if (count > 62 && boxesThisCall == 0) check(r == 1 && requestTotal() == sentBefore);
 }
 
 void spiTransaction(Input& in) {
-    const std::uint8_t count = in.byte() % 64;
-    pelkHID_ByteArray data = arrayFrom(in);
-    const pelkHID_ByteArray sent = data;
-    const std::int16_t readBack = static_cast<std::int16_t>(in.byte() & 1);
-    const std::int16_t board = boardFrom(in);
+    HostVars v;
+    v.count = in.byte() % 64;
+    v.data = arrayFrom(in);
+    const std::uint8_t count = v.count;
+    const pelkHID_ByteArray sent = v.data;
+    v.flag = static_cast<std::int16_t>(in.byte() & 1);  // read back
+    v.board = boardFrom(in);
     const std::int16_t second = static_cast<std::int16_t>(in.byte() & 1);
     const std::uint8_t extra = in.byte();
-    boxesThisCall = 0;
     const std::size_t sentBefore = requestTotal();
-    const std::int16_t r = pelkHID_doSPITransaction(&count, &data, &readBack, &board, &second, &extra);
+    beginCall(&v);
+    const std::int16_t r = pelkHID_doSPITransaction(&v.count, &v.data, &v.flag, &v.board, &second, &extra);
+    hostVars = nullptr;
+    const pelkHID_ByteArray& data = v.data;
     check(r == 0 || r == 1);
-    check(data.count == sent.count);
+    if (!rewritten) check(data.count == sent.count);
     if (sent.count < 0 || sent.count > 256) check(r == 1 && boxesThisCall == 0 && requestTotal() == sentBefore);
     if (sent.count >= 0 && (count > 57 || sent.count < count) && boxesThisCall == 0)
         check(r == 1 && requestTotal() == sentBefore);
@@ -197,7 +280,7 @@ void otherExport(Input& in) {
     const std::int16_t flag = in.i16();
     const std::int16_t led = static_cast<std::int16_t>((in.byte() % 4) - 1);
     pelkHID_ByteArray array = arrayFrom(in);
-    boxesThisCall = 0;
+    beginCall(nullptr);
     switch (in.byte() % 20) {
         case 0: check(pelkHID_probeI2CAddress(&a, &board, &b) <= 1); break;
         case 1: pelkHID_toggleSCL(&board); break;
@@ -261,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current = &in;
     pelkHID_closeHandles();
     pelkSim_reset(1 + in.byte() % 3);
-    boxesThisCall = 0;
+    beginCall(nullptr);
     const std::int16_t boards = pelkHID_connect();
     check(boards >= 0 && boards <= 8);
     for (int step = 0; step < 24 && !in.empty(); ++step) {
@@ -271,7 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 2: spiTransaction(in); break;
             case 3: otherExport(in); break;
             case 4: fault(in); break;
-            case 5: boxesThisCall = 0; check(pelkHID_connect() >= 0); break;
+            case 5: beginCall(nullptr); check(pelkHID_connect() >= 0); break;
             case 6: pelkHID_closeHandles(); break;
         }
     }

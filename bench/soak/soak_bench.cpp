@@ -67,7 +67,6 @@ void Soak(benchmark::State& st) {
         pelkHID_ByteArray registers{};
         for (int i = 0; i < kCalls; ++i) {
             if (rng() % 50 == 0) injectFault(rng);
-            if (i % 1000 == 999) pelkSim_clearLog();  // the simulation's own record of requests
             std::int16_t r;
             if (i % 2 == 0) {
                 data.count = 2;

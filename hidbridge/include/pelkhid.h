@@ -7,9 +7,16 @@
  * dropped and the boards behind it move up one number; new boards are appended.
  *
  * Conventions shared by every export:
- * - Every argument is passed by address; the library reads it in place and never keeps the
- *   pointer. A NULL pointer for any argument: nothing is sent, no box is shown, and the export
- *   returns its invalid-board result.
+ * - Every argument is passed by address; the library never keeps the pointer. A NULL pointer for
+ *   any argument: nothing is sent, no box is shown, and the export returns its invalid-board
+ *   result.
+ * - Each argument is read once, when the call starts (counts, addresses, register, flags, board
+ *   numbers, tagged values, and the size and bytes of an input array); the call works from those
+ *   values to its end. A message handler that changes the host's variables while a box is open,
+ *   or a scalar that lives inside one of the call's arrays, changes nothing; writes to an array
+ *   stay within the sizes the call was given.
+ * - The message handler may call the library itself; the call that showed the box then goes on
+ *   consistently (the board table holds each board once, connect counts boards).
  * - Flags are int16_t: 0 false, any other value true (hosts pass -1).
  * - Each request is one 64-byte HID report: byte 0 report ID 1, byte 1 command code, byte 2
  *   0 set / 1 get (the I2C address for I2C transfers), the command data after that, rest 0.
@@ -23,10 +30,27 @@
  * - State (board table, current board, last answer) belongs to the calling thread: a thread
  *   that has not connected itself sees no boards.
  *
- * Environment: PELKHID_SIM=N (1..8) replaces the operating system's HID devices by N simulated
- * bridge boards (see pelkhid_sim.h). PELKHID_TRACE=<file> appends one line per report to the
- * file: "<HIDnumber> > <128 hex digits>" for a request written, "<HIDnumber> < <128 hex>" for
- * a reply read.
+ * Threads: any number of threads may call the library at once, each with its own board table
+ * (connect, exchange, close). Every call into the HID layer (enumeration, open, close, each
+ * report written or read) is serialised process-wide, because hidapi is not thread-safe; a reply
+ * wait holds that lock for at most 10 ms at a time, so threads on different boards go on side by
+ * side. Two threads should not exchange with the same board at once: a board's replies carry
+ * nothing that matches them to the request, so one thread may take the other's reply. The
+ * message handler is process-wide and is called from the thread whose call shows the box, so a
+ * handler used from several threads must be thread-safe.
+ *
+ * Environment:
+ * - PELKHID_SIM=N, N exactly one digit 1..8: N simulated bridge boards replace the operating
+ *   system's HID devices (see pelkhid_sim.h). Any other non-empty value (0, a sign, spaces,
+ *   leading zeros, more digits) is refused with one line on standard error naming the variable
+ *   and the range, and the operating system's devices are used.
+ * - PELKHID_TRACE=<file> appends one line per report to the file: "<HIDnumber> > <128 hex
+ *   digits>" for a request written, "<HIDnumber> ! <128 hex digits>" for a request whose write
+ *   failed, "<HIDnumber> < <128 hex digits>" for a reply read. The file is opened for each line
+ *   (it may be rotated, and the variable changed, while the host runs). The trace never blocks
+ *   and never raises a signal: only a regular file is written; a FIFO, socket or device is
+ *   refused without waiting. When the file cannot be opened or written, one line on standard
+ *   error says so, and tracing stops until PELKHID_TRACE names another file.
  */
 #ifndef PELKHID_H
 #define PELKHID_H
@@ -87,7 +111,11 @@ PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void 
 /* Closes the previous handles, then finds and opens the bridge boards: known boards are re-opened
  * in their order, boards that have gone are dropped, new ones appended. While none is found it
  * shows "Please check USB connection.\r\ngeneric Evaluation Board not found." (Retry/Cancel;
- * Retry searches again). Returns the number of open boards (0 when the user cancelled). */
+ * Retry searches again). A known board that is present but busy is tried again for about 0.1 s;
+ * if it still cannot be opened, a Retry/Cancel box names it ("Cannot open board <n> (serial
+ * number <s>): <reason>.", the device path where it has no serial number) even when other boards
+ * opened: Retry searches again with every board in its place, Cancel goes on without it.
+ * Returns the number of open boards (0 when the user cancelled). */
 PELKHID_API int16_t pelkHID_connect(void);
 
 /* Closes every open board; the board paths are kept so the next connect keeps the numbers.
@@ -102,7 +130,10 @@ PELKHID_API void pelkHID_closeHandles(void);
  * (0 without a register phase). Not acknowledged: box "Invalid I2C address. Press Retry to
  * return to GUI and enter valid address or Cancel." unless silentNack is true. USB failure: box
  * "Please check USB connection.\r\nUSB WriteFile error." (or ReadFile); Retry reconnects and
- * repeats the transfer, Cancel ends it with 1.
+ * repeats the transfer on the same physical board (by its USB serial number, else its device
+ * path), under the number it has after the reconnect; when that board is not back, box "Board <n>
+ * (serial number <s>) is not connected any more. The transfer was not repeated." (OK) and 1.
+ * Cancel ends it with 1. The transfer never goes to another board.
  * Returns 0 done, 1 failed: also for an invalid board (after its box), and without a box or a
  * report for an address above 127, a data array with fewer than count elements, or more than 59
  * register and data bytes. Refused calls leave registers unchanged. */

@@ -10,9 +10,10 @@
  * commands get no reply, except the SCL toggle (reply byte 2 bit 0: SDA error).
  *
  * Devices are named by a simulation id (>= 0) that stays the same for the life of the
- * simulation, whatever number the board table gives the board. The simulated devices are shared
- * by every thread of the process. A reply wait that cannot be answered returns "no reply" at once
- * and records the wait it was asked for, unless real waits are switched on.
+ * simulation, whatever number the board table gives the board. Device id n carries the USB
+ * serial number "SIM" followed by 1000 + n, kept across unplug and replug. The simulated devices
+ * are shared by every thread of the process. A reply wait that cannot be answered returns
+ * "no reply" at once and records the wait it was asked for, unless real waits are switched on.
  */
 #ifndef PELKHID_SIM_H
 #define PELKHID_SIM_H
@@ -27,10 +28,13 @@ extern "C" {
 
 /* Switches the library to the simulation and replaces every simulated device by `boards`
  * (0..8) fresh bridge boards with ids 0..boards-1, enumerated in id order. Clears the recorded
- * reports and waits. Returns 0, or -1 when boards is out of range. */
+ * reports and waits. Handles opened before the reset fail from then on, as those of an
+ * unplugged board do; they never reach the new boards. Returns 0, or -1 when boards is out of
+ * range. */
 PELKHID_API int32_t pelkSim_reset(int32_t boards);
 
-/* Plugs in a new bridge board at the end of the enumeration. Returns its id, -1 when full. */
+/* Plugs in a new bridge board at the end of the enumeration. Returns its id; -1 when 8 bridge
+ * boards are plugged in now, or 64 devices were added since the last reset. */
 PELKHID_API int32_t pelkSim_plugBoard(void);
 
 /* Adds a HID device with other IDs (never a bridge board) at the end of the enumeration.
@@ -52,6 +56,10 @@ PELKHID_API int32_t pelkSim_takePathOf(int32_t foreignId, int32_t id);
  * missing udev rule does. Returns 0/-1. */
 PELKHID_API int32_t pelkSim_setOpenError(int32_t id, int32_t errnoValue);
 
+/* Makes the device's next `times` opens fail with the errno value given (a device that is busy
+ * for a moment); later opens work. Returns 0/-1. */
+PELKHID_API int32_t pelkSim_failNextOpens(int32_t id, int32_t errnoValue, int32_t times);
+
 /* 1: the board takes requests but never answers; 0: it answers again. Returns 0/-1. */
 PELKHID_API int32_t pelkSim_setSilent(int32_t id, int32_t silent);
 
@@ -70,7 +78,8 @@ PELKHID_API int32_t pelkSim_overrideNextReply(int32_t id, const uint8_t report[6
 PELKHID_API int32_t pelkSim_unplugAfterNextRequest(int32_t id);
 
 /* The number of requests the board received since the last reset or clear, and a copy of
- * request `index` (0 first) into out. Returns the count, or 0/-1 for the copy. */
+ * request `index` (0 first) into out. Returns the count, or 0/-1 for the copy. Only the latest
+ * 4096 requests of each device are kept: an older index gives -1 (the count still counts it). */
 PELKHID_API int32_t pelkSim_requestCount(int32_t id);
 PELKHID_API int32_t pelkSim_request(int32_t id, int32_t index, uint8_t out[64]);
 
@@ -84,7 +93,7 @@ PELKHID_API int32_t pelkSim_closeCount(int32_t id);
 PELKHID_API int32_t pelkSim_openHandles(int32_t id);
 
 /* A log of handle events in order: event i is written to *id and returns 1 for an open,
- * 2 for a close, 0 past the end. */
+ * 2 for a close, 0 past the end. Only the latest 4096 events are kept; an older one gives 0. */
 PELKHID_API int32_t pelkSim_handleEvent(int32_t index, int32_t *id);
 
 /* The number of reply waits that could not be answered, and the time-out in ms that the last

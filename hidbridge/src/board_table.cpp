@@ -1,6 +1,8 @@
 #include "board_table.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "bridge_ids.h"
 #include "messages.h"
@@ -18,27 +20,54 @@ struct OpenFailure {
     std::string reason;
 };
 
+// A board of the table that is still enumerated but would not open.
+struct KnownFailure {
+    int number;
+    BoardIdentity identity;
+    std::string reason;
+};
+
+// A device can be busy for a moment (another program probing it, the kernel still setting it
+// up); a known board is tried a few times before it is given up.
+constexpr int kOpenTries = 4;
+constexpr auto kOpenPause = std::chrono::milliseconds(25);
+
+OpenResult openWithRetries(const std::string& path) {
+    OpenResult opened = hidBackend().open(path);
+    for (int tries = 1; !opened.device && tries < kOpenTries; ++tries) {
+        std::this_thread::sleep_for(kOpenPause);
+        opened = hidBackend().open(path);
+    }
+    return opened;
+}
+
+void eraseRow(LibraryState& s, std::size_t i) {
+    s.boardPaths.erase(s.boardPaths.begin() + static_cast<std::ptrdiff_t>(i));
+    s.boardSerials.erase(s.boardSerials.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 // Re-opens the known boards in their order; drops those that have gone (or whose path now
-// names another kind of device). Takes the re-found paths out of `found`.
-void reopenKnownBoards(LibraryState& s, std::vector<DeviceInfo>& found, std::vector<OpenFailure>& failures) {
+// names another kind of device) and those that would not open (listed in `known`). Takes the
+// re-found paths out of `found`.
+void reopenKnownBoards(LibraryState& s, std::vector<DeviceInfo>& found, std::vector<KnownFailure>& known) {
     std::size_t i = 0;
+    int number = 0;  // the number the board had before this connect
     while (i < s.boardPaths.size()) {
         auto it = std::find_if(found.begin(), found.end(),
                                [&](const DeviceInfo& d) { return d.path == s.boardPaths[i]; });
-        if (it == found.end()) {
-            s.boardPaths.erase(s.boardPaths.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const DeviceInfo device = *it;
-        found.erase(it);
-        OpenResult opened = isBridge(device) ? hidBackend().open(device.path) : OpenResult{};
+        const DeviceInfo device = it != found.end() ? *it : DeviceInfo{};
+        if (it != found.end()) found.erase(it);
+        OpenResult opened = isBridge(device) ? openWithRetries(device.path) : OpenResult{};
         if (!opened.device) {
-            if (isBridge(device)) failures.push_back({device.path, opened.error});
-            s.boardPaths.erase(s.boardPaths.begin() + static_cast<std::ptrdiff_t>(i));
+            if (isBridge(device)) known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error});
+            eraseRow(s, i);
+            ++number;
             continue;
         }
         s.handles.push_back(std::move(opened.device));
+        s.boardSerials[i] = device.serial;
         ++i;
+        ++number;
     }
 }
 
@@ -52,14 +81,25 @@ void openNewBoards(LibraryState& s, const std::vector<DeviceInfo>& found, std::v
         }
         s.handles.push_back(std::move(opened.device));
         s.boardPaths.push_back(device.path);
+        s.boardSerials.push_back(device.serial);
     }
 }
 
-std::string notFoundText(const std::vector<OpenFailure>& failures) {
+std::string notFoundText(const std::vector<KnownFailure>& known, const std::vector<OpenFailure>& failures) {
     std::string text = usbNotFoundText();
+    for (const KnownFailure& f : known)
+        text += std::string(kCrLf) + "Cannot open " + describeBoard(f.number, f.identity) + ": " + f.reason + ".";
     for (const OpenFailure& f : failures)
         text += std::string(kCrLf) + "Cannot open " + f.path + ": " + f.reason + ".";
     return text;
+}
+
+std::string knownFailureText(const std::vector<KnownFailure>& known) {
+    std::string text;
+    for (const KnownFailure& f : known)
+        text += "Cannot open " + describeBoard(f.number, f.identity) + ": " + f.reason + "." + kCrLf;
+    return text + "Retry tries again. Cancel goes on without " + (known.size() == 1 ? "it" : "them") +
+           "; the boards behind move up one number each.";
 }
 
 }  // namespace
@@ -93,27 +133,83 @@ void selectBoard(std::int64_t hidNumber) {
 void closeHandles() {
     LibraryState& s = state();
     s.handles.clear();  // closes each device, row 0 first
+    ++s.tableVersion;
     s.current = nullptr;
     s.currentNumber = -1;
 }
 
+BoardIdentity boardIdentity(std::int64_t hidNumber) {
+    if (!hidNumberInRange(hidNumber)) return {};
+    const LibraryState& s = state();
+    const auto row = static_cast<std::size_t>(hidNumber);
+    return {s.boardSerials[row], s.boardPaths[row]};
+}
+
+std::optional<int> findBoard(const BoardIdentity& identity) {
+    const LibraryState& s = state();
+    std::optional<int> samePath;
+    int sameSerial = 0;
+    std::optional<int> lastSameSerial;
+    for (int row = 0; row < boardCount(); ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        if (s.boardSerials[r] != identity.serial) continue;
+        if (s.boardPaths[r] == identity.path) samePath = row;
+        ++sameSerial;
+        lastSameSerial = row;
+    }
+    if (samePath) return samePath;
+    // A path of its own is all a board without a serial number has; it changes on a replug.
+    if (identity.serial.empty() || sameSerial != 1) return std::nullopt;
+    return lastSameSerial;
+}
+
+HeldBoard holdBoard(std::int64_t hidNumber) {
+    return {hidNumber, boardIdentity(hidNumber), state().tableVersion};
+}
+
+std::optional<std::int64_t> heldNumber(const HeldBoard& board) {
+    if (board.tableVersion == state().tableVersion) return board.number;
+    const std::optional<int> number = findBoard(board.identity);
+    if (!number) return std::nullopt;
+    return *number;
+}
+
+std::string describeBoard(std::int64_t hidNumber, const BoardIdentity& identity) {
+    const std::string which = identity.serial.empty() ? identity.path : "serial number " + identity.serial;
+    return "board " + std::to_string(hidNumber) + " (" + which + ")";
+}
+
 std::int16_t connectBoards() {
     LibraryState& s = state();
-    closeHandles();
     for (;;) {
+        // Every search starts from a closed table: a connect run from the host's message handler
+        // while one of our boxes was open may have opened boards in the meantime.
+        closeHandles();
+        const std::vector<std::string> knownPaths = s.boardPaths;
+        const std::vector<std::string> knownSerials = s.boardSerials;
         std::vector<DeviceInfo> found = hidBackend().enumerate();
+        std::vector<KnownFailure> known;
         std::vector<OpenFailure> failures;
-        reopenKnownBoards(s, found, failures);
+        reopenKnownBoards(s, found, known);
         openNewBoards(s, found, failures);
-        if (!s.boardPaths.empty()) {
+        if (!s.boardPaths.empty() && known.empty()) {
             s.lastAnswer = 1;
             break;
         }
-        const std::int32_t answer = showMessage(notFoundText(failures), PELKHID_BUTTONS_RETRY_CANCEL);
+        const std::string text = s.boardPaths.empty() ? notFoundText(known, failures) : knownFailureText(known);
+        const std::int32_t answer = showMessage(text, PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
-        if (answer != PELKHID_ANSWER_RETRY) break;
+        if (answer == PELKHID_ANSWER_RETRY) {
+            // The boards that would not open keep their places for the next try.
+            closeHandles();
+            s.boardPaths = knownPaths;
+            s.boardSerials = knownSerials;
+            continue;
+        }
+        if (!s.boardPaths.empty()) s.lastAnswer = 1;
+        break;
     }
-    return static_cast<std::int16_t>(s.handles.size());
+    return static_cast<std::int16_t>(boardCount());
 }
 
 }  // namespace pelkhid

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,25 @@
 
 namespace pelkhid {
 
+// What tells one physical board from another across a reconnect: its USB serial number where
+// the board has one, otherwise its device path (which changes when it is plugged in again).
+struct BoardIdentity {
+    std::string serial;
+    std::string path;
+};
+
 struct LibraryState {
     // Row i is the board whose HIDnumber is i. One device object serves as writer and reader.
     std::vector<std::string> boardPaths;
+    std::vector<std::string> boardSerials;  // parallel to boardPaths
     std::vector<std::unique_ptr<HidDevice>> handles;
     // The board the call in progress talks to; null when none (the invalid handle).
     HidDevice* current = nullptr;
     int currentNumber = -1;
     std::int16_t lastAnswer = 0;
+    // Counts the closes of the table (every connect starts with one), so that a call can tell
+    // whether its board numbers may have changed under it.
+    std::uint64_t tableVersion = 0;
 };
 
 LibraryState& state();
@@ -34,5 +46,25 @@ bool hidNumberInRange(std::int64_t hidNumber);
 bool validateHidNumber(std::int64_t hidNumber);
 // Makes row hidNumber the current board (the invalid handle for a number out of range).
 void selectBoard(std::int64_t hidNumber);
+
+// The identity of the open board hidNumber (empty for a number out of range).
+BoardIdentity boardIdentity(std::int64_t hidNumber);
+// The number the board with this identity has now among the open boards; nothing when it is
+// not open or when two open boards carry its serial number and neither has its path.
+std::optional<int> findBoard(const BoardIdentity& identity);
+// A board held across the several commands of one call: a reconnect on the way (Retry in one of
+// its boxes, or a connect from the host's handler) must not turn the number into another board's.
+struct HeldBoard {
+    std::int64_t number;
+    BoardIdentity identity;
+    std::uint64_t tableVersion;
+};
+HeldBoard holdBoard(std::int64_t hidNumber);
+// The number the held board has now; nothing when the table was reconnected since and the board
+// is not open in it.
+std::optional<std::int64_t> heldNumber(const HeldBoard& board);
+
+// "Board 1 (serial number X)" or "Board 1 (<path>)", for the boxes.
+std::string describeBoard(std::int64_t hidNumber, const BoardIdentity& identity);
 
 }  // namespace pelkhid

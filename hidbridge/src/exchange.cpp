@@ -1,6 +1,8 @@
 #include "exchange.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "board_table.h"
 #include "messages.h"
@@ -26,14 +28,15 @@ std::int16_t checkStatus(bool written) {
 bool writeRequest(const Report& request) {
     LibraryState& s = state();
     if (s.current == nullptr) return false;
-    traceReport(s.currentNumber, true, request);
-    return s.current->write(request);
+    const bool written = s.current->write(request);
+    traceReport(s.currentNumber, written ? TraceKind::RequestWritten : TraceKind::RequestFailed, request);
+    return written;
 }
 
 bool readReport(Report& buffer, int timeoutMs) {
     LibraryState& s = state();
     if (s.current == nullptr || !s.current->read(buffer, timeoutMs)) return false;
-    traceReport(s.currentNumber, false, buffer);
+    traceReport(s.currentNumber, TraceKind::ReplyRead, buffer);
     return true;
 }
 
@@ -103,6 +106,12 @@ std::int32_t reportError(std::int16_t status, bool silentNack) {
 
 namespace {
 
+std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity& identity) {
+    std::string text = describeBoard(hidNumber, identity);
+    text[0] = 'B';
+    return text + " is not connected any more. The transfer was not repeated.";
+}
+
 std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
     selectBoard(t.hidNumber);
     // A reply left over from an earlier command (a board may answer a set command) would
@@ -128,13 +137,22 @@ std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
 }  // namespace
 
 std::int16_t i2cExchangeWithRetry(const I2CTransfer& transfer, Report& reply) {
+    // The board is held by its identity, not its number: after a reconnect the number may name
+    // another board (one that was dropped and plugged in again comes back at the end).
+    const BoardIdentity identity = boardIdentity(transfer.hidNumber);
+    I2CTransfer attempt = transfer;
     for (;;) {
-        const std::int16_t status = i2cExchange(transfer, reply);
-        const std::int32_t answer = reportError(status, transfer.silentNack);
+        const std::int16_t status = i2cExchange(attempt, reply);
+        const std::int32_t answer = reportError(status, attempt.silentNack);
         if (status != statusReadFailed && status != statusWriteFailed) return status;
         if (answer != PELKHID_ANSWER_RETRY) return status;
-        // Reconnected: repeat only while the number still names an open board.
-        if (!validateHidNumber(transfer.hidNumber)) return status;
+        // Reconnected: repeat only on the same board, under whatever number it has now.
+        const std::optional<int> number = findBoard(identity);
+        if (!number) {
+            showMessage(boardGoneText(transfer.hidNumber, identity), PELKHID_BUTTONS_OK);
+            return status;
+        }
+        attempt.hidNumber = *number;
     }
 }
 

@@ -74,8 +74,9 @@ std::int32_t reportError(std::int16_t status, bool silentNack);
 
 // Runs the I2C exchange until it ends (each try drains stale replies first, then writes the
 // request and waits for its reply): a USB failure answered Retry reconnects and repeats,
-// answered Cancel ends with that failure; a board number that no longer names an open board
-// after the reconnect shows the invalid-number box and ends with statusWriteFailed.
+// answered Cancel ends with that failure. The repeat goes to the same physical board (found by
+// its identity under the number it has after the reconnect); when that board is not back, a box
+// names it and the failure status is returned, nothing being sent to any other board.
 // The reply of the last exchange is left in reply. Returns the final status.
 std::int16_t i2cExchangeWithRetry(const I2CTransfer& transfer, Report& reply);
 

@@ -34,32 +34,40 @@ int16_t pelkHID_setGPIOConfiguration(const uint8_t* first, const uint8_t* second
                                      const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!allPresent(first, second, flag, HIDnumber)) return 0;
-        if (!validateHidNumber(*HIDnumber)) return 0;
+        const std::uint8_t data[] = {*first, *second, flagByte(*flag)};
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 0;
         Report buffer{};
-        return sendCommand(*HIDnumber, kCmdGpioConfig, kSet, {*first, *second, flagByte(*flag)}, buffer);
+        return sendCommand(board, kCmdGpioConfig, kSet, {data[0], data[1], data[2]}, buffer);
     });
 }
 
 int16_t pelkHID_getGPIOConfiguration(pelkHID_ByteArray* configuration, const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!arrayValid(configuration) || !allPresent(HIDnumber)) return 0;
-        return getIntoArray(*configuration, 4, 3, *HIDnumber, kCmdGpioConfig, {});
+        const std::int16_t board = *HIDnumber;
+        return getIntoArray(*configuration, 4, 3, board, kCmdGpioConfig, {});
     });
 }
 
 int16_t pelkHID_setGPIOValue(const uint8_t* first, const uint8_t* second, const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!allPresent(first, second, HIDnumber)) return 0;
-        if (!validateHidNumber(*HIDnumber)) return 0;
+        const std::uint8_t firstByte = *first;
+        const std::uint8_t secondByte = *second;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 0;
         Report buffer{};
-        return sendCommand(*HIDnumber, kCmdGpioValue, kSet, {*first, *second}, buffer);
+        return sendCommand(board, kCmdGpioValue, kSet, {firstByte, secondByte}, buffer);
     });
 }
 
 int16_t pelkHID_getGPIOValue(pelkHID_ByteArray* value, const int16_t* flag, const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!arrayValid(value) || !allPresent(flag, HIDnumber)) return 0;
-        return getIntoArray(*value, 3, 2, *HIDnumber, kCmdGpioValue, {flagByte(*flag)});
+        const std::uint8_t flagValue = flagByte(*flag);
+        const std::int16_t board = *HIDnumber;
+        return getIntoArray(*value, 3, 2, board, kCmdGpioValue, {flagValue});
     });
 }
 

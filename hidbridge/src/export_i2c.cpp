@@ -34,17 +34,33 @@ void recordRegister(pelkHID_ByteArray& registers, std::uint8_t value) {
 // setI2CAddress: the 7-bit address in its 8-bit form with the read/write bit 0.
 std::uint8_t setI2CAddress(std::uint8_t address7) { return static_cast<std::uint8_t>(address7 * 2); }
 
-// The checks every transfer starts with: arguments present and arrays valid (else refused
-// without a box), the board (the invalid-number box), the 7-bit address. Gives the address in
-// its 8-bit form when the transfer may go on.
-std::optional<std::uint8_t> transferAddress(const uint8_t* address, const uint8_t* reg, const uint8_t* count,
-                                            const pelkHID_ByteArray* data, const pelkHID_ByteArray* registers,
-                                            const int16_t* HIDnumber, const int16_t* silentNack) {
+// A transfer's scalar arguments, read once when the call starts: the host's message handler
+// runs host code while a box is open, and a scalar may live inside one of the arrays that the
+// library writes, so nothing is read through the pointers afterwards.
+struct TransferArgs {
+    std::uint8_t address7;
+    std::uint8_t reg;
+    std::uint8_t count;
+    std::int16_t board;
+    bool silentNack;
+    std::int32_t dataCount;  // elements in the data array when the call started
+};
+
+// Arguments present and arrays valid, else nothing (refused without a box).
+std::optional<TransferArgs> readTransferArgs(const uint8_t* address, const uint8_t* reg, const uint8_t* count,
+                                             const pelkHID_ByteArray* data, const pelkHID_ByteArray* registers,
+                                             const int16_t* HIDnumber, const int16_t* silentNack) {
     if (!allPresent(address, reg, count, HIDnumber, silentNack) || !arrayValid(data) || !arrayValid(registers))
         return std::nullopt;
-    if (!validateHidNumber(*HIDnumber)) return std::nullopt;
-    if (*address > kMaxAddress7) return std::nullopt;
-    return setI2CAddress(*address);
+    return TransferArgs{*address, *reg, *count, *HIDnumber, *silentNack != 0, data->count};
+}
+
+// The board check (the invalid-number box) and the 7-bit address: the address in its 8-bit
+// form when the transfer may go on.
+std::optional<std::uint8_t> transferAddress(const TransferArgs& args) {
+    if (!validateHidNumber(args.board)) return std::nullopt;
+    if (args.address7 > kMaxAddress7) return std::nullopt;
+    return setI2CAddress(args.address7);
 }
 
 std::int16_t transferResult(std::int16_t status) { return status == statusDone ? kDone : kFailed; }
@@ -57,18 +73,22 @@ int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uin
                            const pelkHID_ByteArray* data, pelkHID_ByteArray* registers, const int16_t* HIDnumber,
                            const int16_t* silentNack) {
     return guarded<int16_t>(kFailed, [&]() -> int16_t {
-        const auto address8 = transferAddress(address, reg, count, data, registers, HIDnumber, silentNack);
-        if (!address8) return kFailed;
-        if (data->count < *count) return kFailed;
-        const RegisterPhase phase = registerPhase(*reg);
-        if (std::size_t{*count} + phase.count > kI2CMaxWritePayload) return kFailed;
-        // Copied before the registers array changes: the host may pass one array for both.
+        const auto args = readTransferArgs(address, reg, count, data, registers, HIDnumber, silentNack);
+        if (!args) return kFailed;
+        // The data bytes too are taken before any box and before the registers array changes
+        // (the host may pass one array for both).
         std::array<std::uint8_t, kI2CMaxWritePayload> bytes{};
-        std::copy_n(data->data, *count, bytes.begin());
+        const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(args->dataCount), bytes.size());
+        std::copy_n(data->data, std::min<std::size_t>(args->count, available), bytes.begin());
+        const auto address8 = transferAddress(*args);
+        if (!address8) return kFailed;
+        if (args->dataCount < args->count) return kFailed;
+        const RegisterPhase phase = registerPhase(args->reg);
+        if (std::size_t{args->count} + phase.count > kI2CMaxWritePayload) return kFailed;
         recordRegister(*registers, phase.byte);
-        const I2CTransfer transfer{*address8,  *count,    phase.count, phase.byte,
-                                   std::span<const std::uint8_t>(bytes.data(), *count),
-                                   *HIDnumber, *silentNack != 0};
+        const I2CTransfer transfer{*address8,  args->count, phase.count, phase.byte,
+                                   std::span<const std::uint8_t>(bytes.data(), args->count),
+                                   args->board, args->silentNack};
         Report reply{};
         return transferResult(i2cExchangeWithRetry(transfer, reply));
     });
@@ -77,17 +97,19 @@ int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uin
 int16_t pelkHID_doI2CRead(const uint8_t* address, const uint8_t* reg, const uint8_t* count, pelkHID_ByteArray* data,
                           pelkHID_ByteArray* registers, const int16_t* HIDnumber, const int16_t* silentNack) {
     return guarded<int16_t>(kFailed, [&]() -> int16_t {
-        const auto address8 = transferAddress(address, reg, count, data, registers, HIDnumber, silentNack);
+        const auto args = readTransferArgs(address, reg, count, data, registers, HIDnumber, silentNack);
+        if (!args) return kFailed;
+        const auto address8 = transferAddress(*args);
         if (!address8) return kFailed;
-        if (*count > kI2CMaxRead) return kFailed;
-        const RegisterPhase phase = registerPhase(*reg);
+        if (args->count > kI2CMaxRead) return kFailed;
+        const RegisterPhase phase = registerPhase(args->reg);
         recordRegister(*registers, phase.byte);
-        resizeArray(*data, *count);
-        const I2CTransfer transfer{static_cast<std::uint8_t>(*address8 + 1), *count, phase.count, phase.byte, {},
-                                   *HIDnumber, *silentNack != 0};
+        resizeArray(*data, args->count);
+        const I2CTransfer transfer{static_cast<std::uint8_t>(*address8 + 1), args->count, phase.count, phase.byte, {},
+                                   args->board, args->silentNack};
         Report reply{};
         const std::int16_t status = i2cExchangeWithRetry(transfer, reply);
-        if (status == statusDone) std::copy_n(reply.begin() + kRepData, *count, data->data);
+        if (status == statusDone) std::copy_n(reply.begin() + kRepData, args->count, data->data);
         return transferResult(status);
     });
 }
@@ -95,11 +117,14 @@ int16_t pelkHID_doI2CRead(const uint8_t* address, const uint8_t* reg, const uint
 int16_t pelkHID_probeI2CAddress(const uint8_t* address, const int16_t* HIDnumber, const uint8_t* reg) {
     return guarded<int16_t>(kFailed, [&]() -> int16_t {
         if (!allPresent(address, HIDnumber, reg)) return kFailed;
-        if (!validateHidNumber(*HIDnumber)) return kFailed;
-        if (*address > kMaxAddress7) return kFailed;
+        const std::uint8_t address7 = *address;
+        const std::int16_t board = *HIDnumber;
+        const std::uint8_t regByte = *reg;
+        if (!validateHidNumber(board)) return kFailed;
+        if (address7 > kMaxAddress7) return kFailed;
         // A silent one-byte read that always carries a register byte, 0 included.
-        const std::uint8_t address8 = setI2CAddress(*address);
-        const I2CTransfer transfer{static_cast<std::uint8_t>(address8 + 1), 1, 1, *reg, {}, *HIDnumber, true};
+        const std::uint8_t address8 = setI2CAddress(address7);
+        const I2CTransfer transfer{static_cast<std::uint8_t>(address8 + 1), 1, 1, regByte, {}, board, true};
         Report reply{};
         return transferResult(i2cExchangeWithRetry(transfer, reply));
     });

@@ -42,11 +42,16 @@ extern "C" {
 void pelkHID_toggleSCL(const int16_t* HIDnumber) {
     guardedVoid([&] {
         if (!allPresent(HIDnumber)) return;
-        if (!validateHidNumber(*HIDnumber)) return;
-        const std::uint8_t options = i2cOptions(*HIDnumber);
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return;
+        const HeldBoard held = holdBoard(board);
+        const std::uint8_t options = i2cOptions(board);
         // The same options back with the toggle byte 1 (after a drain, like every command): the
-        // board toggles SCL and answers with one report.
-        if (setI2COptions(options, 1, *HIDnumber) != kSent) return;
+        // board toggles SCL and answers with one report. A box of the get may have reconnected:
+        // the toggle goes to the same board or nowhere.
+        const std::optional<std::int64_t> now = heldNumber(held);
+        if (!now) return;
+        if (setI2COptions(options, 1, *now) != kSent) return;
         Report buffer{};
         awaitReply(buffer);
         if ((buffer[kRepData] & 0x01) != 0) showMessage("SDA error", PELKHID_BUTTONS_OK);
@@ -70,25 +75,29 @@ int16_t pelkHID_setI2COptions(const uint8_t* options, const uint8_t* toggle, con
 int16_t pelkHID_getSMBusFrequency(const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!allPresent(HIDnumber)) return 0;
-        if (!validateHidNumber(*HIDnumber)) return 0;
-        return frequencyFromByte(smbusSettings(*HIDnumber)[kRepData]);
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 0;
+        return frequencyFromByte(smbusSettings(board)[kRepData]);
     });
 }
 
 int16_t pelkHID_getSMBusTimerCount(const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!allPresent(HIDnumber)) return 0;
-        if (!validateHidNumber(*HIDnumber)) return 0;
-        return smbusSettings(*HIDnumber)[kRepData + 1];
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 0;
+        return smbusSettings(board)[kRepData + 1];
     });
 }
 
 int16_t pelkHID_setSMBusTimerCount(const uint8_t* timerCount, const int16_t* HIDnumber) {
     return guarded<int16_t>(1, [&]() -> int16_t {
         if (!allPresent(timerCount, HIDnumber)) return 1;
-        if (!validateHidNumber(*HIDnumber)) return 1;
+        const std::uint8_t count = *timerCount;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 1;
         Report buffer{};
-        sendCommand(*HIDnumber, kCmdSmbus, kSet, {*timerCount}, buffer);
+        sendCommand(board, kCmdSmbus, kSet, {count}, buffer);
         return 0;
     });
 }

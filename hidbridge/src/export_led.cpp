@@ -27,6 +27,7 @@ std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber) {
 // byte 0, which turns both off.
 std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hidNumber) {
     if (!validateHidNumber(hidNumber)) return 1;
+    const HeldBoard board = holdBoard(hidNumber);
     const int on = value & 0x01;
     int ledByte = 0;
     if (ledNumber == 0) {
@@ -36,8 +37,11 @@ std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hid
     } else {
         showMessage(kLedNumberText, PELKHID_BUTTONS_OK);
     }
+    // A box above may have reconnected: the set goes to the same board or nowhere.
+    const std::optional<std::int64_t> now = heldNumber(board);
+    if (!now) return 0;
     Report buffer{};
-    sendCommand(hidNumber, kCmdLed, kSet, {static_cast<std::uint8_t>(ledByte)}, buffer);
+    sendCommand(*now, kCmdLed, kSet, {static_cast<std::uint8_t>(ledByte)}, buffer);
     return 0;
 }
 
@@ -48,8 +52,10 @@ extern "C" {
 int16_t pelkHID_getLEDState(const int16_t* ledNumber, const int16_t* HIDnumber) {
     return guarded<int16_t>(0, [&]() -> int16_t {
         if (!allPresent(ledNumber, HIDnumber)) return 0;
-        if (!validateHidNumber(*HIDnumber)) return 0;
-        return ledState(*ledNumber, *HIDnumber);
+        const std::int16_t led = *ledNumber;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 0;
+        return ledState(led, board);
     });
 }
 
@@ -63,14 +69,16 @@ int16_t pelkHID_setLEDState(const uint8_t* value, const int16_t* ledNumber, cons
 int16_t pelkHID_indicateSelectedModule(const int16_t* HIDnumber) {
     return guarded<int16_t>(1, [&]() -> int16_t {
         if (!allPresent(HIDnumber)) return 1;
-        if (!validateHidNumber(*HIDnumber)) return 1;
+        const std::int16_t number = *HIDnumber;
+        if (!validateHidNumber(number)) return 1;
+        const HeldBoard selected = holdBoard(number);
         // Both LEDs off on every board (a reconnect on the way may change how many there are),
-        // then LED 0 on at the selected one.
+        // then LED 0 on at the selected one, wherever a reconnect has put it.
         for (int n = 0; n < boardCount(); ++n) {
             setLed(0, 0, n);
             setLed(0, 1, n);
         }
-        setLed(1, 0, *HIDnumber);
+        if (const std::optional<std::int64_t> now = heldNumber(selected)) setLed(1, 0, *now);
         return 0;
     });
 }

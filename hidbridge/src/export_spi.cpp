@@ -36,9 +36,11 @@ uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged* HIDnumber) {
 int16_t pelkHID_setSPIClockDivisor(const uint8_t* divisor, const int16_t* HIDnumber) {
     return guarded<int16_t>(1, [&]() -> int16_t {
         if (!allPresent(divisor, HIDnumber)) return 1;
-        if (!validateHidNumber(*HIDnumber)) return 1;
+        const std::uint8_t divisorByte = *divisor;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return 1;
         Report buffer{};
-        sendCommand(*HIDnumber, kCmdSpiClock, kSet, {*divisor}, buffer);
+        sendCommand(board, kCmdSpiClock, kSet, {divisorByte}, buffer);
         return 0;
     });
 }
@@ -63,22 +65,29 @@ int16_t pelkHID_doSPITransaction(const uint8_t* count, pelkHID_ByteArray* data, 
                                  const int16_t* HIDnumber, const int16_t* secondFlag, const uint8_t* extraByte) {
     return guarded<int16_t>(kRefused, [&]() -> int16_t {
         if (!allPresent(count, readBack, HIDnumber, secondFlag, extraByte) || !arrayValid(data)) return kRefused;
-        if (!validateHidNumber(*HIDnumber)) return kRefused;
-        if (data->count < *count || *count > kSpiMaxData) return kRefused;
+        // Every scalar and the bytes to send are read once, here: a box below runs host code,
+        // and count may live inside data, which the read-back overwrites.
+        const std::uint8_t n = *count;
+        const bool withReadBack = *readBack != 0;
+        const std::int16_t board = *HIDnumber;
+        const std::int32_t dataCount = data->count;
         std::array<std::uint8_t, kReportSize - kReqData> command{};
-        command[kSpiReadBack - kReqData] = *readBack != 0 ? 1 : 0;
+        command[kSpiReadBack - kReqData] = withReadBack ? 1 : 0;
         command[kSpiSecondFlag - kReqData] = *secondFlag != 0 ? 1 : 0;
         command[kSpiExtra - kReqData] = *extraByte;
-        command[kSpiCount - kReqData] = *count;
-        std::copy_n(data->data, *count, command.begin() + (kSpiData - kReqData));
+        command[kSpiCount - kReqData] = n;
+        const bool fits = dataCount >= n && n <= kSpiMaxData;
+        if (fits) std::copy_n(data->data, n, command.begin() + (kSpiData - kReqData));
+        if (!validateHidNumber(board)) return kRefused;
+        if (!fits) return kRefused;
         Report buffer{};
-        const std::int16_t sent = sendCommandBytes(*HIDnumber, kCmdSpiTransaction, kSet,
+        const std::int16_t sent = sendCommandBytes(board, kCmdSpiTransaction, kSet,
                                                    std::span<const std::uint8_t>(command), buffer);
         if (sent != kSent) return kRefused;
-        if (*readBack != 0) {
+        if (withReadBack) {
             // Over the bytes that were sent; zeros after a time-out. The array keeps its size.
             const bool replied = awaitReply(buffer);
-            std::copy_n(buffer.begin() + kRepData, *count, data->data);
+            std::copy_n(buffer.begin() + kRepData, n, data->data);
             if (!replied) return kRefused;
         }
         return kDone;

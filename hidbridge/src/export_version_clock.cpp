@@ -14,10 +14,11 @@ extern "C" {
 void pelkHID_showVersion(const int16_t* HIDnumber) {
     guardedVoid([&] {
         if (!allPresent(HIDnumber)) return;
-        if (!validateHidNumber(*HIDnumber)) return;
+        const std::int16_t board = *HIDnumber;
+        if (!validateHidNumber(board)) return;
         // readVersionBytes: a get whose reply counts only when it came.
         Report reply{};
-        const bool replied = sendCommand(*HIDnumber, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
+        const bool replied = sendCommand(board, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
         showMessage(versionText(reply, replied), PELKHID_BUTTONS_OK);
     });
 }

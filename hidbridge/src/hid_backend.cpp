@@ -1,22 +1,47 @@
 #include "hid_backend.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+
+#include "sim_devices.h"
 
 namespace pelkhid {
 namespace {
 
 std::atomic<bool> simulationOn{false};
 
-bool simRequestedByEnvironment() {
-    const char* value = std::getenv("PELKHID_SIM");
-    return value != nullptr && *value != '\0';
+// Names a refused value once; the value is named again only after it changed.
+void reportRefusedSimValue(const char* value) {
+    static std::mutex mutex;
+    static std::string lastReported;
+    std::lock_guard lock(mutex);
+    if (lastReported == value) return;
+    lastReported = value;
+    std::fprintf(stderr,
+                 "libpelkhid: PELKHID_SIM=\"%s\" ignored: it must be a number of simulated boards "
+                 "from 1 to %d; using the USB devices\n",
+                 value, sim::kMaxBridgeBoards);
 }
 
 }  // namespace
 
-bool simulationActive() { return simulationOn.load() || simRequestedByEnvironment(); }
+std::optional<int> parseSimBoardCount(std::string_view value) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + sim::kMaxBridgeBoards) return std::nullopt;
+    return value[0] - '0';
+}
+
+std::optional<int> simBoardsFromEnvironment() {
+    const char* value = std::getenv("PELKHID_SIM");
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    std::optional<int> boards = parseSimBoardCount(value);
+    if (!boards) reportRefusedSimValue(value);
+    return boards;
+}
+
+bool simulationActive() { return simulationOn.load() || simBoardsFromEnvironment().has_value(); }
 
 void activateSimulation() { simulationOn.store(true); }
 

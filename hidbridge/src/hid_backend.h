@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol.h"
@@ -15,6 +17,7 @@ struct DeviceInfo {
     std::string path;
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
+    std::string serial;  // the USB serial number; empty when the device has none
 };
 
 // One open device; closing it is destroying it. One object serves as writer and reader.
@@ -41,9 +44,16 @@ public:
     virtual OpenResult open(const std::string& path) = 0;
 };
 
-// The backend in use: the simulated boards when PELKHID_SIM is set or the simulation was reset
-// from the host, otherwise the operating system's HID devices.
+// The backend in use: the simulated boards when PELKHID_SIM holds a board count or the
+// simulation was reset from the host, otherwise the operating system's HID devices.
 HidBackend& hidBackend();
+
+// The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
+// (no sign, spaces, leading zeros or trailing characters); nothing for any other value.
+std::optional<int> parseSimBoardCount(std::string_view value);
+// The board count from PELKHID_SIM, or nothing when it is unset or empty. A value that is
+// refused is named once on standard error, and the operating system's devices are used.
+std::optional<int> simBoardsFromEnvironment();
 
 HidBackend& hidapiBackend();
 HidBackend& simBackend();

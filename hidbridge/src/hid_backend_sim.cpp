@@ -12,15 +12,15 @@ namespace pelkhid::sim {
 World& world() {
     static World* w = [] {
         static World instance;
-        int boards = 0;
-        if (const char* value = std::getenv("PELKHID_SIM")) boards = std::atoi(value);
-        boards = boards < 0 ? 0 : (boards > kMaxBridgeBoards ? kMaxBridgeBoards : boards);
+        const int boards = simBoardsFromEnvironment().value_or(0);
         std::lock_guard lock(instance.mutex);
         resetLocked(instance, boards);
         return &instance;
     }();
     return *w;
 }
+
+std::string serialOf(int id) { return "SIM" + std::to_string(1000 + id); }
 
 std::string newPathLocked(World& w, int id) {
     return "/sim/hidraw" + std::to_string(w.pathCounter++) + "/device" + std::to_string(id);
@@ -30,6 +30,7 @@ void resetLocked(World& w, int boards) {
     w.devices.clear();
     w.enumerationOrder.clear();
     w.handleEvents.clear();
+    ++w.epoch;
 
     w.unansweredWaits = 0;
     w.lastUnansweredWaitMs = 0;
@@ -37,6 +38,7 @@ void resetLocked(World& w, int boards) {
         Device d;
         d.id = i;
         d.path = newPathLocked(w, i);
+        d.serial = serialOf(i);
         d.vendorId = bridgeVendorId;
         d.productId = bridgeProductId;
         d.board.emplace();
@@ -54,10 +56,12 @@ namespace {
 
 class SimHandle final : public HidDevice {
 public:
-    SimHandle(int id, int generation) : id_(id), generation_(generation) {}
+    SimHandle(int id, int generation, int epoch) : id_(id), generation_(generation), epoch_(epoch) {}
     ~SimHandle() override {
         World& w = world();
         std::lock_guard lock(w.mutex);
+        // A handle from before a reset closes a device that no longer exists.
+        if (w.epoch != epoch_) return;
         if (Device* d = findLocked(w, id_)) {
             ++d->closes;
             --d->openNow;
@@ -111,11 +115,13 @@ public:
 private:
     Device* liveLocked(World& w) const {
         Device* d = findLocked(w, id_);
+        if (w.epoch != epoch_) return nullptr;
         return (d != nullptr && d->present && d->generation == generation_) ? d : nullptr;
     }
 
     int id_;
     int generation_;
+    int epoch_;
 };
 
 class SimBackend final : public HidBackend {
@@ -126,7 +132,7 @@ public:
         std::vector<DeviceInfo> found;
         for (int id : w.enumerationOrder) {
             const Device& d = w.devices[static_cast<std::size_t>(id)];
-            if (d.present) found.push_back({d.path, d.vendorId, d.productId});
+            if (d.present) found.push_back({d.path, d.vendorId, d.productId, d.serial});
         }
         return found;
     }
@@ -137,10 +143,14 @@ public:
         for (Device& d : w.devices) {
             if (!d.present || d.path != path) continue;
             if (d.openError != 0) return {nullptr, std::strerror(d.openError)};
+            if (d.openFailuresLeft > 0) {
+                --d.openFailuresLeft;
+                return {nullptr, std::strerror(d.openFailureErrno)};
+            }
             ++d.opens;
             ++d.openNow;
             w.handleEvents.push_back({1, d.id});
-            return {std::make_unique<SimHandle>(d.id, d.generation), {}};
+            return {std::make_unique<SimHandle>(d.id, d.generation, w.epoch), {}};
         }
         return {nullptr, std::strerror(ENOENT)};
     }

@@ -43,12 +43,13 @@ int32_t appendDevice(std::uint16_t vendorId, std::uint16_t productId, bool bridg
     if (static_cast<int>(w.devices.size()) >= kMaxDevices) return -1;
     if (bridge) {
         const auto boards = std::count_if(w.devices.begin(), w.devices.end(),
-                                          [](const Device& d) { return d.board.has_value(); });
+                                          [](const Device& d) { return d.board.has_value() && d.present; });
         if (boards >= kMaxBridgeBoards) return -1;
     }
     Device d;
     d.id = static_cast<int>(w.devices.size());
     d.path = newPathLocked(w, d.id);
+    d.serial = serialOf(d.id);
     d.vendorId = vendorId;
     d.productId = productId;
     if (bridge) d.board.emplace();
@@ -93,7 +94,8 @@ int32_t pelkSim_unplug(int32_t id) {
 
 int32_t pelkSim_replug(int32_t id) {
     return withDevice(id, [](World& w, Device& d) {
-        if (d.present) leaveEnumeration(w, d);
+        // Also a board that dropped out by itself (unplugAfterNextRequest) leaves its old place.
+        leaveEnumeration(w, d);
         d.present = true;
         d.path = newPathLocked(w, d.id);
         w.enumerationOrder.push_back(d.id);
@@ -115,6 +117,15 @@ int32_t pelkSim_takePathOf(int32_t foreignId, int32_t id) {
 int32_t pelkSim_setOpenError(int32_t id, int32_t errnoValue) {
     return withDevice(id, [&](World&, Device& d) {
         d.openError = errnoValue;
+        return 0;
+    });
+}
+
+int32_t pelkSim_failNextOpens(int32_t id, int32_t errnoValue, int32_t times) {
+    if (times < 0) return -1;
+    return withDevice(id, [&](World&, Device& d) {
+        d.openFailuresLeft = times;
+        d.openFailureErrno = errnoValue;
         return 0;
     });
 }
@@ -167,9 +178,9 @@ int32_t pelkSim_requestCount(int32_t id) {
 int32_t pelkSim_request(int32_t id, int32_t index, uint8_t out[64]) {
     if (out == nullptr) return -1;
     return withDevice(id, [&](World&, Device& d) -> int32_t {
-        if (index < 0 || index >= static_cast<int32_t>(d.requests.size())) return -1;
-        const Report& r = d.requests[static_cast<std::size_t>(index)];
-        std::memcpy(out, r.data(), r.size());
+        const Report* r = index < 0 ? nullptr : d.requests.find(static_cast<std::size_t>(index));
+        if (r == nullptr) return -1;
+        std::memcpy(out, r->data(), r->size());
         return 0;
     });
 }
@@ -202,10 +213,10 @@ int32_t pelkSim_openHandles(int32_t id) {
 int32_t pelkSim_handleEvent(int32_t index, int32_t* id) {
     World& w = world();
     std::lock_guard lock(w.mutex);
-    if (index < 0 || index >= static_cast<int32_t>(w.handleEvents.size())) return 0;
-    const HandleEvent& e = w.handleEvents[static_cast<std::size_t>(index)];
-    if (id != nullptr) *id = e.id;
-    return e.kind;
+    const HandleEvent* e = index < 0 ? nullptr : w.handleEvents.find(static_cast<std::size_t>(index));
+    if (e == nullptr) return 0;
+    if (id != nullptr) *id = e->id;
+    return e->kind;
 }
 
 int32_t pelkSim_unansweredWaits(void) {

@@ -1,11 +1,18 @@
-// The bus-traffic log: with PELKHID_TRACE=<file> every report written or read is appended as
-// "<HIDnumber> > <128 hex digits>" (request) or "<HIDnumber> < <128 hex digits>" (reply).
+// The bus-traffic log: with PELKHID_TRACE=<file> every report is appended as one line,
+// "<HIDnumber> > <128 hex digits>" for a request written, "<HIDnumber> ! <128 hex digits>" for
+// a request whose write failed, "<HIDnumber> < <128 hex digits>" for a reply read.
+//
+// The trace never blocks and never raises a signal: only a regular file is written (a FIFO,
+// socket or device is refused without waiting for a reader). When the file cannot be opened or
+// written, standard error says so once and tracing stops until PELKHID_TRACE names another file.
 #pragma once
 
 #include "protocol.h"
 
 namespace pelkhid {
 
-void traceReport(int hidNumber, bool request, const Report& report);
+enum class TraceKind { RequestWritten, RequestFailed, ReplyRead };
+
+void traceReport(int hidNumber, TraceKind kind, const Report& report);
 
 }  // namespace pelkhid

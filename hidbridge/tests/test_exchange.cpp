@@ -141,7 +141,8 @@ TEST_F(Exchange, I2CRepeatStopsWhenTheReconnectFindsNoBoard) {
     const I2CTransfer t{0x50, 1, 0, 0, data, 0, false};
     EXPECT_EQ(i2cExchangeWithRetry(t, reply), statusWriteFailed);
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown[2].text, "Invalid HID Number: 0");
+    EXPECT_EQ(boxes.shown[2].text,
+              "Board 0 (serial number SIM1000) is not connected any more. The transfer was not repeated.");
 }
 
 TEST_F(Exchange, TraceWritesOneLinePerReport) {

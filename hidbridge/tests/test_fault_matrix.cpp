@@ -20,6 +20,7 @@ const std::string kNotFound = "Please check USB connection.\r\ngeneric Evaluatio
 const std::string kBadAddress =
     "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.";
 const std::string kInvalid0 = "Invalid HID Number: 0";
+const std::string kBoard0Gone = "Board 0 (serial number SIM1000) is not connected any more. The transfer was not repeated.";
 
 enum class Fault {
     UnpluggedBefore,   // the board is gone before the call
@@ -119,7 +120,7 @@ const std::vector<Case> kCases = {
     {"i2c_write", Fault::BadStatusByte, {R}, {kBadAddress}, 1, 1},
     {"i2c_write", Fault::GarbageReply, {C}, {kBadAddress}, 1, 1},
     {"i2c_write", Fault::NewPath, {R}, {kWriteFile}, 0, 1},
-    {"i2c_write", Fault::ForeignSamePath, {R, C}, {kWriteFile, kNotFound, kInvalid0}, 1, 0},
+    {"i2c_write", Fault::ForeignSamePath, {R, C}, {kWriteFile, kNotFound, kBoard0Gone}, 1, 0},
     // I2C read: a value only when the reply's status byte is 0.
     {"i2c_read", Fault::UnpluggedBefore, {C}, {kWriteFile}, 1, 1},
     {"i2c_read", Fault::UnpluggedBetween, {C}, {kReadFile}, 1, 1},
@@ -129,7 +130,7 @@ const std::vector<Case> kCases = {
     {"i2c_read", Fault::BadStatusByte, {C}, {kBadAddress}, 1, 1},
     {"i2c_read", Fault::GarbageReply, {C}, {kBadAddress}, 1, 1},
     {"i2c_read", Fault::NewPath, {R}, {kWriteFile}, kDac, 1},
-    {"i2c_read", Fault::ForeignSamePath, {R, C}, {kWriteFile, kNotFound, kInvalid0}, 1, 0},
+    {"i2c_read", Fault::ForeignSamePath, {R, C}, {kWriteFile, kNotFound, kBoard0Gone}, 1, 0},
     // A get command: the checkStatus box, then the value of an all-zero reply.
     {"get", Fault::UnpluggedBefore, {C}, {kCheckStatus}, 0, 1},
     {"get", Fault::UnpluggedBetween, {C}, {kCheckStatus}, 0, 1},
