@@ -66,7 +66,7 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndTheToolItsVersion)
         EXPECT_EQ(run.out.rfind(std::string("usage: vcxctl ") + command, 0), 0u) << run.out;
     }
     EXPECT_EQ(tool.run({"--help"}).status, 0);
-    EXPECT_EQ(tool.run({"--version"}).out.rfind("vcxctl 1.3 (libpelkhid ", 0), 0u);
+    EXPECT_EQ(tool.run({"--version"}).out.rfind("vcxctl 1.3.0 (libpelkhid 1.3.0)", 0), 0u);
     EXPECT_TRUE(tool.requests().empty());
 }
 
