@@ -115,8 +115,7 @@ that the calibrator draws out of the VCOM node through RSET. Volts, ohms, millia
 The output range of a divider: VOUT, IOUT and VRSET at the code, VOUTmax and VOUTmin.
 
 Raises ValueError for a code outside the mode's range, a value that is not finite, AVDD or RSET
-at or below zero, and R1 + R2 at or below zero. Results that are not finite (R1 + R2 = 0 cannot
-come through) stay as they come out.)doc");
+at or below zero, and R1 + R2 at or below zero.)doc");
     module.def("resistors", &resistors, py::arg("vmax") = py::none(), py::arg("vmin") = py::none(),
                py::arg("avdd") = vcx5120a::kDefaultAvdd, py::arg("rset") = vcx5120a::kDefaultRset,
                py::arg("code") = 0, py::arg("bits") = 8, R"doc(
