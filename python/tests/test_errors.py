@@ -1,6 +1,10 @@
 """Each class of failure as its exception, with nothing sent where an argument is refused, and the
 library's boxes answered without a prompt."""
 
+import os
+import pty
+import subprocess
+import sys
 import threading
 
 import pytest
@@ -132,3 +136,29 @@ def test_an_exception_in_on_message_cancels_and_is_raised(sim):
     with pytest.raises(TypeError):
         pelkhid.connect(on_message=5)
     pelkhid.close()
+
+
+def test_boxes_never_prompt_even_on_a_terminal():
+    # The library's own handler asks on standard input when that is a terminal; the binding's
+    # handler must answer instead, so this run neither waits nor writes the boxes out.
+    script = (
+        "import pelkhid\n"
+        "pelkhid.use_simulation(0)\n"
+        "assert pelkhid.connect() == []\n"
+        "pelkhid.use_simulation(1)\n"
+        "board = pelkhid.connect()[0]\n"
+        "try:\n"
+        "    board.i2c_write(0x33, b'\\x00')\n"
+        "except pelkhid.BusError:\n"
+        "    print('raised')\n"
+    )
+    controller, terminal = pty.openpty()
+    try:
+        run = subprocess.run([sys.executable, "-c", script], stdin=terminal, capture_output=True, text=True,
+                             timeout=60)
+    finally:
+        os.close(terminal)
+        os.close(controller)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "raised\n"
+    assert run.stderr == ""
