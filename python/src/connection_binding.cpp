@@ -61,7 +61,7 @@ thread.)doc");
 Finds and opens the bridge boards for the calling thread and returns them ([] when there is none).
 
 Never prompts: the library's message boxes are answered at once (Cancel, or OK where a box has
-no Cancel) and their text becomes the message of the exception that the call raises. A host that
+no Cancel); a transfer that fails raises BusError with the text of its boxes. A host that
 wants to retry gives on_message: it is called with the text of each Retry/Cancel box shown on
 this thread until the next connect() or close(), and a true result answers Retry (Retry on
 "not found" searches again; on a USB failure it reconnects and repeats the transfer). An
