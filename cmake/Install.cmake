@@ -77,7 +77,10 @@ add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
 # ---- Each package's copyright and changelog, where Debian looks for them --------------------------
-set(PELKHID_PACKAGE_NAMES runtime libpelkhid1 dev libpelkhid-dev program vcx5120a-eval python python3-pelkhid)
+set(PELKHID_PACKAGE_NAMES runtime libpelkhid1 dev libpelkhid-dev program vcx5120a-eval)
+if(TARGET _pelkhid)
+  list(APPEND PELKHID_PACKAGE_NAMES python python3-pelkhid)
+endif()
 if(GZIP_PROGRAM)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     COMMAND ${GZIP_PROGRAM} -9n -c ${pkg}/changelog > ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz

@@ -1,0 +1,116 @@
+// pelkhid.Calibrator: the calibrator component's four operations on one board. The bus sequences
+// are the component's own (the same the program sends); this file only checks the arguments,
+// releases the GIL around the operation and turns a failure into BusError.
+#include "bindings.h"
+#include "board.h"
+#include "errors.h"
+#include "thread_session.h"
+
+#include "bridge_host/pelkhid_i2c_port.h"
+#include "vcx5120a/calibrator.h"
+
+#include <functional>
+#include <memory>
+
+namespace py = pybind11;
+
+namespace pelkhidpy {
+
+namespace {
+
+vcx5120a::BitMode bitModeOf(int bits)
+{
+    if (bits == 8)
+        return vcx5120a::BitMode::eightBit;
+    if (bits == 7)
+        return vcx5120a::BitMode::sevenBit;
+    throw py::value_error("bits must be 8 or 7, got " + std::to_string(bits));
+}
+
+class CalibratorHandle {
+public:
+    CalibratorHandle(std::shared_ptr<Board> board, int bits) : board_(std::move(board)), mode_(bitModeOf(bits))
+    {
+        if (!board_)
+            throw py::type_error("Calibrator needs a Board");
+    }
+
+    const std::shared_ptr<Board> &board() const { return board_; }
+    int bits() const { return mode_ == vcx5120a::BitMode::sevenBit ? 7 : 8; }
+
+    void set(int code) const
+    {
+        checkCode(code);
+        run([&](vcx5120a::Calibrator &c) { return c.writeDac(code, mode_); });
+    }
+    int get() const
+    {
+        return run([&](vcx5120a::Calibrator &c) { return c.readDac(mode_); }).code;
+    }
+    void store(int code) const
+    {
+        checkCode(code);
+        run([&](vcx5120a::Calibrator &c) { return c.storeEeprom(code, mode_); });
+    }
+    int recall() const
+    {
+        return run([&](vcx5120a::Calibrator &c) { return c.recallEeprom(mode_); }).code;
+    }
+
+private:
+    using Operation = std::function<vcx5120a::CalibratorResult(vcx5120a::Calibrator &)>;
+
+    void checkCode(int code) const
+    {
+        if (!vcx5120a::codeInRange(code, mode_))
+            throw py::value_error("code must be 0.." + std::to_string(vcx5120a::topCode(mode_)) + " in " +
+                                  std::to_string(bits()) + "-bit mode, got " + std::to_string(code));
+    }
+
+    // The port is made for each operation on the calling thread, whose capture records the boxes.
+    vcx5120a::CalibratorResult run(const Operation &operation) const
+    {
+        const std::int16_t number = board_->checkedNumber();
+        ThreadSession &session = ThreadSession::current();
+        vcx5120a::CalibratorResult result;
+        session.exchange([&] {
+            bridgehost::PelkhidI2cPort port(number, session.capture());
+            vcx5120a::Calibrator calibrator(port);
+            result = operation(calibrator);
+        });
+        if (!result.ok())
+            throw BusFailure(vcx5120a::describe(result));
+        return result;
+    }
+
+    std::shared_ptr<Board> board_;
+    vcx5120a::BitMode mode_;
+};
+
+}  // namespace
+
+void bindCalibrator(py::module_ &module)
+{
+    py::class_<CalibratorHandle>(module, "Calibrator", R"doc(
+The VCX5120A calibrator at I2C address 0x28 of a board.
+
+Each operation sends exactly what the evaluation program sends for the same action: it writes
+the access mode first and touches the data register only after that write was acknowledged.
+Only store() writes the EEPROM. A failed transfer raises BusError naming the step that failed
+and the library's text; a code outside the mode's range raises ValueError and sends nothing.
+Like its Board, a Calibrator works on the thread that connected the board.)doc")
+        .def(py::init<std::shared_ptr<Board>, int>(), py::arg("board"), py::arg("bits") = 8,
+             "bits: 8 for codes 0..255, 7 for codes 0..127.")
+        .def_property_readonly("board", &CalibratorHandle::board, "The board the calibrator sits on.")
+        .def_property_readonly("bits", &CalibratorHandle::bits, "The code width: 8 or 7.")
+        .def("set", &CalibratorHandle::set, py::arg("code"),
+             "Writes the code live into the DAC register; the EEPROM keeps its code.")
+        .def("get", &CalibratorHandle::get, "Reads the code in the DAC register.")
+        .def("store", &CalibratorHandle::store, py::arg("code"),
+             "Stores the code into the EEPROM (and the DAC register), then waits the 100 ms the "
+             "EEPROM needs to program.")
+        .def("recall", &CalibratorHandle::recall,
+             "Loads the EEPROM's code into the DAC register and returns it.");
+}
+
+}  // namespace pelkhidpy
