@@ -19,8 +19,8 @@ install(TARGETS pelkhid EXPORT pelkhidTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${CMAKE_INSTALL_INCLUDEDIR}/pelkhid)
 install(FILES hidbridge/include/pelkhid.h hidbridge/include/pelkhid_sim.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pelkhid COMPONENT dev)
-# The calibrator's register map (C and C++) and the rest of the chip's headers.
-install(DIRECTORY vcx5120a/include/vcx5120a DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+# The calibrator's register map, for C and C++ hosts.
+install(FILES vcx5120a/include/vcx5120a/registers.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcx5120a COMPONENT dev)
 
 install(EXPORT pelkhidTargets NAMESPACE pelkhid:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/pelkhid
   COMPONENT dev)

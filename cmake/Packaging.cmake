@@ -29,38 +29,44 @@ endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libpelkhid1)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-  "USB HID bridge board library of the VCX5120A evaluation board\n"
-  "libpelkhid finds the USB HID bridge boards of the VCX5120A evaluation board, numbers them and\n"
-  " turns each bridge command (I2C/SMBus, SPI, GPIO, LEDs, version, clocks) into 64-byte HID\n"
-  " reports, behind a C interface any host program can call.")
+# The library's shlibs entry and the ldconfig trigger, as Debian's tools would write them.
+set(shlibs_file ${CMAKE_CURRENT_BINARY_DIR}/packaging/shlibs)
+set(triggers_file ${CMAKE_CURRENT_BINARY_DIR}/packaging/triggers)
+file(WRITE ${shlibs_file} "libpelkhid 1 libpelkhid1 (>= ${PELKHID_VERSION})\n")
+file(WRITE ${triggers_file} "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${shlibs_file};${triggers_file}")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "USB HID bridge board library of the VCX5120A evaluation board
+ libpelkhid finds the USB HID bridge boards of the VCX5120A evaluation board,
+ numbers them and turns each bridge command (I2C/SMBus, SPI, GPIO, LEDs,
+ version, clocks) into 64-byte HID reports, behind a C interface that any
+ host program can call.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libpelkhid-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
-set(CPACK_COMPONENT_DEV_DESCRIPTION
-  "USB HID bridge board library of the VCX5120A evaluation board - development files\n"
-  "Headers of libpelkhid (pelkhid/pelkhid.h, pelkhid/pelkhid_sim.h) and of the VCX5120A register\n"
-  " map, the shared library link, the pkg-config file and the CMake package (pelkhid::pelkhid).")
+set(CPACK_DEBIAN_DEV_DESCRIPTION "USB HID bridge board library - development files
+ The headers of libpelkhid (pelkhid/pelkhid.h, pelkhid/pelkhid_sim.h) and
+ the VCX5120A register map (vcx5120a/registers.h), the shared library link,
+ the pkg-config file and the CMake package (pelkhid::pelkhid).")
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME vcx5120a-eval)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION electronics)
 set(CPACK_COMPONENT_PROGRAM_DEPENDS runtime)
-set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
-  "VCX5120A VCOM calibrator evaluation program and command-line tool\n"
-  "VCX5120A_1_3 reads, sets and stores the DCP code of the VCX5120A VCOM calibrator live and\n"
-  " computes the VCOM divider; vcxctl does the same from scripts and production lines. Both\n"
-  " run without a board in a demo mode. Includes the udev rule that gives the user at the seat\n"
-  " access to the bridge board.")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "VCX5120A VCOM calibrator evaluation program and command-line tool
+ VCX5120A_1_3 reads, sets and stores the DCP code of the VCX5120A VCOM
+ calibrator live and computes the VCOM divider; vcxctl does the same from
+ scripts and production lines. Both run without a board on simulated boards.
+ Includes the udev rule that gives the user at the seat access to the
+ bridge board.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-pelkhid)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${PELKHID_PYTHON_DEPENDS}")
 set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
-set(CPACK_COMPONENT_PYTHON_DESCRIPTION
-  "Python binding of the VCX5120A evaluation board library\n"
-  "The pelkhid Python package: the bridge boards and the VCX5120A calibrator from Python\n"
-  " (connect, I2C, LEDs, Calibrator set/get/store/recall, the divider model).")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python binding of the VCX5120A evaluation board library
+ The pelkhid Python package: the bridge boards and the VCX5120A calibrator
+ from Python (connect, I2C, LEDs, Calibrator set/get/store/recall, the
+ divider model).")
 
 include(CPack)
