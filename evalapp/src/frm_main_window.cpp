@@ -63,8 +63,11 @@ void frmMain::connectWindowHandlers()
 // Start-up sequence, run before the window is first shown.
 void frmMain::Form_Load()
 {
+    // Every export is bound before anything else: a missing library or export ends the program
+    // here, before the window is shown and before any board was touched.
+    if (!DLLProjectModule::bindAllExports())
+        return;
     // The library's messages (board not found, USB errors) are shown by the program's boxes.
-    // This is the first call into the library: a missing library ends the program here.
     DLLProjectModule::pelkHID_setMessageHandler(&libraryMessageHandler, nullptr);
 
     // Steps 1 and 2: connect (the library asks the user while no board is found); HIDnumber 0.
