@@ -94,7 +94,7 @@ void fillSupply(frmMain &w)
 int readCode(frmMain &w)
 {
     w.lblDVR2->setText(modGeneric::displayInHex ? QStringLiteral("DCP (hex)") : QStringLiteral("DCP (dec)"));
-    return modGeneric::clampedCode(w.txtDVR->text(), modGeneric::displayInHex, 255);
+    return modGeneric::boxCode(w.txtDVR->text(), modGeneric::displayInHex, 255);
 }
 
 // Step E.

@@ -97,7 +97,8 @@ bool movesFocus(const QKeyEvent &event)
 
 // A code box's repair after a change, in the current display base: an empty box becomes 0 (and,
 // in hexadecimal, the caret stands after the second character), a decimal text that is not a
-// number becomes 0, and the value is clamped to 0..top. Each assignment runs the box's change
+// number becomes 0, and the value is clamped to 0..top (a hexadecimal text of any width whose
+// value is above top gives top). Each assignment runs the box's change
 // handler nested, as an assignment by the program does.
 void repairCodeText(QLineEdit &box, int top)
 {
@@ -105,10 +106,9 @@ void repairCodeText(QLineEdit &box, int top)
         if (box.text().isEmpty())
             box.setText(QStringLiteral("00"));
         caretAfterSecondCharacter(box);
-        if (modGeneric::readHex(box.text()) > top)
+        // The digits are a magnitude: a long text such as 8000 or FFFF is above the top code.
+        if (modGeneric::readHexMagnitude(box.text()) > top)
             box.setText(modGeneric::formatHexCode(static_cast<int16_t>(top), 8));
-        if (modGeneric::readHex(box.text()) < 0)
-            box.setText(modGeneric::formatHexCode(0, 8));
     } else {
         if (modGeneric::numberIsNotValid(box.text()))
             box.setText(QStringLiteral("0"));
