@@ -23,6 +23,7 @@ class QScrollBar;
 class QTimer;
 
 class CircuitPicture;
+class FocusLossFilter;
 class DorvaneLogo;
 class GraphicalButton;
 class LineControl;
@@ -187,5 +188,7 @@ private:
     void txtAVDD_LostFocus();
     // The question after RSET or AVDD: Yes, range from resistors; No, resistors from range.
     void askWhichSideFollows(const QString &title);
+    void acceptComputedTexts();
+    FocusLossFilter *calculatorFocus = nullptr; // the LostFocus of the six input boxes
     // ---- end of calculator panel and notes -----------------------------------------------------
 };
