@@ -12,6 +12,7 @@ add_library(evalapp_window STATIC
   src/message_boxes.cpp
   src/top_max_scroll_bar.cpp
   # Register access, code entry and the mouse wheel.
+  src/code_box_editing.cpp
   src/code_step.cpp
   src/frm_main_code_entry.cpp
   src/frm_main_register.cpp

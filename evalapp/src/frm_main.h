@@ -158,6 +158,8 @@ private:
     void connectCodeEntry();
     // Key and focus events of a code box (index -1: the 7-bit box); true: the box must not see it.
     bool codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event);
+    QString acceptedAsTyped(int16_t index, const QString &text);
+    void insertAsTyped(QLineEdit &box, const QString &accepted);
     void txtTest_Change(int16_t index);
     void txtTest_KeyDown(int16_t index, int16_t keyCode);
     void txtTest_KeyPress(int16_t index, int16_t &keyAscii);

@@ -9,6 +9,7 @@
 // boxes, a change of a box first waits half a second, handling further typing meanwhile.
 #include "frm_main.h"
 
+#include "code_box_editing.h"
 #include "code_step.h"
 #include "mod_generic.h"
 #include "program_flags.h"
@@ -146,6 +147,42 @@ void frmMain::connectCodeEntry()
     });
     txtTest[0]->installEventFilter(events);
     txtDVR7Bit->installEventFilter(events);
+
+    // Paste, cut and the context menu obey the key filter of the box too. Installed after the
+    // key handling, so that the clipboard keys reach the box's editing first.
+    new CodeBoxEditing(
+        txtTest[0], [this](const QString &text) { return acceptedAsTyped(0, text); },
+        [this](const QString &text) { insertAsTyped(*txtTest[0], text); });
+    new CodeBoxEditing(
+        txtDVR7Bit, [this](const QString &text) { return acceptedAsTyped(-1, text); },
+        [this](const QString &text) { insertAsTyped(*txtDVR7Bit, text); });
+}
+
+// The characters of a text that the code box's key filter lets through, as they enter the box
+// (upper-cased in hexadecimal); Enter and Backspace do not count as text.
+QString frmMain::acceptedAsTyped(int16_t index, const QString &text)
+{
+    QString accepted;
+    for (const QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 127)
+            continue;
+        auto character = static_cast<int16_t>(c.unicode());
+        if (index < 0)
+            txtDVR7Bit_KeyPress(character);
+        else
+            txtTest_KeyPress(index, character);
+        if (character != 0 && character != codeStep::keyEnter && character != 8)
+            accepted += QChar(character);
+    }
+    return accepted;
+}
+
+// Text put into a code box other than by a typed key: like typing, it shows the reminder and
+// replaces the selection; the box's change handling then pauses and repairs as for typing.
+void frmMain::insertAsTyped(QLineEdit &box, const QString &accepted)
+{
+    LabelEnterReminder->setVisible(true);
+    box.insert(accepted);
 }
 
 // The key and focus events of a code box (index -1: the 7-bit box). A key press is first the

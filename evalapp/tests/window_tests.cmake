@@ -45,5 +45,6 @@ target_sources(evalapp_window_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/test_register_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_program_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_code_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_code_box_paste.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_mouse_wheel.cpp
 )
