@@ -5,7 +5,9 @@ add_library(evalapp_window STATIC
   src/circuit_picture.cpp
   src/dll_project_module.cpp
   src/dorvane_logo.cpp
+  src/frm_main_accessible_names.cpp
   src/frm_main_layout.cpp
+  src/frm_main_menus.cpp
   src/frm_main_window.cpp
   src/graphical_button.cpp
   src/line_control.cpp

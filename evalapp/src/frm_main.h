@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -44,6 +45,10 @@ public:
     // ---- Menu -----------------------------------------------------------------------------------
     QMenu *mnuFile = nullptr;
     QAction *mnuExit = nullptr;
+    QMenu *mnuBoard = nullptr;          // one entry per connected board; the program's is checked
+    QActionGroup *boardChoices = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuAbout = nullptr;
 
     // ---- Display and mode switches --------------------------------------------------------------
     QGroupBox *fraDisplay = nullptr;
@@ -141,6 +146,8 @@ private:
     void createMenu();
     void createRegisterPanel(QWidget *client);
     void createCalculatorPanel(QWidget *client);
+    // frm_main_accessible_names.cpp
+    void nameControlsForScreenReaders();
 
     // frm_main_window.cpp
     void connectWindowHandlers();
@@ -149,6 +156,13 @@ private:
     void releaseControls();
     // Start-up steps 5 and 6 for the count of boards that the connect found.
     void markBoard(int16_t boards);
+
+    // frm_main_menus.cpp
+    void createBoardAndHelpMenus();
+    void listBoards(int16_t boards);
+    void chooseBoard(int16_t number);
+    void showAbout();
+    int16_t boardCount = 0; // boards the last connect found
 
     // ---- Register access (frm_main_register.cpp) and code entry (frm_main_code_entry.cpp) -------
 private:

@@ -29,6 +29,8 @@ struct MessageBoxRequest {
 
 // The title of every box that gives none of its own: the title of the main window.
 inline constexpr const char *programTitle = "VCX5120A Evaluation Board Software";
+// The program's version.
+inline constexpr const char *programVersion = "1.3";
 
 // Shows message boxes and returns the answer.
 class MessageBoxes {
@@ -67,3 +69,22 @@ public:
 // (OK or Retry/Cancel, CR LF line breaks) go through messageBoxes() with the program's title.
 // Handler for pelkHID_setMessageHandler; context is unused.
 int32_t libraryMessageHandler(void *context, const char *text, int32_t buttons);
+
+// While alive, the library's OK boxes whose text starts with `prefix` are kept instead of shown
+// (the program shows their text in a box of its own); every other box of the library is shown.
+class LibraryBoxCapture {
+public:
+    explicit LibraryBoxCapture(QString prefix);
+    ~LibraryBoxCapture();
+    LibraryBoxCapture(const LibraryBoxCapture &) = delete;
+    LibraryBoxCapture &operator=(const LibraryBoxCapture &) = delete;
+
+    // The last box kept, with LF line breaks; empty when none came.
+    QString text() const { return text_; }
+
+private:
+    friend int32_t libraryMessageHandler(void *, const char *, int32_t);
+    QString prefix_;
+    QString text_;
+    LibraryBoxCapture *outer_;
+};
