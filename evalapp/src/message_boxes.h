@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class QMessageBox;
+class QWidget;
+
 // The buttons a box offers.
 enum class MessageButtons { Ok, YesNo, YesNoCancel, RetryCancel };
 
@@ -64,6 +67,11 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(const MessageBoxRequest &request) override;
 };
+
+// The QMessageBox that QtMessageBoxes shows for a request, not yet shown: wide enough for its
+// whole title beside the title bar's buttons and for the longest line of its text, so that
+// lines break only where the text breaks them, as far as the screen allows.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QWidget *parent);
 
 // The library's boxes: installs the program's handler in pelkhid so that the library's messages
 // (OK or Retry/Cancel, CR LF line breaks) go through messageBoxes() with the program's title.
