@@ -28,7 +28,6 @@ void CodeBoxEditing::showContextMenu(const QPoint &position)
     const QString clipboard = QGuiApplication::clipboard()->text();
 
     QAction *cut = menu->addAction(QStringLiteral("Cu&t"));
-    cut->setShortcut(QKeySequence::Cut);
     cut->setEnabled(selection);
     connect(cut, &QAction::triggered, this, [this] { later([this] { box_->cut(); }); });
 
@@ -38,7 +37,6 @@ void CodeBoxEditing::showContextMenu(const QPoint &position)
     connect(copy, &QAction::triggered, this, [this] { box_->copy(); });
 
     QAction *paste = menu->addAction(QStringLiteral("&Paste"));
-    paste->setShortcut(QKeySequence::Paste);
     paste->setEnabled(!accepted_(clipboard).isEmpty());
     connect(paste, &QAction::triggered, this, [this] {
         later([this] { pasteFrom(QGuiApplication::clipboard()->text()); });
@@ -76,16 +74,11 @@ bool CodeBoxEditing::eventFilter(QObject *watched, QEvent *event)
         return true; // composing text is never shown in the box
     }
     case QEvent::KeyPress: {
-        // The clipboard keys (the window's key handling has seen the key first).
+        // The keys that paste or cut (Ctrl+V, Shift+Insert, Ctrl+X, Shift+Delete) are no keys of
+        // a code box: the box takes typed keys only, and the menu offers Paste and Cut without them.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste)) {
-            pasteFrom(QGuiApplication::clipboard()->text());
+        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
             return true;
-        }
-        if (key->matches(QKeySequence::Cut)) {
-            box_->cut();
-            return true;
-        }
         if (key->matches(QKeySequence::Copy)) {
             box_->copy();
             return true;

@@ -1,7 +1,9 @@
-// The editing a code box offers besides typed keys: its context menu, the clipboard keys, the
-// middle-button paste and input-method text. Every way of putting text into the box obeys the
-// rule of typed keys: the text goes through the window's key filter character by character and
-// only the characters it accepts reach the box. Drops are refused.
+// The editing a code box offers besides typed keys: its context menu, the middle-button paste
+// and input-method text. Every way of putting text into the box obeys the rule of typed keys: the
+// text goes through the window's key filter character by character and only the characters it
+// accepts reach the box. The keys that paste or cut are no keys of the box (as any key with
+// Control, they type nothing), so the menu shows Paste and Cut without them; Copy (Ctrl+C) and
+// Select All (Ctrl+A) work as in any box. Drops are refused.
 //
 // The box's change handling runs the typing pause, which handles pending events. A menu, a
 // mouse press or an input method must not still be on the stack when it does (a menu would be

@@ -96,23 +96,48 @@ TEST_F(CodeBoxPaste, PasteAndCutFromTheContextMenuReachTheBoxFilteredAndWriteNot
     EXPECT_EQ(boxes().unexpected, 0);
 }
 
-TEST_F(CodeBoxPaste, ClipboardKeysObeyTheKeyFilterInBothBasesAndModes)
+// The keys that paste or cut put nothing into the box and take nothing out (the menu offers Paste
+// and Cut without them); Select All and Copy work as in any box.
+TEST_F(CodeBoxPaste, PasteAndCutKeysAreNoKeysOfTheBoxSelectAllAndCopyWork)
 {
-    struct Case {
-        const char *name;
+    holdCode(0x42);
+    QLineEdit *box = focusedCodeBox();
+    QGuiApplication::clipboard()->setText(QStringLiteral("7f"));
+    for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_V, Qt::ShiftModifier | Qt::Key_Insert,
+                                      Qt::ControlModifier | Qt::Key_X, Qt::ShiftModifier | Qt::Key_Delete}) {
+        box->selectAll();
+        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+        QTest::qWait(50);
+        EXPECT_EQ(box->text(), QStringLiteral("42")) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7f"));
+    }
+
+    box->deselect();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("42"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+    EXPECT_EQ(box->text(), QStringLiteral("42"));
+    EXPECT_TRUE(i2cTraffic().empty());
+
+    QMenu *menu = openContextMenu(box);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(action(menu, QStringLiteral("Paste"))->shortcut().isEmpty());
+    EXPECT_TRUE(action(menu, QStringLiteral("Cut"))->shortcut().isEmpty());
+    EXPECT_EQ(action(menu, QStringLiteral("Copy"))->shortcut(), QKeySequence(QKeySequence::Copy));
+    menu->close();
+}
+
+// In decimal and in 7-bit mode a menu paste keeps the digits of the base and is clamped like typing.
+TEST_F(CodeBoxPaste, MenuPasteInDecimalAndSevenBitMode)
+{
+    const struct {
         bool hex;
         bool sevenBit;
-        QKeyCombination key;
         const char *clipboard;
         const char *shown;
-    };
-    const Case cases[] = {
-        {"Ctrl+V hex", true, false, Qt::ControlModifier | Qt::Key_V, "a0", "A0"},
-        {"Shift+Insert hex", true, false, Qt::ShiftModifier | Qt::Key_Insert, "g7z", "07"},
-        {"Ctrl+V decimal", false, false, Qt::ControlModifier | Qt::Key_V, "1a2.5", "125"},
-        {"Ctrl+V 7-bit hex", true, true, Qt::ControlModifier | Qt::Key_V, "FF", "7F"},
-    };
-    for (const Case &c : cases) {
+    } cases[] = {{false, false, "1a2.5", "125"}, {true, true, "FF", "7F"}, {false, true, "x99", "99"}};
+    for (const auto &c : cases) {
         if (c.hex)
             chooseHex();
         else
@@ -122,21 +147,12 @@ TEST_F(CodeBoxPaste, ClipboardKeysObeyTheKeyFilterInBothBasesAndModes)
         QLineEdit *box = focusedCodeBox();
         box->selectAll();
         QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
-        QTest::keyClick(box, c.key.key(), c.key.keyboardModifiers());
+        QMenu *menu = openContextMenu(box);
+        ASSERT_NE(menu, nullptr);
+        choose(menu, action(menu, QStringLiteral("Paste")));
         waitForText(box, QString::fromLatin1(c.shown));
-        EXPECT_TRUE(i2cTraffic().empty()) << c.name;
+        EXPECT_TRUE(i2cTraffic().empty()) << c.clipboard;
     }
-
-    // Select All and Copy work as in any box, and change nothing.
-    chooseHex();
-    choose7Bit(false);
-    holdCode(0x42);
-    QLineEdit *box = focusedCodeBox();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(box->selectedText(), QStringLiteral("42"));
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
-    EXPECT_EQ(box->text(), QStringLiteral("42"));
 }
 
 TEST_F(CodeBoxPaste, DropsAreRefusedAndUndoIsNotOffered)
