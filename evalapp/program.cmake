@@ -5,13 +5,16 @@ add_library(evalapp_window STATIC
   src/circuit_picture.cpp
   src/dll_project_module.cpp
   src/dorvane_logo.cpp
+  src/frm_main_accessible_names.cpp
   src/frm_main_layout.cpp
+  src/frm_main_menus.cpp
   src/frm_main_window.cpp
   src/graphical_button.cpp
   src/line_control.cpp
   src/message_boxes.cpp
   src/top_max_scroll_bar.cpp
   # Register access, code entry and the mouse wheel.
+  src/code_box_editing.cpp
   src/code_step.cpp
   src/frm_main_code_entry.cpp
   src/frm_main_register.cpp

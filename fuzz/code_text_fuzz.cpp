@@ -47,8 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (bool inHex : {true, false}) {
             const int code = modGeneric::clampedCode(text, inHex, maxCode);
             check(code >= 0 && code <= maxCode);
+            // A code box's reading: in range, and a hexadecimal text above the top gives the top.
+            const int boxed = modGeneric::boxCode(text, inHex, maxCode);
+            check(boxed >= 0 && boxed <= maxCode);
+            const int32_t magnitude = modGeneric::readHexMagnitude(text);
+            if (inHex) check(boxed == (magnitude >= maxCode ? maxCode : magnitude));
         }
     }
+    check(modGeneric::readHexMagnitude(text) >= 0);
 
     // Formatting and reading back: every code of the range survives the round trip.
     const QString formatted = modGeneric::formatHexCode(value, width);

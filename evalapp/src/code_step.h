@@ -30,8 +30,9 @@ int16_t saturatedInt16(int64_t value);
 // others in the shortest form that reads back as the same number ("1.5", "1e+20").
 QString decimalText(double value);
 
-// The 8-bit box's text after a key step: in hexadecimal the three-digit text of the hexadecimal
-// reading plus the step ("0FF" + 1 gives "100", "00" - 1 gives "00FFFF"), in decimal the decimal
+// The 8-bit box's text after a key step: in hexadecimal the three-digit text of the box's value
+// (its digits as a magnitude) plus the step ("0FF" + 1 gives "100"), or "00" for a step below
+// zero ("00" - 1, "01" - 2), in decimal the decimal
 // text of the decimal reading plus the step ("255" + 1 gives "256"). The box's change handling
 // then clamps the text to the code range.
 QString steppedCodeText(const QString &text, bool displayInHex, int step);

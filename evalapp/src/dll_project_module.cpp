@@ -15,11 +15,19 @@
 namespace DLLProjectModule {
 namespace {
 
-enum class Export { setMessageHandler, connect, indicateSelectedModule, setGPIOConfiguration, doI2CWrite, doI2CRead };
+enum class Export {
+    setMessageHandler,
+    connect,
+    indicateSelectedModule,
+    setGPIOConfiguration,
+    doI2CWrite,
+    doI2CRead,
+    showVersion,
+};
 
-constexpr std::array<const char *, 6> exportNames{
+constexpr std::array<const char *, 7> exportNames{
     "pelkHID_setMessageHandler", "pelkHID_connect",    "pelkHID_indicateSelectedModule",
-    "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite", "pelkHID_doI2CRead",
+    "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite", "pelkHID_doI2CRead", "pelkHID_showVersion",
 };
 
 struct Binding {
@@ -88,6 +96,36 @@ Function *bound(Export which)
 }
 
 } // namespace
+
+bool bindAllExports()
+{
+    if (!loadLibrary())
+        return false;
+    Binding &state = binding();
+    QStringList missing;
+    for (std::size_t index = 0; index < exportNames.size(); ++index) {
+        if (!state.resolved[index])
+            state.resolved[index] = state.library->resolve(exportNames[index]);
+        if (!state.resolved[index])
+            missing << QString::fromLatin1(exportNames[index]);
+    }
+    if (missing.isEmpty())
+        return true;
+    fail(QStringLiteral("The library %1 has no function %2.")
+             .arg(state.library->fileName(), missing.join(QStringLiteral(", "))));
+    return false;
+}
+
+QString libraryVersion()
+{
+    Binding &state = binding();
+    if (!state.library && !loadLibrary())
+        return {};
+    // The version is the part of the file's real name after ".so." (libpelkhid.so.1.3.0).
+    const QString file = QFileInfo(state.library->fileName()).canonicalFilePath().section(QLatin1Char('/'), -1);
+    const qsizetype suffix = file.indexOf(QStringLiteral(".so."));
+    return suffix < 0 ? QString() : file.mid(suffix + 4);
+}
 
 QStringList defaultLibraryNames()
 {
@@ -180,4 +218,11 @@ int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint
     return function ? function(address, reg, count, data, registers, HIDnumber, silentNack) : int16_t{1};
 }
 
+void pelkHID_showVersion(const int16_t *HIDnumber)
+{
+    if (auto *function = bound<decltype(::pelkHID_showVersion)>(Export::showVersion))
+        function(HIDnumber);
+}
+
 } // namespace DLLProjectModule
+

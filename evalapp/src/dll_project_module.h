@@ -1,9 +1,11 @@
 // DLLProjectModule: the program's board number and its run-time binding of libpelkhid.
 //
-// The program does not link the bridge library. Each export it uses is resolved by name from the
-// library file on its first call; the library is looked for beside the executable first, then on
-// the system's library search path. A missing library or export is fatal: the error names the
-// file (and the export), and the program ends with a non-zero status without showing its window.
+// The program does not link the bridge library. Every export it uses is resolved by name from the
+// library file at start-up (bindAllExports), before the window is shown, so that a library that
+// lacks one cannot end the program halfway through an operation; the library is looked for beside
+// the executable first, then on the system's library search path. A missing library or export is
+// fatal: the error names the file (and every missing export), and the program ends with a non-zero
+// status without showing its window. An export called before bindAllExports is bound on that call.
 #pragma once
 
 #include <pelkhid.h>
@@ -16,7 +18,8 @@
 
 namespace DLLProjectModule {
 
-// The board number passed to every library call. The program uses the first board only.
+// The board number passed to every library call: board 0 at start, another one when the user
+// chooses it from the Board menu.
 inline int16_t HIDnumber = 0;
 
 // Reports a binding failure. In the program it never returns. An installed action may throw
@@ -31,6 +34,14 @@ QStringList defaultLibraryNames();
 // Replaces the library names and the fatal action (empty names or action: the defaults), and
 // forgets every export resolved so far, so that the next call binds afresh.
 void configureBinding(QStringList libraryNames = {}, FatalAction fatal = {});
+
+// Loads the library and resolves every export the program uses. A failure is reported through
+// the fatal action (naming the file and each missing export); returns false when that returns.
+bool bindAllExports();
+
+// The version of the loaded library as its file name gives it (libpelkhid.so.1.3.0: "1.3.0");
+// empty when the file name carries none. Loads the library when needed.
+QString libraryVersion();
 
 // The file a library name stands for, as the user knows it (e.g. /opt/app/libpelkhid.so).
 QString libraryFileName(const QString &libraryName);
@@ -51,5 +62,6 @@ int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uin
 int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
                           pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
                           const int16_t *silentNack);
+void pelkHID_showVersion(const int16_t *HIDnumber);
 
 } // namespace DLLProjectModule

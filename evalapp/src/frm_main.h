@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -23,6 +24,7 @@ class QScrollBar;
 class QTimer;
 
 class CircuitPicture;
+class FocusLossFilter;
 class DorvaneLogo;
 class GraphicalButton;
 class LineControl;
@@ -43,6 +45,10 @@ public:
     // ---- Menu -----------------------------------------------------------------------------------
     QMenu *mnuFile = nullptr;
     QAction *mnuExit = nullptr;
+    QMenu *mnuBoard = nullptr;          // one entry per connected board; the program's is checked
+    QActionGroup *boardChoices = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuAbout = nullptr;
 
     // ---- Display and mode switches --------------------------------------------------------------
     QGroupBox *fraDisplay = nullptr;
@@ -140,6 +146,8 @@ private:
     void createMenu();
     void createRegisterPanel(QWidget *client);
     void createCalculatorPanel(QWidget *client);
+    // frm_main_accessible_names.cpp
+    void nameControlsForScreenReaders();
 
     // frm_main_window.cpp
     void connectWindowHandlers();
@@ -149,6 +157,13 @@ private:
     // Start-up steps 5 and 6 for the count of boards that the connect found.
     void markBoard(int16_t boards);
 
+    // frm_main_menus.cpp
+    void createBoardAndHelpMenus();
+    void listBoards(int16_t boards);
+    void chooseBoard(int16_t number);
+    void showAbout();
+    int16_t boardCount = 0; // boards the last connect found
+
     // ---- Register access (frm_main_register.cpp) and code entry (frm_main_code_entry.cpp) -------
 private:
     void connectRegisterAccess();
@@ -157,6 +172,8 @@ private:
     void connectCodeEntry();
     // Key and focus events of a code box (index -1: the 7-bit box); true: the box must not see it.
     bool codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event);
+    QString acceptedAsTyped(int16_t index, const QString &text);
+    void insertAsTyped(QLineEdit &box, const QString &accepted);
     void txtTest_Change(int16_t index);
     void txtTest_KeyDown(int16_t index, int16_t keyCode);
     void txtTest_KeyPress(int16_t index, int16_t &keyAscii);
@@ -187,5 +204,7 @@ private:
     void txtAVDD_LostFocus();
     // The question after RSET or AVDD: Yes, range from resistors; No, resistors from range.
     void askWhichSideFollows(const QString &title);
+    void acceptComputedTexts();
+    FocusLossFilter *calculatorFocus = nullptr; // the LostFocus of the six input boxes
     // ---- end of calculator panel and notes -----------------------------------------------------
 };

@@ -94,7 +94,7 @@ void fillSupply(frmMain &w)
 int readCode(frmMain &w)
 {
     w.lblDVR2->setText(modGeneric::displayInHex ? QStringLiteral("DCP (hex)") : QStringLiteral("DCP (dec)"));
-    return modGeneric::clampedCode(w.txtDVR->text(), modGeneric::displayInHex, 255);
+    return modGeneric::boxCode(w.txtDVR->text(), modGeneric::displayInHex, 255);
 }
 
 // Step E.
@@ -183,6 +183,7 @@ void frmMain::updateRangeFromResistors()
 
     // 7.
     placePointer(*this, code);
+    acceptComputedTexts();
 }
 
 void frmMain::updateResistorsFromRange()
@@ -239,6 +240,15 @@ void frmMain::updateResistorsFromRange()
 
     // 10.
     placePointer(*this, code);
+    acceptComputedTexts();
+}
+
+// What a computation wrote into the boxes is no edit of the user's: leaving a box afterwards
+// recomputes only when the user changed it since.
+void frmMain::acceptComputedTexts()
+{
+    if (calculatorFocus)
+        calculatorFocus->acceptCurrentTexts();
 }
 
 // ---- Handlers ---------------------------------------------------------------------------------
@@ -251,6 +261,8 @@ void frmMain::connectCalculator()
     connect(cmdCalculate, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
 
     auto *lostFocus = new FocusLossFilter(this);
+    calculatorFocus = lostFocus;
+    // Each runs only when the user changed the box's text since it took the focus.
     lostFocus->watch(txtR1, [this] { txtR1_LostFocus(); });
     lostFocus->watch(txtR2, [this] { txtR2_LostFocus(); });
     lostFocus->watch(txtVoutMax, [this] { txtVoutMax_LostFocus(); });
@@ -285,7 +297,8 @@ void frmMain::txtVOutMin_LostFocus()
 }
 
 // After RSET or AVDD the user chooses which side follows: Yes, the range from the resistors;
-// No (the default, also Enter), the resistors from the range. Asked on every focus loss.
+// No (the default, also Enter), the resistors from the range. Asked when the user left the box
+// after changing its text.
 void frmMain::askWhichSideFollows(const QString &title)
 {
     const MessageAnswer answer = messageBoxes().show(MessageBoxRequest{

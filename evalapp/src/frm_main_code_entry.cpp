@@ -9,6 +9,7 @@
 // boxes, a change of a box first waits half a second, handling further typing meanwhile.
 #include "frm_main.h"
 
+#include "code_box_editing.h"
 #include "code_step.h"
 #include "mod_generic.h"
 #include "program_flags.h"
@@ -97,7 +98,8 @@ bool movesFocus(const QKeyEvent &event)
 
 // A code box's repair after a change, in the current display base: an empty box becomes 0 (and,
 // in hexadecimal, the caret stands after the second character), a decimal text that is not a
-// number becomes 0, and the value is clamped to 0..top. Each assignment runs the box's change
+// number becomes 0, and the value is clamped to 0..top (a hexadecimal text of any width whose
+// value is above top gives top). Each assignment runs the box's change
 // handler nested, as an assignment by the program does.
 void repairCodeText(QLineEdit &box, int top)
 {
@@ -105,10 +107,9 @@ void repairCodeText(QLineEdit &box, int top)
         if (box.text().isEmpty())
             box.setText(QStringLiteral("00"));
         caretAfterSecondCharacter(box);
-        if (modGeneric::readHex(box.text()) > top)
+        // The digits are a magnitude: a long text such as 8000 or FFFF is above the top code.
+        if (modGeneric::readHexMagnitude(box.text()) > top)
             box.setText(modGeneric::formatHexCode(static_cast<int16_t>(top), 8));
-        if (modGeneric::readHex(box.text()) < 0)
-            box.setText(modGeneric::formatHexCode(0, 8));
     } else {
         if (modGeneric::numberIsNotValid(box.text()))
             box.setText(QStringLiteral("0"));
@@ -146,6 +147,42 @@ void frmMain::connectCodeEntry()
     });
     txtTest[0]->installEventFilter(events);
     txtDVR7Bit->installEventFilter(events);
+
+    // Paste, cut and the context menu obey the key filter of the box too. Installed after the
+    // key handling, so that the clipboard keys reach the box's editing first.
+    new CodeBoxEditing(
+        txtTest[0], [this](const QString &text) { return acceptedAsTyped(0, text); },
+        [this](const QString &text) { insertAsTyped(*txtTest[0], text); });
+    new CodeBoxEditing(
+        txtDVR7Bit, [this](const QString &text) { return acceptedAsTyped(-1, text); },
+        [this](const QString &text) { insertAsTyped(*txtDVR7Bit, text); });
+}
+
+// The characters of a text that the code box's key filter lets through, as they enter the box
+// (upper-cased in hexadecimal); Enter and Backspace do not count as text.
+QString frmMain::acceptedAsTyped(int16_t index, const QString &text)
+{
+    QString accepted;
+    for (const QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 127)
+            continue;
+        auto character = static_cast<int16_t>(c.unicode());
+        if (index < 0)
+            txtDVR7Bit_KeyPress(character);
+        else
+            txtTest_KeyPress(index, character);
+        if (character != 0 && character != codeStep::keyEnter && character != 8)
+            accepted += QChar(character);
+    }
+    return accepted;
+}
+
+// Text put into a code box other than by a typed key: like typing, it shows the reminder and
+// replaces the selection; the box's change handling then pauses and repairs as for typing.
+void frmMain::insertAsTyped(QLineEdit &box, const QString &accepted)
+{
+    LabelEnterReminder->setVisible(true);
+    box.insert(accepted);
 }
 
 // The key and focus events of a code box (index -1: the 7-bit box). A key press is first the

@@ -153,6 +153,7 @@ void frmMain::createControls()
                            QStringLiteral("Dorvane - VCX5120A VCOM calibrator evaluation board"));
     btnHelp = button(client, "btnHelp", QStringLiteral("?"), twipsRect(11880, 3720, 375, 375),
                      QStringLiteral("Operational Notes"));
+    nameControlsForScreenReaders();
 }
 
 void frmMain::createMenu()
@@ -161,6 +162,7 @@ void frmMain::createMenu()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    createBoardAndHelpMenus();
 }
 
 void frmMain::createRegisterPanel(QWidget *client)

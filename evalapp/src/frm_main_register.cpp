@@ -78,7 +78,7 @@ int16_t selectAccess(uint8_t mode)
 // register holds it.
 uint8_t eightBitCodeByte(const QLineEdit &box)
 {
-    const int code = modGeneric::clampedCode(box.text(), modGeneric::displayInHex, 255);
+    const int code = modGeneric::boxCode(box.text(), modGeneric::displayInHex, 255);
     return codeByte::encodeCode(static_cast<uint8_t>(code));
 }
 
@@ -107,7 +107,7 @@ void frmMain::writeDcpRegister()
     if (selectAccess(calibratorBus::accessDacOnly) != transferFailed) {
         uint8_t byte = 0;
         if (chkUse7bit->isChecked())
-            byte = static_cast<uint8_t>(modGeneric::clampedCode(txtDVR7Bit->text(), modGeneric::displayInHex, 127));
+            byte = static_cast<uint8_t>(modGeneric::boxCode(txtDVR7Bit->text(), modGeneric::displayInHex, 127));
         else
             byte = eightBitCodeByte(*txtTest[0]);
         writeCalibrator({calibratorBus::dataRegister, byte});

@@ -63,8 +63,11 @@ void frmMain::connectWindowHandlers()
 // Start-up sequence, run before the window is first shown.
 void frmMain::Form_Load()
 {
+    // Every export is bound before anything else: a missing library or export ends the program
+    // here, before the window is shown and before any board was touched.
+    if (!DLLProjectModule::bindAllExports())
+        return;
     // The library's messages (board not found, USB errors) are shown by the program's boxes.
-    // This is the first call into the library: a missing library ends the program here.
     DLLProjectModule::pelkHID_setMessageHandler(&libraryMessageHandler, nullptr);
 
     // Steps 1 and 2: connect (the library asks the user while no board is found); HIDnumber 0.
@@ -89,9 +92,12 @@ void frmMain::Form_Load()
 
 void frmMain::cmdConnect_Click()
 {
-    // Steps 1, 2, 5 and 6 of the start-up; flags, code boxes, calculator and flashing stay.
+    // Steps 1, 2, 5 and 6 of the start-up; flags, code boxes, calculator and flashing stay. The
+    // board chosen in the Board menu stays the program's board while its number is still open;
+    // otherwise board 0 is.
     const int16_t boards = DLLProjectModule::pelkHID_connect();
-    DLLProjectModule::HIDnumber = 0;
+    if (DLLProjectModule::HIDnumber < 0 || DLLProjectModule::HIDnumber >= boards)
+        DLLProjectModule::HIDnumber = 0;
     markBoard(boards);
 }
 
@@ -104,10 +110,14 @@ void frmMain::markBoard(int16_t boards)
         const int16_t flag = -1;
         DLLProjectModule::pelkHID_setGPIOConfiguration(&first, &second, &flag, &DLLProjectModule::HIDnumber);
         cmdConnect->setBackColour(connectedColour());
+        cmdConnect->setAccessibleDescription(
+            QStringLiteral("Connected to bridge board %1 of %2").arg(DLLProjectModule::HIDnumber).arg(boards));
     } else {
         cmdConnect->setBackColour(noBoardColour());
+        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
     }
     cmdConnect->setText(QStringLiteral("CONNECT"));
+    listBoards(boards);
 }
 
 void frmMain::initCodeBoxes()

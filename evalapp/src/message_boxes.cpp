@@ -5,11 +5,23 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextStream>
+
+#include <algorithm>
+#include <utility>
 
 
 namespace {
+
+LibraryBoxCapture *&activeCapture()
+{
+    static LibraryBoxCapture *capture = nullptr;
+    return capture;
+}
 
 std::unique_ptr<MessageBoxes> &installedBoxes()
 {
@@ -121,15 +133,66 @@ MessageAnswer QtMessageBoxes::show(const MessageBoxRequest &request)
         err.flush();
         return answer;
     }
-    QMessageBox box(standardIcon(request.icon), title, text, standardButtons(request.buttons),
-                    QApplication::activeWindow());
-    box.setDefaultButton(standardButton(request.defaultButton));
-    return answerOf(box.exec());
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(request, QApplication::activeWindow());
+    return answerOf(box->exec());
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QWidget *parent)
+{
+    const QString title = request.title.isEmpty() ? QString::fromLatin1(programTitle) : request.title;
+    auto box = std::make_unique<QMessageBox>(standardIcon(request.icon), title, messageBoxText(request.text),
+                                             standardButtons(request.buttons), parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(standardButton(request.defaultButton));
+
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // Room beside the text: the box's margins and its icon.
+    const int besideText = 120;
+
+    // The lines as the text gives them: the label is at least as wide as the longest one.
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString &line : box->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), screenWidth - besideText));
+    }
+
+    // The title with the title bar's icon and buttons beside it: window managers draw titles in
+    // a bold face, often larger than the box's own.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int titleBarExtras = 180;
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + titleBarExtras;
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        // Owned by the layout.
+        grid->addItem(new QSpacerItem(std::min(titleWidth, screenWidth - 40), 0, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+LibraryBoxCapture::LibraryBoxCapture(QString prefix) : prefix_(std::move(prefix)), outer_(activeCapture())
+{
+    activeCapture() = this;
+}
+
+LibraryBoxCapture::~LibraryBoxCapture()
+{
+    activeCapture() = outer_;
 }
 
 int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t buttons)
 {
     const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
+    if (LibraryBoxCapture *capture = activeCapture(); capture && !retryCancel) {
+        const QString message = QString::fromUtf8(text ? text : "");
+        if (message.startsWith(capture->prefix_)) {
+            capture->text_ = messageBoxText(message);
+            return PELKHID_ANSWER_OK;
+        }
+    }
     MessageBoxRequest request{
         .text = QString::fromUtf8(text ? text : ""),
         .title = {},

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class QMessageBox;
+class QWidget;
+
 // The buttons a box offers.
 enum class MessageButtons { Ok, YesNo, YesNoCancel, RetryCancel };
 
@@ -29,6 +32,8 @@ struct MessageBoxRequest {
 
 // The title of every box that gives none of its own: the title of the main window.
 inline constexpr const char *programTitle = "VCX5120A Evaluation Board Software";
+// The program's version.
+inline constexpr const char *programVersion = "1.3";
 
 // Shows message boxes and returns the answer.
 class MessageBoxes {
@@ -63,7 +68,31 @@ public:
     MessageAnswer show(const MessageBoxRequest &request) override;
 };
 
+// The QMessageBox that QtMessageBoxes shows for a request, not yet shown: wide enough for its
+// whole title beside the title bar's buttons and for the longest line of its text, so that
+// lines break only where the text breaks them, as far as the screen allows.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QWidget *parent);
+
 // The library's boxes: installs the program's handler in pelkhid so that the library's messages
 // (OK or Retry/Cancel, CR LF line breaks) go through messageBoxes() with the program's title.
 // Handler for pelkHID_setMessageHandler; context is unused.
 int32_t libraryMessageHandler(void *context, const char *text, int32_t buttons);
+
+// While alive, the library's OK boxes whose text starts with `prefix` are kept instead of shown
+// (the program shows their text in a box of its own); every other box of the library is shown.
+class LibraryBoxCapture {
+public:
+    explicit LibraryBoxCapture(QString prefix);
+    ~LibraryBoxCapture();
+    LibraryBoxCapture(const LibraryBoxCapture &) = delete;
+    LibraryBoxCapture &operator=(const LibraryBoxCapture &) = delete;
+
+    // The last box kept, with LF line breaks; empty when none came.
+    QString text() const { return text_; }
+
+private:
+    friend int32_t libraryMessageHandler(void *, const char *, int32_t);
+    QString prefix_;
+    QString text_;
+    LibraryBoxCapture *outer_;
+};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace modGeneric {
 
@@ -130,18 +131,12 @@ double canonicalValue(const QString& canonical)
     return value + 0.0;  // turns -0 into 0
 }
 
-}  // namespace
-
-double readDecimal(const QString& text)
-{
-    const LeadingNumber number = scanLeadingNumber(withoutBlanks(text), 0);
-    return number.found ? canonicalValue(number.canonical) : 0.0;
-}
-
-int32_t readHex(const QString& text)
+// The value of the leading hexadecimal digits (blanks skipped, no digit: 0); nothing when they
+// need more than eight digits, leading zeros not counted.
+std::optional<uint32_t> hexDigitsValue(const QString& text)
 {
     const QString digits = withoutBlanks(text);
-    uint64_t value = 0;
+    uint32_t value = 0;
     int significantDigits = 0;
     for (QChar c : digits) {
         const int digit = hexDigitValue(c);
@@ -152,14 +147,38 @@ int32_t readHex(const QString& text)
             continue;  // leading zeros add nothing
         }
         if (++significantDigits > 8) {
-            return std::numeric_limits<int32_t>::max();
+            return std::nullopt;
         }
-        value = value * 16 + static_cast<uint64_t>(digit);
+        value = value * 16 + static_cast<uint32_t>(digit);
     }
-    if (value <= 0xFFFF) {
-        return static_cast<int16_t>(static_cast<uint16_t>(value));
+    return value;
+}
+
+}  // namespace
+
+double readDecimal(const QString& text)
+{
+    const LeadingNumber number = scanLeadingNumber(withoutBlanks(text), 0);
+    return number.found ? canonicalValue(number.canonical) : 0.0;
+}
+
+int32_t readHex(const QString& text)
+{
+    const std::optional<uint32_t> value = hexDigitsValue(text);
+    if (!value) {
+        return std::numeric_limits<int32_t>::max();
     }
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
+    if (*value <= 0xFFFF) {
+        return static_cast<int16_t>(static_cast<uint16_t>(*value));
+    }
+    return static_cast<int32_t>(*value);
+}
+
+int32_t readHexMagnitude(const QString& text)
+{
+    const std::optional<uint32_t> value = hexDigitsValue(text);
+    constexpr uint32_t largest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value ? std::min(*value, largest) : largest);
 }
 
 int32_t roundHalfEven(double value)
@@ -266,6 +285,13 @@ int clampedCode(const QString& text, bool displayInHex, int maxCode)
 {
     const int32_t top = std::max(maxCode, 0);
     const int32_t reading = displayInHex ? readHex(text) : roundHalfEven(readDecimal(text));
+    return std::clamp(reading, 0, top);
+}
+
+int boxCode(const QString& text, bool displayInHex, int maxCode)
+{
+    const int32_t top = std::max(maxCode, 0);
+    const int32_t reading = displayInHex ? readHexMagnitude(text) : roundHalfEven(readDecimal(text));
     return std::clamp(reading, 0, top);
 }
 

@@ -28,6 +28,11 @@ double readDecimal(const QString& text);
 // the largest positive reading, so that code boxes clamp it to their top code.
 int32_t readHex(const QString& text);
 
+// Hexadecimal reading of a code box's text: the value of the digits as a magnitude, never
+// negative, whatever the count of digits (8000 reads as 32768, FFFF and 00FFFF as 65535).
+// Blanks and the end of the digits as readHex; a value above INT32_MAX reads as INT32_MAX.
+int32_t readHexMagnitude(const QString& text);
+
 // "Rounded": nearest integer, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Values beyond the 32-bit range saturate to INT32_MIN / INT32_MAX, as do the
 // infinities; NaN gives 0.
@@ -67,5 +72,11 @@ bool numberIsNotValid(const QString& num);
 // "300", "ABC" or "00FFFF" gives the nearest end of the range, never a wrapped byte.
 // A negative maxCode is taken as 0.
 int clampedCode(const QString& text, bool displayInHex, int maxCode);
+
+// The code a code box's text stands for, clamped to 0..maxCode: in hexadecimal the magnitude of
+// its digits, so that a text above maxCode gives maxCode whatever its width (7FFF, 8000, FFFF,
+// 00FFFF all give the top code, never the bottom one); in decimal the decimal reading rounded.
+// Used for the code boxes, whose texts the user typed as numbers without sign.
+int boxCode(const QString& text, bool displayInHex, int maxCode);
 
 }  // namespace modGeneric

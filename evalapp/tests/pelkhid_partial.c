@@ -1,5 +1,5 @@
-/* A bridge library that has only the connection exports: the program's binding must report the
- * first export it lacks (pelkHID_indicateSelectedModule) by name and end the program. */
+/* A bridge library that has only the connection exports: the program's binding must name the
+ * exports it lacks (pelkHID_indicateSelectedModule among them) and end the program. */
 #include <pelkhid.h>
 
 #include <stddef.h>

@@ -491,7 +491,8 @@ TEST_F(CalculatorPanelTest, LeavingAResistorOrRangeBoxRecomputes)
     w->txtR2->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->txtVoutMax->text(), "4.5665");
 
-    // txtR2 unchanged -> range computation all the same (it repairs a cleared output).
+    // txtR2 retyped with the same value -> range computation (it repairs a cleared output).
+    w->txtR2->setText(QStringLiteral("133000.0"));
     w->txtVOUT->setText(QString());
     w->txtVoutMax->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->txtVOUT->text(), "2.2922");
@@ -502,7 +503,8 @@ TEST_F(CalculatorPanelTest, LeavingAResistorOrRangeBoxRecomputes)
     w->txtVOutMin->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->txtR1->text(), "80313.7");
 
-    // txtVOutMin -> resistor computation.
+    // txtVOutMin retyped with the same value -> resistor computation.
+    w->txtVOutMin->setText(QStringLiteral("3.0"));
     w->txtR1->setText(QString());
     w->txtAVDD->setFocus(Qt::BacktabFocusReason);
     EXPECT_EQ(w->txtR1->text(), "80313.7");
@@ -534,6 +536,8 @@ TEST_F(CalculatorPanelTest, FocusChangesThatAreNoMoveToAnotherControlRunNothing)
 
 struct QuestionCase {
     QLineEdit *frmMain::*box;
+    const char *plain;   // the box's value
+    const char *retyped; // the same value as the user retypes it
     const char *title;
     std::optional<MessageAnswer> answer; // nullopt: Enter, the default button
     Computation expected;
@@ -542,18 +546,20 @@ struct QuestionCase {
 TEST_F(CalculatorPanelTest, LeavingRsetOrAvddAsksWhichSideFollows)
 {
     const std::vector<QuestionCase> cases{
-        {&frmMain::txtRSET, "Rset Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
-         Computation::range},
-        {&frmMain::txtRSET, "Rset Changed - Update Range from Resistor Values?", std::nullopt,
+        {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?",
+         MessageAnswer::Yes, Computation::range},
+        {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?", std::nullopt,
          Computation::resistors},
-        {&frmMain::txtAVDD, "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
+        {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
          Computation::range},
-        {&frmMain::txtAVDD, "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::No,
+        {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::No,
          Computation::resistors},
     };
     for (const QuestionCase &c : cases) {
         QLineEdit *box = (*w).*(c.box);
+        box->setText(QString::fromLatin1(c.plain));
         box->setFocus(Qt::MouseFocusReason);
+        box->setText(QString::fromLatin1(c.retyped));
         // A state from which the two computations differ: the range and the resistors disagree.
         w->txtR1->setText(QStringLiteral("100000"));
         w->txtR2->setText(QStringLiteral("133000"));
@@ -563,7 +569,6 @@ TEST_F(CalculatorPanelTest, LeavingRsetOrAvddAsksWhichSideFollows)
         boxes().answers.clear();
         if (c.answer)
             boxes().answers.push_back(*c.answer);
-        // The text is left as it was.
         w->txtR2->setFocus(Qt::TabFocusReason);
 
         ASSERT_EQ(boxes().shown.size(), 1u) << c.title;
@@ -584,6 +589,43 @@ TEST_F(CalculatorPanelTest, LeavingRsetOrAvddAsksWhichSideFollows)
     }
 }
 
+// Clicking into a box and out again, or tabbing through the panel, changes nothing: no
+// recomputation from the rounded range, no question after RSET or AVDD.
+TEST_F(CalculatorPanelTest, LeavingUntouchedBoxesChangesNothing)
+{
+    const auto texts = [this] {
+        std::vector<QString> all;
+        for (const QLineEdit *box : {w->txtAVDD, w->txtRSET, w->txtR1, w->txtR2, w->txtIOUT, w->txtVRSET,
+                                     w->txtDVR, w->txtVoutMax, w->txtVOUT, w->txtVOutMin})
+            all.push_back(box->text());
+        return all;
+    };
+    const std::vector<QString> before = texts();
+    for (QLineEdit *box : {w->txtVoutMax, w->txtVOutMin, w->txtAVDD, w->txtRSET, w->txtR1, w->txtR2, w->txtVoutMax})
+        QTest::mouseClick(box, Qt::LeftButton);
+    w->txtAVDD->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::mouseClick(w->cmdCalculate, Qt::LeftButton); // the range again, from unchanged resistors
+
+    EXPECT_EQ(w->txtR1->text(), "83000");
+    EXPECT_EQ(w->txtR2->text(), "133000");
+    EXPECT_EQ(texts(), before);
+    EXPECT_TRUE(messages().empty());
+
+    // A change typed and taken back is no change either; a real one still recomputes.
+    QTest::mouseClick(w->txtVoutMax, Qt::LeftButton);
+    QTest::keyClick(w->txtVoutMax, Qt::Key_End);
+    QTest::keyClick(w->txtVoutMax, Qt::Key_1);
+    QTest::keyClick(w->txtVoutMax, Qt::Key_Backspace);
+    QTest::mouseClick(w->txtVOutMin, Qt::LeftButton);
+    EXPECT_EQ(w->txtR1->text(), "83000");
+    QTest::keyClicks(w->txtVOutMin, QStringLiteral("1"));
+    QTest::mouseClick(w->txtR1, Qt::LeftButton);
+    EXPECT_NE(w->txtR1->text(), "83000");
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(CalculatorPanelTest, CalculateRunsTheFocusLossOfTheBoxFirst)
 {
     w->txtVoutMax->setFocus(Qt::MouseFocusReason);
@@ -602,6 +644,7 @@ TEST_F(CalculatorPanelTest, CalculateRunsTheFocusLossOfTheBoxFirst)
     w->txtR1->setText(QStringLiteral("100000"));
     w->txtVoutMax->setText(QStringLiteral("5"));
     w->txtRSET->setFocus(Qt::MouseFocusReason);
+    w->txtRSET->setText(QStringLiteral("10000.0"));
     boxes().answers.push_back(MessageAnswer::No);
     QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);
     ASSERT_EQ(boxes().shown.size(), 1u);

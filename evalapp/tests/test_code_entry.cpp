@@ -197,6 +197,61 @@ TEST_F(CodeEntryFlows, EnterDuringTheTypingPauseWritesTheClampedCode)
     }
 }
 
+struct OverLongHexCase {
+    const char *name;
+    bool sevenBit;
+    Qt::Key first;
+    std::vector<Qt::Key> more; // typed while the pause of the key before still runs
+    uint8_t byte;              // the top code of the mode
+    QString shown;
+};
+
+// A hexadecimal text typed longer than the code range is a large number: it gives the mode's
+// top code, whatever its width, never the bottom code (8000, ABCD and FFFF are no negative
+// numbers to the engineer). The text is repaired once the pauses end; Enter then sends the top.
+TEST_F(CodeEntryFlows, OverLongHexTextsGiveTheTopCode)
+{
+    using Keys = std::vector<Qt::Key>;
+    const OverLongHexCase cases[] = {
+        {"7FFF", false, Qt::Key_7, Keys{Qt::Key_F, Qt::Key_F, Qt::Key_F}, 0xFF, "FF"},
+        {"100", false, Qt::Key_1, Keys{Qt::Key_0, Qt::Key_0}, 0xFF, "FF"},
+        {"8000", false, Qt::Key_8, Keys{Qt::Key_0, Qt::Key_0, Qt::Key_0}, 0xFF, "FF"},
+        {"ABCD", false, Qt::Key_A, Keys{Qt::Key_B, Qt::Key_C, Qt::Key_D}, 0xFF, "FF"},
+        {"FFFF", false, Qt::Key_F, Keys{Qt::Key_F, Qt::Key_F, Qt::Key_F}, 0xFF, "FF"},
+        {"00FFFF", false, Qt::Key_0, Keys{Qt::Key_0, Qt::Key_F, Qt::Key_F, Qt::Key_F, Qt::Key_F}, 0xFF, "FF"},
+        {"7-bit 8000", true, Qt::Key_8, Keys{Qt::Key_0, Qt::Key_0, Qt::Key_0}, 0x7F, "7F"},
+        {"7-bit FFFF", true, Qt::Key_F, Keys{Qt::Key_F, Qt::Key_F, Qt::Key_F}, 0x7F, "7F"},
+    };
+    for (const OverLongHexCase &c : cases) {
+        choose7Bit(c.sevenBit);
+        holdCode(0x40);
+        QLineEdit *box = focusedCodeBox();
+        box->selectAll();
+
+        typeDuringPause(box, c.first, c.more);
+        EXPECT_EQ(box->text(), c.shown) << c.name;
+        EXPECT_EQ(w->vscTest[0]->value(), c.sevenBit ? 254 : 255) << c.name;
+        EXPECT_TRUE(i2cTraffic().empty()) << c.name;
+
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(i2cTraffic(), dacWrite(c.byte)) << c.name;
+        EXPECT_EQ(pelkSim_calibratorDac(board), c.byte) << c.name;
+    }
+}
+
+// Enter or Up while an over-long text still waits out its pause: the top code too.
+TEST_F(CodeEntryFlows, SendKeysDuringThePauseOfAnOverLongHexTextSendTheTop)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Up}) {
+        startShown(1);
+        QLineEdit *box = focusedCodeBox();
+        box->selectAll();
+        typeDuringPause(box, Qt::Key_8, {Qt::Key_0, Qt::Key_0, Qt::Key_0, key});
+        EXPECT_EQ(i2cTraffic(), dacWrite(0xFF)) << QTest::toString(key);
+        EXPECT_EQ(box->text(), QStringLiteral("FF"));
+    }
+}
+
 TEST_F(CodeEntryFlows, SliderMovedByTheEngineerWritesEveryNewPosition)
 {
     holdCode(0);

@@ -56,6 +56,23 @@ TEST_F(LibraryBinding, AMissingExportEndsTheStartUpNamingTheFileAndTheExport)
     }
 }
 
+// An export the program first calls long after its start (the read behind cmdRead) is missing:
+// the start-up ends all the same, before the window exists.
+TEST_F(LibraryBinding, AnExportFirstUsedLaterEndsTheStartUpAlready)
+{
+    const QString library = QStringLiteral(VCX_LIBRARY_WITHOUT_I2C_READ);
+    DLLProjectModule::configureBinding({library}, endProgram);
+    try {
+        frmMain window;
+        FAIL() << "the window was built without pelkHID_doI2CRead";
+    } catch (const ProgramEnded &ended) {
+        const std::string message = ended.what();
+        EXPECT_NE(message.find("pelkHID_doI2CRead"), std::string::npos) << message;
+        EXPECT_EQ(message.find("pelkHID_doI2CWrite"), std::string::npos) << message;
+        EXPECT_NE(message.find(library.toStdString()), std::string::npos) << message;
+    }
+}
+
 TEST_F(LibraryBinding, TheNextNameIsTriedWhenTheFirstIsMissing)
 {
     pelkSim_reset(1);
@@ -97,6 +114,35 @@ TEST(ProgramBinary, WithoutItsLibraryItExitsWithAnErrorNamingTheLibrary)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("libpelkhid.so"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << errors.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
+}
+
+// The real program beside a library that lacks only pelkHID_doI2CRead: it ends with status 1 and
+// the message, and never shows its window.
+TEST(ProgramBinary, BesideALibraryLackingAnExportItExitsBeforeTheWindowOpens)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("VCX5120A_1_3"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_PROGRAM_PATH), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_LIBRARY_WITHOUT_I2C_READ), dir.filePath(QStringLiteral("libpelkhid.so"))));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end";
+
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("pelkHID_doI2CRead"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << errors.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
 }

@@ -211,4 +211,23 @@ TEST(ClampedCode, UnrepairedTextsGiveTheNearestEnd)
     }
 }
 
+// A code box's hexadecimal text is a number without sign: any text above the top code gives the
+// top code, whatever its width; decimal texts as clampedCode.
+TEST(BoxCode, HexTextsAboveTheTopGiveTheTopWhateverTheirWidth)
+{
+    const std::vector<ClampCase> cases = {
+        {"7FFF", true, 255, 255}, {"8000", true, 255, 255}, {"ABCD", true, 255, 255}, {"FFFF", true, 255, 255},
+        {"00FFFF", true, 255, 255}, {"FFFFFFFF", true, 255, 255}, {"123456789", true, 255, 255},
+        {"8000", true, 127, 127}, {"FFFF", true, 127, 127}, {"7E", true, 127, 126}, {"0", true, 255, 0},
+        {"", true, 255, 0}, {"300", false, 255, 255}, {"-1", false, 255, 0}, {"127.5", false, 255, 128},
+    };
+    for (const ClampCase& c : cases) {
+        EXPECT_EQ(boxCode(QString::fromLatin1(c.text), c.hex, c.maxCode), c.code)
+            << '"' << c.text << "\" hex " << c.hex << " max " << c.maxCode;
+    }
+    EXPECT_EQ(readHexMagnitude(QStringLiteral("8000")), 32768);
+    EXPECT_EQ(readHexMagnitude(QStringLiteral(" 00FF FF")), 65535);
+    EXPECT_EQ(readHexMagnitude(QStringLiteral("FFFFFFFF")), std::numeric_limits<int32_t>::max());
+}
+
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include "graphical_button.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 
@@ -62,5 +66,46 @@ TEST_P(NotesTest, HelpButtonShowsTheNotesAndTouchesNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutBoard, NotesTest, ::testing::Values(1, 0));
+
+// The box the notes appear in: every line on one line, as the notes give it, within the screen;
+// and a box with a long title shows the whole title beside the title bar's buttons.
+TEST(NotesBox, KeepsEveryLineWholeAndTheTitleUncut)
+{
+    ScriptedBoxesScope scope;
+    pelkSim_reset(1);
+    DLLProjectModule::configureBinding();
+    {
+        frmMain window;
+        QTest::mouseClick(window.btnHelp, Qt::LeftButton);
+    }
+    ASSERT_EQ(scope.boxes().shown.size(), 1u);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(scope.boxes().shown.front(), nullptr);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    for (const QString &line : expectedNotes)
+        EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    // One text line per note line: nothing wrapped.
+    EXPECT_LE(label->heightForWidth(label->width()), metrics.lineSpacing() * (expectedNotes.size() + 1));
+    EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+
+    const QString title = QStringLiteral("AVDD Changed - Update Range from Resistor Values?");
+    const std::unique_ptr<QMessageBox> question =
+        makeMessageBox(MessageBoxRequest{.text = QStringLiteral("Yes, Update Output Voltage Range from Resistor Values."),
+                                         .title = title,
+                                         .buttons = MessageButtons::YesNo,
+                                         .icon = MessageIcon::Question,
+                                         .defaultButton = MessageAnswer::No},
+                       nullptr);
+    question->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(question.get()));
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    // The title in a bold face plus room for an icon and three title-bar buttons.
+    EXPECT_GE(question->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
+    EXPECT_EQ(question->windowTitle(), title);
+}
 
 }  // namespace

@@ -173,8 +173,11 @@ TEST_F(WindowLayout, WindowTitleMenuAndFixedClientArea)
     auto window = startWindow(1);
     window->show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VCX5120A Evaluation Board Software"));
-    ASSERT_EQ(window->menuBar()->actions().size(), 1);
+    // File, Exit as it always was; then the Board and Help menus.
+    ASSERT_EQ(window->menuBar()->actions().size(), 3);
     EXPECT_EQ(window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    EXPECT_EQ(window->menuBar()->actions().at(1)->menu(), window->mnuBoard);
+    EXPECT_EQ(window->menuBar()->actions().at(2)->menu(), window->mnuHelp);
     ASSERT_EQ(window->mnuFile->actions().size(), 1);
     EXPECT_EQ(window->mnuFile->actions().first(), window->mnuExit);
     EXPECT_EQ(window->mnuExit->text(), QStringLiteral("E&xit"));

@@ -1,8 +1,11 @@
 // Development tool: saves a picture of the main window as built for the design size, to check by
 // eye that every caption is readable. Usage: evalapp_window_screenshot <file.png> [boards]
-// (boards: simulated bridge boards, default 1) [hidden|plain] [zoom]: with "hidden", the controls hidden at
-// start (the reminder, the 7-bit box) are shown too. Every box is answered Cancel or OK.
+// (boards: simulated bridge boards, default 1) [hidden|plain|board|help|notes] [zoom]: with "hidden", the
+// controls hidden at start (the reminder, the 7-bit box) are shown too; "board" and "help" open that
+// menu and "notes" shows the notes box, and the picture is then of the whole screen (run under
+// Xvfb: popups and boxes are windows of their own). Every box is answered Cancel or OK.
 #include "frm_main.h"
+#include "graphical_button.h"
 #include "message_boxes.h"
 
 #include <pelkhid_sim.h>
@@ -10,6 +13,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPixmap>
 #include <QTimer>
 
@@ -24,8 +31,10 @@ public:
     MessageAnswer show(const MessageBoxRequest &request) override
     {
         std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
+        last = request;
         return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
     }
+    MessageBoxRequest last;
 };
 } // namespace
 
@@ -37,17 +46,33 @@ int main(int argc, char *argv[])
         return 2;
     }
     pelkSim_reset(argc > 2 ? std::atoi(argv[2]) : 1);
-    installMessageBoxes(std::make_unique<AnswerEveryBox>());
+    auto answers = std::make_unique<AnswerEveryBox>();
+    AnswerEveryBox *answered = answers.get();
+    installMessageBoxes(std::move(answers));
     frmMain window;
+    const QByteArray view = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     if (argc > 3 && QByteArray(argv[3]) == "hidden") {
         window.LabelEnterReminder->show();
         window.txtDVR7Bit->show();
         window.lblDVR->setText(QStringLiteral("DCP (hex)"));
     }
     window.show();
+    std::unique_ptr<QMessageBox> notes;
+    QTimer::singleShot(150, [&] {
+        if (view == "board")
+            window.menuBar()->setActiveAction(window.mnuBoard->menuAction());
+        if (view == "help")
+            window.menuBar()->setActiveAction(window.mnuHelp->menuAction());
+        if (view == "notes") {
+            window.btnHelp->click();
+            notes = makeMessageBox(answered->last, &window);
+            notes->show();
+        }
+    });
+    const bool wholeScreen = view == "board" || view == "help" || view == "notes";
     int status = 1;
-    QTimer::singleShot(300, [&] {
-        QPixmap picture = window.grab();
+    QTimer::singleShot(600, [&] {
+        QPixmap picture = wholeScreen ? window.screen()->grabWindow(0) : window.grab();
         const int zoom = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
         if (zoom > 1)
             picture = picture.scaled(picture.size() * zoom, Qt::KeepAspectRatio, Qt::FastTransformation);

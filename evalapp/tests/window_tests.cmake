@@ -5,6 +5,9 @@
 # A stand-in bridge library that lacks most exports, for the missing-export path.
 add_library(pelkhid_partial MODULE ${CMAKE_CURRENT_LIST_DIR}/pelkhid_partial.c)
 target_include_directories(pelkhid_partial PRIVATE ${PROJECT_SOURCE_DIR}/hidbridge/include)
+# One that lacks only the I2C read, which the program first calls long after its start.
+add_library(pelkhid_without_i2c_read MODULE ${CMAKE_CURRENT_LIST_DIR}/pelkhid_without_i2c_read.c)
+target_include_directories(pelkhid_without_i2c_read PRIVATE ${PROJECT_SOURCE_DIR}/hidbridge/include)
 
 add_executable(evalapp_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
@@ -13,14 +16,16 @@ add_executable(evalapp_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_window_startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_library_binding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_message_boxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_window_menus.cpp
 )
 set_target_properties(evalapp_window_tests PROPERTIES AUTOMOC ON)
 target_include_directories(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(evalapp_window_tests PRIVATE evalapp_window pelkhid Qt6::Test GTest::gtest)
 target_compile_definitions(evalapp_window_tests PRIVATE
   VCX_PROGRAM_PATH="$<TARGET_FILE:VCX5120A_1_3>"
-  VCX_PARTIAL_LIBRARY="$<TARGET_FILE:pelkhid_partial>")
-add_dependencies(evalapp_window_tests VCX5120A_1_3 pelkhid_partial)
+  VCX_PARTIAL_LIBRARY="$<TARGET_FILE:pelkhid_partial>"
+  VCX_LIBRARY_WITHOUT_I2C_READ="$<TARGET_FILE:pelkhid_without_i2c_read>")
+add_dependencies(evalapp_window_tests VCX5120A_1_3 pelkhid_partial pelkhid_without_i2c_read)
 gtest_discover_tests(evalapp_window_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   DISCOVERY_TIMEOUT 30)
@@ -41,5 +46,6 @@ target_sources(evalapp_window_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/test_register_access.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_program_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_code_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_code_box_paste.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_mouse_wheel.cpp
 )

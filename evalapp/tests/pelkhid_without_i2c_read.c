@@ -1,0 +1,53 @@
+/* A bridge library that has every export the program calls except pelkHID_doI2CRead: the
+ * program must refuse it at start-up, before its window opens and before any board is touched,
+ * instead of ending when the engineer first reads the calibrator. The exports it has answer as
+ * one board that accepts everything; they never run, since the binding fails first. */
+#include <pelkhid.h>
+
+#include <stddef.h>
+
+PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context)
+{
+    (void)handler;
+    (void)context;
+}
+
+PELKHID_API int16_t pelkHID_connect(void)
+{
+    return 1;
+}
+
+PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber)
+{
+    (void)HIDnumber;
+    return 0;
+}
+
+PELKHID_API int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second, const int16_t *flag,
+                                                 const int16_t *HIDnumber)
+{
+    (void)first;
+    (void)second;
+    (void)flag;
+    (void)HIDnumber;
+    return 8;
+}
+
+PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
+                                       const pelkHID_ByteArray *data, pelkHID_ByteArray *registers,
+                                       const int16_t *HIDnumber, const int16_t *silentNack)
+{
+    (void)address;
+    (void)reg;
+    (void)count;
+    (void)data;
+    (void)registers;
+    (void)HIDnumber;
+    (void)silentNack;
+    return 0;
+}
+
+PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber)
+{
+    (void)HIDnumber;
+}

@@ -1,0 +1,140 @@
+// The Board and Help menus, and the names a screen reader gives the window's controls.
+#include "window_fixture.h"
+
+#include "circuit_picture.h"
+#include "graphical_button.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+class WindowMenus : public WindowTest {
+protected:
+    // The entry `number` of the Board menu, chosen; its action runs from the event loop.
+    void chooseBoard(frmMain &window, int number)
+    {
+        QAction *entry = window.mnuBoard->findChild<QAction *>(QStringLiteral("mnuBoard%1").arg(number));
+        if (!entry) {
+            for (QAction *candidate : window.mnuBoard->actions())
+                if (candidate->objectName() == QStringLiteral("mnuBoard%1").arg(number))
+                    entry = candidate;
+        }
+        ASSERT_NE(entry, nullptr) << "no entry for board " << number;
+        entry->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList entries(const frmMain &window)
+    {
+        QStringList texts;
+        for (const QAction *entry : window.mnuBoard->actions())
+            texts << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
+        return texts;
+    }
+};
+
+TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
+{
+    auto window = startWindow(3);
+    EXPECT_EQ(entries(*window), (QStringList{"Board &0 *", "Board &1", "Board &2"}));
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    pelkSim_clearLog();
+
+    chooseBoard(*window, 2);
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 2);
+    EXPECT_EQ(entries(*window), (QStringList{"Board &0", "Board &1", "Board &2 *"}));
+    // The library's selected-module indication: LED 0 of board 2 only.
+    EXPECT_EQ(pelkSim_ledByte(0), 0);
+    EXPECT_EQ(pelkSim_ledByte(1), 0);
+    EXPECT_EQ(pelkSim_ledByte(2), 1);
+    EXPECT_TRUE(boxes().shown.empty());
+
+    // The choice survives a CONNECT click while the board is still there, and the code goes to it.
+    QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 2);
+    EXPECT_EQ(pelkSim_ledByte(2), 1);
+    pelkSim_clearLog();
+    window->writeDcpRegister();
+    EXPECT_EQ(requestsOf(2).size(), 2u); // access mode, then the code
+    EXPECT_EQ(pelkSim_requestCount(0), 0);
+    EXPECT_EQ(pelkSim_requestCount(1), 0);
+
+    // Gone: the next CONNECT falls back to board 0, and the menu lists what is left.
+    pelkSim_unplug(2);
+    QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_EQ(entries(*window), (QStringList{"Board &0 *", "Board &1"}));
+}
+
+TEST_F(WindowMenus, BoardMenuWithoutABoardOffersNothing)
+{
+    boxes().answers.push_back(MessageAnswer::Cancel); // the library's "not found" box
+    auto window = startWindow(0);
+    ASSERT_EQ(window->mnuBoard->actions().size(), 1);
+    EXPECT_FALSE(window->mnuBoard->actions().first()->isEnabled());
+}
+
+TEST_F(WindowMenus, AboutNamesTheProgramTheLibraryAndTheFirmware)
+{
+    auto window = startWindow(2);
+    pelkSim_setVersion(1, 2, 7, 2024, 3, 9);
+    chooseBoard(*window, 1);
+    boxes().shown.clear();
+
+    window->mnuAbout->trigger();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(boxes().shown.size(), 1u) << "the library's version box is not shown on its own";
+    const MessageBoxRequest &about = boxes().shown.front();
+    EXPECT_TRUE(about.title.startsWith(QStringLiteral("About"))) << about.title.toStdString();
+    const std::string text = about.text.toStdString();
+    EXPECT_NE(text.find("version 1.3"), std::string::npos) << text;
+    EXPECT_NE(text.find("libpelkhid version 1.3.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bridge board 1: Firmware Version 2.7 - 2024/"), std::string::npos) << text;
+    EXPECT_EQ(about.buttons, MessageButtons::Ok);
+}
+
+QString accessibleText(QObject *object, QAccessible::Text kind)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(kind) : QString();
+}
+
+TEST_F(WindowMenus, ScreenReadersNameEveryBoxByItsLabel)
+{
+    auto window = startWindow(1);
+    const std::pair<QWidget *, const char *> named[] = {
+        {window->txtAVDD, "AVDD"}, {window->txtRSET, "RSET"},        {window->txtR1, "R1"},
+        {window->txtR2, "R2"},     {window->txtVoutMax, "Vmax"},     {window->txtVOutMin, "Vmin"},
+        {window->txtIOUT, "IOUT"}, {window->txtVRSET, "VRSET"},      {window->txtVOUT, "VCOM"},
+        {window->txtDVR, "DCP code"}, {window->txtTest[0], "DCP code"}, {window->vscTest[0], "DCP code"},
+        {window->txtDVR7Bit, "DCP code, 7-bit"}, {window->btnHelp, "Operational notes"},
+    };
+    for (const auto &[widget, name] : named)
+        EXPECT_EQ(accessibleText(widget, QAccessible::Name), QString::fromLatin1(name)) << widget->objectName().toStdString();
+    for (QLabel *label : {window->lblAVDD, window->lblRSET, window->lblR1, window->lblR2, window->lblVmax,
+                          window->lblVoutMin, window->lblIOUT, window->lblVRSET, window->lblVCOM, window->lblDVR2})
+        EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
+    EXPECT_FALSE(accessibleText(window->Image1, QAccessible::Description).isEmpty());
+    // Tool tips stay the descriptions.
+    EXPECT_EQ(accessibleText(window->txtR1, QAccessible::Description), QStringLiteral("Value of Resistor R1"));
+    EXPECT_TRUE(accessibleText(window->cmdConnect, QAccessible::Description).startsWith(QStringLiteral("Connected")));
+}
+
+TEST_F(WindowMenus, TheStatusButtonSaysWhenNoBoardIsConnected)
+{
+    boxes().answers.push_back(MessageAnswer::Cancel);
+    auto window = startWindow(0);
+    EXPECT_TRUE(accessibleText(window->cmdConnect, QAccessible::Description).startsWith(QStringLiteral("Not connected")));
+}
+
+} // namespace
