@@ -32,7 +32,7 @@ if(TARGET evalapp_logic)
   target_link_libraries(evalapp_window PUBLIC evalapp_logic)
 endif()
 
-add_executable(VCX5120A_1_3 src/main.cpp)
+add_executable(VCX5120A_1_3 src/main.cpp src/program_options.cpp)
 target_link_libraries(VCX5120A_1_3 PRIVATE evalapp_window)
 # A build makes the library the program loads, too.
 add_dependencies(VCX5120A_1_3 pelkhid)

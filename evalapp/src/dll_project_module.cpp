@@ -129,7 +129,12 @@ QString libraryVersion()
 
 QStringList defaultLibraryNames()
 {
+    // Beside the program first (the build folder), then the system's library path: by the
+    // soname, which the runtime package installs, then by the development link.
     return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelkhid")),
+#if defined(Q_OS_LINUX)
+            QStringLiteral("libpelkhid.so.1"),
+#endif
             QStringLiteral("pelkhid")};
 }
 

@@ -166,3 +166,47 @@ TEST(ProgramBinary, BesideItsLibraryItStartsAndShowsTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+void runProgram(QProcess &process, const QStringList &arguments, bool withSimulation)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
+    if (!withSimulation)
+        environment.remove(QStringLiteral("PELKHID_SIM"));
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(VCX_PROGRAM_PATH), arguments);
+
+}
+
+// --help and --version answer without a display and without looking for boards; --demo starts on
+// one simulated board, so no "not found" box comes even where no board is plugged in.
+TEST(ProgramBinary, OptionsHelpVersionAndDemo)
+{
+    for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        QProcess process;
+        QProcessEnvironment environment;  // nothing: no display, no platform
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VCX_PROGRAM_PATH), {option});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 0) << option.toStdString();
+        if (option == QStringLiteral("--version"))
+            EXPECT_EQ(output, QStringLiteral("VCX5120A_1_3 1.3\n"));
+        else
+            EXPECT_TRUE(output.contains(QStringLiteral("--demo"))) << output.toStdString();
+    }
+
+    QProcess demo;
+    runProgram(demo, {QStringLiteral("--demo")}, false);
+    ASSERT_TRUE(demo.waitForFinished(60000)) << "the program did not end";
+    const QString errors = QString::fromLocal8Bit(demo.readAllStandardError());
+    EXPECT_EQ(demo.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(demo.readAllStandardOutput()).contains(QStringLiteral("startup_probe")));
+    EXPECT_FALSE(errors.contains(QStringLiteral("not found"))) << errors.toStdString();
+}
+
+}  // namespace

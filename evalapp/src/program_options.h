@@ -1,0 +1,20 @@
+// The program's own command-line options, read before Qt starts, so that --help and --version
+// work in a terminal without a display:
+//   --demo      one simulated bridge board instead of USB devices (as PELKHID_SIM=1)
+//   --help      the options, then exit
+//   --version   the program's version, then exit
+// Every other argument is left for Qt (-platform, -style, ...).
+#pragma once
+
+#include <string>
+
+struct ProgramOptions {
+    bool demo = false;
+    bool help = false;
+    bool version = false;
+};
+
+ProgramOptions readProgramOptions(int argc, const char *const *argv);
+
+// The text --help prints.
+std::string programHelpText(const std::string &programName);
