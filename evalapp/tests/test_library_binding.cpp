@@ -179,7 +179,6 @@ void runProgram(QProcess &process, const QStringList &arguments, bool withSimula
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(VCX_PROGRAM_PATH), arguments);
-
 }
 
 // --help and --version answer without a display and without looking for boards; --demo starts on
