@@ -1,8 +1,8 @@
 // Exports: configuration and values of the board's GPIO lines. The bytes and flags pass through
 // unchanged; what each bit means is the board's.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;

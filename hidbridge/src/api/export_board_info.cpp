@@ -1,9 +1,9 @@
 // Exports that tell a host about its boards and the library without a message box: the device
 // path of an open board, its firmware version as numbers, and the library's own version. They
 // serve front ends that list boards (a board menu, a command-line listing, a Python binding).
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
 #include "pelkhid.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Exports: the firmware version box and the board's system clock frequency.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
-#include "firmware_version.h"
-#include "frequency.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "core/firmware_version.h"
+#include "core/frequency.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;

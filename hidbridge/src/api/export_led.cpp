@@ -1,8 +1,8 @@
 // Exports: the board's two LEDs and the indication of the selected board.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;

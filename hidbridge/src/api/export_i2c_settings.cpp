@@ -1,9 +1,9 @@
 // Exports: the board's I2C option bits, the SCL toggle and the SMBus settings.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
-#include "frequency.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "core/frequency.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;

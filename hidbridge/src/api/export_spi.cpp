@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
