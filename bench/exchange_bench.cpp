@@ -3,9 +3,10 @@
 // library's own overhead (board selection, drain, report building, status handling).
 #include <benchmark/benchmark.h>
 
-#include "board_table.h"
-#include "exchange.h"
-#include "hid_backend.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "backend/hid_backend.h"
+#include "sim/sim_backend.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "vcx5120a/registers.h"

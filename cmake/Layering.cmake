@@ -4,9 +4,15 @@
 #
 #   layer_allow(TARGET target
 #               LINKS  <targets or libraries it may link>
-#               FORBID_INCLUDES <regular expressions of #include lines it must not have>)
+#               FORBID_INCLUDES <regular expressions of #include lines it must not have>
+#               ALLOW_INCLUDES <regular expressions of the quoted headers ("...") it may include;
+#                               when given, every quoted include must match one of them>)
+#
+#   layer_include_only_in(PATTERN <regular expression of an #include line>
+#                         DIRECTORY <folder searched, with its subfolders>
+#                         FILES <the only files, relative to DIRECTORY, that may have it>)
 function(layer_allow)
-  cmake_parse_arguments(LAYER "" "TARGET" "LINKS;FORBID_INCLUDES" ${ARGN})
+  cmake_parse_arguments(LAYER "" "TARGET" "LINKS;FORBID_INCLUDES;ALLOW_INCLUDES" ${ARGN})
   get_target_property(links ${LAYER_TARGET} LINK_LIBRARIES)
   if(links)
     foreach(link IN LISTS links)
@@ -42,6 +48,35 @@ function(layer_allow)
           message(FATAL_ERROR "layering: ${file} has '${line}', which ${LAYER_TARGET}'s layer may not include")
         endif()
       endforeach()
+      if(LAYER_ALLOW_INCLUDES AND line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
+        set(header "${CMAKE_MATCH_1}")
+        set(allowed FALSE)
+        foreach(pattern IN LISTS LAYER_ALLOW_INCLUDES)
+          if(header MATCHES "^(${pattern})$")
+            set(allowed TRUE)
+          endif()
+        endforeach()
+        if(NOT allowed)
+          message(FATAL_ERROR "layering: ${file} includes \"${header}\", which ${LAYER_TARGET}'s layer may not "
+                              "use (allowed: ${LAYER_ALLOW_INCLUDES})")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(layer_include_only_in)
+  cmake_parse_arguments(ONLY "" "PATTERN;DIRECTORY" "FILES" ${ARGN})
+  file(GLOB_RECURSE files RELATIVE "${ONLY_DIRECTORY}" "${ONLY_DIRECTORY}/*.h" "${ONLY_DIRECTORY}/*.cpp")
+  foreach(file IN LISTS files)
+    if(file IN_LIST ONLY_FILES)
+      continue()
+    endif()
+    file(STRINGS "${ONLY_DIRECTORY}/${file}" includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "${ONLY_PATTERN}")
+        message(FATAL_ERROR "layering: ${ONLY_DIRECTORY}/${file} has '${line}'; only ${ONLY_FILES} may")
+      endif()
     endforeach()
   endforeach()
 endfunction()

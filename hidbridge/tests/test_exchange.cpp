@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "board_table.h"
-#include "exchange.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
 #include "sim_fixture.h"
 
 using namespace pelkhid;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "board_table.h"
+#include "core/board_table.h"
 #include "sim_fixture.h"
 
 using namespace pelkhid_test;

@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "hid_backend.h"
+#include "backend/hid_backend.h"
+#include "sim/sim_backend.h"
 #include "pelkhid.h"
 
 namespace {

@@ -5,8 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "backend/hid_backend.h"
+#include "core/backend_selection.h"
 #include "env_var.h"
-#include "hid_backend.h"
+#include "sim/sim_backend.h"
 
 using pelkhid_test::EnvVar;
 

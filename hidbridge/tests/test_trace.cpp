@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "env_var.h"
-#include "exchange.h"
+#include "core/exchange.h"
 #include "sim_fixture.h"
-#include "trace.h"
+#include "core/trace.h"
 
 using namespace pelkhid;
 using namespace pelkhid_test;

@@ -1,4 +1,4 @@
-#include "hid_backend.h"
+#include "sim/sim_backend.h"
 
 #include <atomic>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "sim_devices.h"
+#include "sim/sim_devices.h"
 
 namespace pelkhid {
 namespace {
@@ -44,7 +44,5 @@ std::optional<int> simBoardsFromEnvironment() {
 bool simulationActive() { return simulationOn.load() || simBoardsFromEnvironment().has_value(); }
 
 void activateSimulation() { simulationOn.store(true); }
-
-HidBackend& hidBackend() { return simulationActive() ? simBackend() : hidapiBackend(); }
 
 }  // namespace pelkhid

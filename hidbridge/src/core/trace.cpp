@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "core/trace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

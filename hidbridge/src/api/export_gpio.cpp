@@ -1,8 +1,9 @@
 // Exports: configuration and values of the board's GPIO lines. The bytes and flags pass through
 // unchanged; what each bit means is the board's.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
@@ -18,12 +19,12 @@ std::uint8_t flagByte(std::int16_t flag) { return flag != 0 ? 1 : 0; }
 std::int16_t getIntoArray(pelkHID_ByteArray& out, int size, std::size_t replyBytes, std::int64_t hidNumber,
                           std::uint8_t command, std::initializer_list<std::uint8_t> data) {
     resizeArray(out, size);
-    if (!validateHidNumber(hidNumber)) return 0;
+    if (!validateHidNumber(hidNumber)) return result::kNoReply;
     Report reply{};
-    if (sendCommand(hidNumber, command, kGet, data, reply) != kSent) return 0;
-    if (!awaitReply(reply)) return 0;
+    if (sendCommand(hidNumber, command, kGet, data, reply) != kSent) return result::kNoReply;
+    if (!awaitReply(reply)) return result::kNoReply;
     for (std::size_t i = 0; i < replyBytes; ++i) out.data[i] = reply[kRepData + i];
-    return 1;
+    return result::kReplied;
 }
 
 }  // namespace
@@ -32,39 +33,39 @@ extern "C" {
 
 int16_t pelkHID_setGPIOConfiguration(const uint8_t* first, const uint8_t* second, const int16_t* flag,
                                      const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!allPresent(first, second, flag, HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNotSent, [&]() -> int16_t {
+        if (!allPresent(first, second, flag, HIDnumber)) return result::kNotSent;
         const std::uint8_t data[] = {*first, *second, flagByte(*flag)};
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 0;
+        if (!validateHidNumber(board)) return result::kNotSent;
         Report buffer{};
         return sendCommand(board, kCmdGpioConfig, kSet, {data[0], data[1], data[2]}, buffer);
     });
 }
 
 int16_t pelkHID_getGPIOConfiguration(pelkHID_ByteArray* configuration, const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!arrayValid(configuration) || !allPresent(HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNoReply, [&]() -> int16_t {
+        if (!arrayValid(configuration) || !allPresent(HIDnumber)) return result::kNoReply;
         const std::int16_t board = *HIDnumber;
         return getIntoArray(*configuration, 4, 3, board, kCmdGpioConfig, {});
     });
 }
 
 int16_t pelkHID_setGPIOValue(const uint8_t* first, const uint8_t* second, const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!allPresent(first, second, HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNotSent, [&]() -> int16_t {
+        if (!allPresent(first, second, HIDnumber)) return result::kNotSent;
         const std::uint8_t firstByte = *first;
         const std::uint8_t secondByte = *second;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 0;
+        if (!validateHidNumber(board)) return result::kNotSent;
         Report buffer{};
         return sendCommand(board, kCmdGpioValue, kSet, {firstByte, secondByte}, buffer);
     });
 }
 
 int16_t pelkHID_getGPIOValue(pelkHID_ByteArray* value, const int16_t* flag, const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!arrayValid(value) || !allPresent(flag, HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNoReply, [&]() -> int16_t {
+        if (!arrayValid(value) || !allPresent(flag, HIDnumber)) return result::kNoReply;
         const std::uint8_t flagValue = flagByte(*flag);
         const std::int16_t board = *HIDnumber;
         return getIntoArray(*value, 3, 2, board, kCmdGpioValue, {flagValue});

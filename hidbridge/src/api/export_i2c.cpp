@@ -4,17 +4,16 @@
 #include <array>
 #include <optional>
 
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
 
 namespace {
 
-constexpr std::int16_t kDone = 0;
-constexpr std::int16_t kFailed = 1;
 constexpr std::uint8_t kMaxAddress7 = 127;
 
 // A register value of 0 means no register phase; any other value is sent as one register byte.
@@ -63,7 +62,7 @@ std::optional<std::uint8_t> transferAddress(const TransferArgs& args) {
     return setI2CAddress(args.address7);
 }
 
-std::int16_t transferResult(std::int16_t status) { return status == statusDone ? kDone : kFailed; }
+std::int16_t transferResult(std::int16_t status) { return status == statusDone ? result::kDone : result::kFailed; }
 
 }  // namespace
 
@@ -72,19 +71,19 @@ extern "C" {
 int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uint8_t* count,
                            const pelkHID_ByteArray* data, pelkHID_ByteArray* registers, const int16_t* HIDnumber,
                            const int16_t* silentNack) {
-    return guarded<int16_t>(kFailed, [&]() -> int16_t {
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
         const auto args = readTransferArgs(address, reg, count, data, registers, HIDnumber, silentNack);
-        if (!args) return kFailed;
+        if (!args) return result::kFailed;
         // The data bytes too are taken before any box and before the registers array changes
         // (the host may pass one array for both).
         std::array<std::uint8_t, kI2CMaxWritePayload> bytes{};
         const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(args->dataCount), bytes.size());
         std::copy_n(data->data, std::min<std::size_t>(args->count, available), bytes.begin());
         const auto address8 = transferAddress(*args);
-        if (!address8) return kFailed;
-        if (args->dataCount < args->count) return kFailed;
+        if (!address8) return result::kFailed;
+        if (args->dataCount < args->count) return result::kFailed;
         const RegisterPhase phase = registerPhase(args->reg);
-        if (std::size_t{args->count} + phase.count > kI2CMaxWritePayload) return kFailed;
+        if (std::size_t{args->count} + phase.count > kI2CMaxWritePayload) return result::kFailed;
         recordRegister(*registers, phase.byte);
         const I2CTransfer transfer{*address8,  args->count, phase.count, phase.byte,
                                    std::span<const std::uint8_t>(bytes.data(), args->count),
@@ -96,12 +95,12 @@ int16_t pelkHID_doI2CWrite(const uint8_t* address, const uint8_t* reg, const uin
 
 int16_t pelkHID_doI2CRead(const uint8_t* address, const uint8_t* reg, const uint8_t* count, pelkHID_ByteArray* data,
                           pelkHID_ByteArray* registers, const int16_t* HIDnumber, const int16_t* silentNack) {
-    return guarded<int16_t>(kFailed, [&]() -> int16_t {
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
         const auto args = readTransferArgs(address, reg, count, data, registers, HIDnumber, silentNack);
-        if (!args) return kFailed;
+        if (!args) return result::kFailed;
         const auto address8 = transferAddress(*args);
-        if (!address8) return kFailed;
-        if (args->count > kI2CMaxRead) return kFailed;
+        if (!address8) return result::kFailed;
+        if (args->count > kI2CMaxRead) return result::kFailed;
         const RegisterPhase phase = registerPhase(args->reg);
         recordRegister(*registers, phase.byte);
         resizeArray(*data, args->count);
@@ -115,13 +114,13 @@ int16_t pelkHID_doI2CRead(const uint8_t* address, const uint8_t* reg, const uint
 }
 
 int16_t pelkHID_probeI2CAddress(const uint8_t* address, const int16_t* HIDnumber, const uint8_t* reg) {
-    return guarded<int16_t>(kFailed, [&]() -> int16_t {
-        if (!allPresent(address, HIDnumber, reg)) return kFailed;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(address, HIDnumber, reg)) return result::kFailed;
         const std::uint8_t address7 = *address;
         const std::int16_t board = *HIDnumber;
         const std::uint8_t regByte = *reg;
-        if (!validateHidNumber(board)) return kFailed;
-        if (address7 > kMaxAddress7) return kFailed;
+        if (!validateHidNumber(board)) return result::kFailed;
+        if (address7 > kMaxAddress7) return result::kFailed;
         // A silent one-byte read that always carries a register byte, 0 included.
         const std::uint8_t address8 = setI2CAddress(address7);
         const I2CTransfer transfer{static_cast<std::uint8_t>(address8 + 1), 1, 1, regByte, {}, board, true};

@@ -7,7 +7,7 @@
 // written, standard error says so once and tracing stops until PELKHID_TRACE names another file.
 #pragma once
 
-#include "protocol.h"
+#include "core/protocol.h"
 
 namespace pelkhid {
 

@@ -1,10 +1,11 @@
 // Exports: the firmware version box and the board's system clock frequency.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
-#include "firmware_version.h"
-#include "frequency.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
+#include "core/firmware_version.h"
+#include "core/frequency.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
@@ -24,12 +25,12 @@ void pelkHID_showVersion(const int16_t* HIDnumber) {
 }
 
 int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
+    return guarded<int16_t>(result::kNoValue, [&]() -> int16_t {
         const auto hidNumber = taggedNumber(HIDnumber);
-        if (!hidNumber) return 0;
-        if (!validateHidNumber(*hidNumber)) return 0;
+        if (!hidNumber) return result::kNoValue;
+        if (!validateHidNumber(*hidNumber)) return result::kNoValue;
         Report reply{};
-        if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply)) return 0;
+        if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply)) return result::kNoValue;
         return frequencyFromByte(reply[kRepData]);
     });
 }

@@ -1,8 +1,9 @@
 // Exports: the board's two LEDs and the indication of the selected board.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
@@ -15,18 +16,18 @@ constexpr const char* kLedNumberText = "ledNumber must be 0 or 1";
 // 0 when the request did not go out; an all-zero reply (time-out) reads as both off.
 std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber) {
     Report reply{};
-    if (!getCommand(hidNumber, kCmdLed, {}, reply)) return 0;
+    if (!getCommand(hidNumber, kCmdLed, {}, reply)) return result::kNoValue;
     const std::uint8_t leds = reply[kRepData];
     if (ledNumber == 0) return leds & 0x01;
     if (ledNumber == 1) return (leds >> 1) & 0x01;
     showMessage(kLedNumberText, PELKHID_BUTTONS_OK);
-    return 0;
+    return result::kNoValue;
 }
 
 // Sets one LED and keeps the other as the board reports it. An unknown ledNumber sends LED
 // byte 0, which turns both off.
 std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hidNumber) {
-    if (!validateHidNumber(hidNumber)) return 1;
+    if (!validateHidNumber(hidNumber)) return result::kFailed;
     const HeldBoard board = holdBoard(hidNumber);
     const int on = value & 0x01;
     int ledByte = 0;
@@ -39,10 +40,10 @@ std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hid
     }
     // A box above may have reconnected: the set goes to the same board or nowhere.
     const std::optional<std::int64_t> now = heldNumber(board);
-    if (!now) return 0;
+    if (!now) return result::kDone;
     Report buffer{};
     sendCommand(*now, kCmdLed, kSet, {static_cast<std::uint8_t>(ledByte)}, buffer);
-    return 0;
+    return result::kDone;
 }
 
 }  // namespace
@@ -50,27 +51,27 @@ std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hid
 extern "C" {
 
 int16_t pelkHID_getLEDState(const int16_t* ledNumber, const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!allPresent(ledNumber, HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNoValue, [&]() -> int16_t {
+        if (!allPresent(ledNumber, HIDnumber)) return result::kNoValue;
         const std::int16_t led = *ledNumber;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 0;
+        if (!validateHidNumber(board)) return result::kNoValue;
         return ledState(led, board);
     });
 }
 
 int16_t pelkHID_setLEDState(const uint8_t* value, const int16_t* ledNumber, const int16_t* HIDnumber) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
-        if (!allPresent(value, ledNumber, HIDnumber)) return 1;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(value, ledNumber, HIDnumber)) return result::kFailed;
         return setLed(*value, *ledNumber, *HIDnumber);
     });
 }
 
 int16_t pelkHID_indicateSelectedModule(const int16_t* HIDnumber) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
-        if (!allPresent(HIDnumber)) return 1;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(HIDnumber)) return result::kFailed;
         const std::int16_t number = *HIDnumber;
-        if (!validateHidNumber(number)) return 1;
+        if (!validateHidNumber(number)) return result::kFailed;
         const HeldBoard selected = holdBoard(number);
         // Both LEDs off on every board (a reconnect on the way may change how many there are),
         // then LED 0 on at the selected one, wherever a reconnect has put it.
@@ -79,7 +80,7 @@ int16_t pelkHID_indicateSelectedModule(const int16_t* HIDnumber) {
             setLed(0, 1, n);
         }
         if (const std::optional<std::int64_t> now = heldNumber(selected)) setLed(1, 0, *now);
-        return 0;
+        return result::kDone;
     });
 }
 

@@ -1,9 +1,10 @@
 // Exports that tell a host about its boards and the library without a message box: the device
 // path of an open board, its firmware version as numbers, and the library's own version. They
 // serve front ends that list boards (a board menu, a command-line listing, a Python binding).
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
 #include "pelkhid.h"
 
 #include <algorithm>
@@ -19,11 +20,11 @@ using namespace pelkhid;
 extern "C" {
 
 int32_t pelkHID_getDevicePath(const int16_t* HIDnumber, char* path, const int32_t* size) {
-    return guarded<int32_t>(-1, [&]() -> int32_t {
-        if (!allPresent(HIDnumber, path, size)) return -1;
+    return guarded<int32_t>(result::kNoPath, [&]() -> int32_t {
+        if (!allPresent(HIDnumber, path, size)) return result::kNoPath;
         const std::int64_t number = *HIDnumber;
         const std::int32_t capacity = *size;
-        if (capacity < 1 || !hidNumberInRange(number)) return -1;
+        if (capacity < 1 || !hidNumberInRange(number)) return result::kNoPath;
         const std::string& full = state().boardPaths[static_cast<std::size_t>(number)];
         const std::size_t copied = std::min(full.size(), static_cast<std::size_t>(capacity - 1));
         std::memcpy(path, full.data(), copied);
@@ -33,12 +34,12 @@ int32_t pelkHID_getDevicePath(const int16_t* HIDnumber, char* path, const int32_
 }
 
 int16_t pelkHID_getFirmwareVersion(const int16_t* HIDnumber, pelkHID_FirmwareVersion* version) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
-        if (!allPresent(HIDnumber, version)) return 1;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(HIDnumber, version)) return result::kFailed;
         const std::int64_t number = *HIDnumber;
-        if (!validateHidNumber(number)) return 1;
+        if (!validateHidNumber(number)) return result::kFailed;
         Report reply{};
-        if (sendCommand(number, kCmdVersion, kGet, {}, reply) != kSent || !awaitReply(reply)) return 1;
+        if (sendCommand(number, kCmdVersion, kGet, {}, reply) != kSent || !awaitReply(reply)) return result::kFailed;
         pelkHID_FirmwareVersion read{};
         read.major = reply[kRepData];
         read.minor = reply[kRepData + 1];
@@ -46,7 +47,7 @@ int16_t pelkHID_getFirmwareVersion(const int16_t* HIDnumber, pelkHID_FirmwareVer
         read.month = reply[kRepData + 4];
         read.day = reply[kRepData + 5];
         *version = read;
-        return 0;
+        return result::kDone;
     });
 }
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "protocol.h"
+#include "core/protocol.h"
 
 namespace pelkhid {
 

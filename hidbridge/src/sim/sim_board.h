@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "protocol.h"
+#include "core/protocol.h"
 #include "vcx5120a/registers.h"
 
 namespace pelkhid::sim {

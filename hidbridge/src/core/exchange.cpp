@@ -1,13 +1,13 @@
-#include "exchange.h"
+#include "core/exchange.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "board_table.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/messages.h"
 #include "pelkhid.h"
-#include "trace.h"
+#include "core/trace.h"
 
 namespace pelkhid {
 

@@ -13,7 +13,7 @@
 #include <cwchar>
 #include <mutex>
 
-#include "hid_backend.h"
+#include "backend/hid_backend.h"
 
 namespace pelkhid {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hid_backend.h"
-#include "sim_board.h"
-#include "sim_log.h"
+#include "backend/hid_backend.h"
+#include "sim/sim_board.h"
+#include "sim/sim_log.h"
 
 namespace pelkhid::sim {
 

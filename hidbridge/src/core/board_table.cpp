@@ -1,11 +1,12 @@
-#include "board_table.h"
+#include "core/board_table.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "bridge_ids.h"
-#include "messages.h"
+#include "core/backend_selection.h"
+#include "core/bridge_ids.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 namespace pelkhid {

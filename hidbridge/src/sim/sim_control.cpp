@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bridge_ids.h"
+#include "core/bridge_ids.h"
 #include "pelkhid_sim.h"
-#include "sim_devices.h"
+#include "sim/sim_backend.h"
+#include "sim/sim_devices.h"
 
 using namespace pelkhid;
 using namespace pelkhid::sim;

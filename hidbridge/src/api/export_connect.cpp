@@ -1,6 +1,6 @@
 // Exports: connection.
-#include "board_table.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "api/export_args.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;

@@ -1,4 +1,4 @@
-#include "firmware_version.h"
+#include "core/firmware_version.h"
 
 #include <iconv.h>
 #include <langinfo.h>

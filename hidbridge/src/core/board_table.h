@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hid_backend.h"
+#include "backend/hid_backend.h"
 
 namespace pelkhid {
 

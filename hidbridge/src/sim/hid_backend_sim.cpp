@@ -4,8 +4,9 @@
 #include <cstring>
 #include <thread>
 
-#include "bridge_ids.h"
-#include "sim_devices.h"
+#include "core/bridge_ids.h"
+#include "sim/sim_backend.h"
+#include "sim/sim_devices.h"
 
 namespace pelkhid::sim {
 

@@ -1,15 +1,13 @@
 // The library's access to HID devices: enumeration with IDs, opening by path, and whole
 // 64-byte reports written and read (with a time-out). Two backends implement it: the operating
-// system's devices through hidapi, and the simulated boards.
+// system's devices through hidapi (here), and the simulated boards (sim/sim_backend.h).
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "protocol.h"
+#include "core/protocol.h"
 
 namespace pelkhid {
 
@@ -44,21 +42,7 @@ public:
     virtual OpenResult open(const std::string& path) = 0;
 };
 
-// The backend in use: the simulated boards when PELKHID_SIM holds a board count or the
-// simulation was reset from the host, otherwise the operating system's HID devices.
-HidBackend& hidBackend();
-
-// The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
-// (no sign, spaces, leading zeros or trailing characters); nothing for any other value.
-std::optional<int> parseSimBoardCount(std::string_view value);
-// The board count from PELKHID_SIM, or nothing when it is unset or empty. A value that is
-// refused is named once on standard error, and the operating system's devices are used.
-std::optional<int> simBoardsFromEnvironment();
-
+// The operating system's HID devices.
 HidBackend& hidapiBackend();
-HidBackend& simBackend();
-// True once the simulation is active (from the environment or pelkSim_reset).
-bool simulationActive();
-void activateSimulation();
 
 }  // namespace pelkhid

@@ -4,22 +4,21 @@
 #include <algorithm>
 #include <array>
 
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
 
 namespace {
 
-constexpr std::int16_t kDone = 0;
-constexpr std::int16_t kRefused = 1;
 
 // A get of one reply byte; 0 for an invalid board, a request that did not go out or a time-out.
 std::uint8_t getByte(const pelkHID_Tagged* HIDnumber, std::uint8_t command, std::size_t replyByte) {
     const auto hidNumber = taggedNumber(HIDnumber);
-    if (!hidNumber || !validateHidNumber(*hidNumber)) return 0;
+    if (!hidNumber || !validateHidNumber(*hidNumber)) return result::kNoValue;
     Report reply{};
     getCommand(*hidNumber, command, {}, reply);
     return reply[replyByte];
@@ -30,31 +29,31 @@ std::uint8_t getByte(const pelkHID_Tagged* HIDnumber, std::uint8_t command, std:
 extern "C" {
 
 uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged* HIDnumber) {
-    return guarded<uint8_t>(0, [&] { return getByte(HIDnumber, kCmdSpiClock, kRepData + 1); });
+    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiClock, kRepData + 1); });
 }
 
 int16_t pelkHID_setSPIClockDivisor(const uint8_t* divisor, const int16_t* HIDnumber) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
-        if (!allPresent(divisor, HIDnumber)) return 1;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(divisor, HIDnumber)) return result::kFailed;
         const std::uint8_t divisorByte = *divisor;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 1;
+        if (!validateHidNumber(board)) return result::kFailed;
         Report buffer{};
         sendCommand(board, kCmdSpiClock, kSet, {divisorByte}, buffer);
-        return 0;
+        return result::kDone;
     });
 }
 
 uint8_t pelkHID_getSPIOptions(const pelkHID_Tagged* HIDnumber) {
-    return guarded<uint8_t>(0, [&] { return getByte(HIDnumber, kCmdSpiOptions, kRepData); });
+    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiOptions, kRepData); });
 }
 
 int16_t pelkHID_setSPIOptions(const pelkHID_Tagged* options, const pelkHID_Tagged* HIDnumber) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
+    return guarded<int16_t>(result::kInvalidBoard, [&]() -> int16_t {
         const auto optionBits = taggedNumber(options);
         const auto hidNumber = taggedNumber(HIDnumber);
-        if (!optionBits || !hidNumber) return 1;
-        if (!validateHidNumber(*hidNumber)) return 1;
+        if (!optionBits || !hidNumber) return result::kInvalidBoard;
+        if (!validateHidNumber(*hidNumber)) return result::kInvalidBoard;
         Report buffer{};
         return sendCommand(*hidNumber, kCmdSpiOptions, kSet, {static_cast<std::uint8_t>(*optionBits & 0x07)},
                            buffer);
@@ -63,8 +62,8 @@ int16_t pelkHID_setSPIOptions(const pelkHID_Tagged* options, const pelkHID_Tagge
 
 int16_t pelkHID_doSPITransaction(const uint8_t* count, pelkHID_ByteArray* data, const int16_t* readBack,
                                  const int16_t* HIDnumber, const int16_t* secondFlag, const uint8_t* extraByte) {
-    return guarded<int16_t>(kRefused, [&]() -> int16_t {
-        if (!allPresent(count, readBack, HIDnumber, secondFlag, extraByte) || !arrayValid(data)) return kRefused;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(count, readBack, HIDnumber, secondFlag, extraByte) || !arrayValid(data)) return result::kFailed;
         // Every scalar and the bytes to send are read once, here: a box below runs host code,
         // and count may live inside data, which the read-back overwrites.
         const std::uint8_t n = *count;
@@ -78,19 +77,19 @@ int16_t pelkHID_doSPITransaction(const uint8_t* count, pelkHID_ByteArray* data, 
         command[kSpiCount - kReqData] = n;
         const bool fits = dataCount >= n && n <= kSpiMaxData;
         if (fits) std::copy_n(data->data, n, command.begin() + (kSpiData - kReqData));
-        if (!validateHidNumber(board)) return kRefused;
-        if (!fits) return kRefused;
+        if (!validateHidNumber(board)) return result::kFailed;
+        if (!fits) return result::kFailed;
         Report buffer{};
         const std::int16_t sent = sendCommandBytes(board, kCmdSpiTransaction, kSet,
                                                    std::span<const std::uint8_t>(command), buffer);
-        if (sent != kSent) return kRefused;
+        if (sent != kSent) return result::kFailed;
         if (withReadBack) {
             // Over the bytes that were sent; zeros after a time-out. The array keeps its size.
             const bool replied = awaitReply(buffer);
             std::copy_n(buffer.begin() + kRepData, n, data->data);
-            if (!replied) return kRefused;
+            if (!replied) return result::kFailed;
         }
-        return kDone;
+        return result::kDone;
     });
 }
 

@@ -1,9 +1,10 @@
 // Exports: the board's I2C option bits, the SCL toggle and the SMBus settings.
-#include "board_table.h"
-#include "exchange.h"
-#include "export_args.h"
-#include "frequency.h"
-#include "messages.h"
+#include "core/board_table.h"
+#include "core/exchange.h"
+#include "api/export_args.h"
+#include "api/result_codes.h"
+#include "core/frequency.h"
+#include "core/messages.h"
 #include "pelkhid.h"
 
 using namespace pelkhid;
@@ -12,14 +13,14 @@ namespace {
 
 // I2C options 0..7: bits 0-1 travel in one byte, bit 2 in the next.
 std::uint8_t i2cOptions(std::int64_t hidNumber) {
-    if (!validateHidNumber(hidNumber)) return 0;
+    if (!validateHidNumber(hidNumber)) return result::kNoValue;
     Report reply{};
-    if (!getCommand(hidNumber, kCmdI2COptions, {}, reply)) return 0;
+    if (!getCommand(hidNumber, kCmdI2COptions, {}, reply)) return result::kNoValue;
     return static_cast<std::uint8_t>((reply[kRepData] & 0x03) + 4 * (reply[kRepData + 1] & 0x01));
 }
 
 std::int16_t setI2COptions(std::uint8_t options, std::uint8_t toggle, std::int64_t hidNumber) {
-    if (!validateHidNumber(hidNumber)) return 1;
+    if (!validateHidNumber(hidNumber)) return result::kInvalidBoard;
     Report buffer{};
     return sendCommand(hidNumber, kCmdI2COptions, kSet,
                        {static_cast<std::uint8_t>(options & 0x03), static_cast<std::uint8_t>((options >> 2) & 0x01),
@@ -59,46 +60,46 @@ void pelkHID_toggleSCL(const int16_t* HIDnumber) {
 }
 
 uint8_t pelkHID_getI2COptions(const int16_t* HIDnumber) {
-    return guarded<uint8_t>(0, [&]() -> uint8_t {
-        if (!allPresent(HIDnumber)) return 0;
+    return guarded<uint8_t>(result::kNoValue, [&]() -> uint8_t {
+        if (!allPresent(HIDnumber)) return result::kNoValue;
         return i2cOptions(*HIDnumber);
     });
 }
 
 int16_t pelkHID_setI2COptions(const uint8_t* options, const uint8_t* toggle, const int16_t* HIDnumber) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
-        if (!allPresent(options, toggle, HIDnumber)) return 1;
+    return guarded<int16_t>(result::kInvalidBoard, [&]() -> int16_t {
+        if (!allPresent(options, toggle, HIDnumber)) return result::kInvalidBoard;
         return setI2COptions(*options, *toggle, *HIDnumber);
     });
 }
 
 int16_t pelkHID_getSMBusFrequency(const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!allPresent(HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNoValue, [&]() -> int16_t {
+        if (!allPresent(HIDnumber)) return result::kNoValue;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 0;
+        if (!validateHidNumber(board)) return result::kNoValue;
         return frequencyFromByte(smbusSettings(board)[kRepData]);
     });
 }
 
 int16_t pelkHID_getSMBusTimerCount(const int16_t* HIDnumber) {
-    return guarded<int16_t>(0, [&]() -> int16_t {
-        if (!allPresent(HIDnumber)) return 0;
+    return guarded<int16_t>(result::kNoValue, [&]() -> int16_t {
+        if (!allPresent(HIDnumber)) return result::kNoValue;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 0;
+        if (!validateHidNumber(board)) return result::kNoValue;
         return smbusSettings(board)[kRepData + 1];
     });
 }
 
 int16_t pelkHID_setSMBusTimerCount(const uint8_t* timerCount, const int16_t* HIDnumber) {
-    return guarded<int16_t>(1, [&]() -> int16_t {
-        if (!allPresent(timerCount, HIDnumber)) return 1;
+    return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
+        if (!allPresent(timerCount, HIDnumber)) return result::kFailed;
         const std::uint8_t count = *timerCount;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return 1;
+        if (!validateHidNumber(board)) return result::kFailed;
         Report buffer{};
         sendCommand(board, kCmdSmbus, kSet, {count}, buffer);
-        return 0;
+        return result::kDone;
     });
 }
 

@@ -1,0 +1,9 @@
+#include "core/backend_selection.h"
+
+#include "sim/sim_backend.h"
+
+namespace pelkhid {
+
+HidBackend& hidBackend() { return simulationActive() ? simBackend() : hidapiBackend(); }
+
+}  // namespace pelkhid

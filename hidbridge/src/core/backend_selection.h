@@ -1,0 +1,12 @@
+// The HID backend the library works with, chosen on each use.
+#pragma once
+
+#include "backend/hid_backend.h"
+
+namespace pelkhid {
+
+// The simulated boards when the simulation is active (PELKHID_SIM holds a board count, or the
+// simulation was reset from the host), otherwise the operating system's HID devices.
+HidBackend& hidBackend();
+
+}  // namespace pelkhid

@@ -1,3 +1,0 @@
-// The shared object's own translation unit; the exports come from the static core.
-#include "pelkhid.h"
-#include "pelkhid_sim.h"

@@ -1,0 +1,25 @@
+// The simulated boards as a HID backend, and the switch that turns the simulation on: a board
+// count in PELKHID_SIM, or a reset of the simulation from the host.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "backend/hid_backend.h"
+
+namespace pelkhid {
+
+HidBackend& simBackend();
+
+// The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
+// (no sign, spaces, leading zeros or trailing characters); nothing for any other value.
+std::optional<int> parseSimBoardCount(std::string_view value);
+// The board count from PELKHID_SIM, or nothing when it is unset or empty. A value that is
+// refused is named once on standard error, and the operating system's devices are used.
+std::optional<int> simBoardsFromEnvironment();
+
+// True once the simulation is active (from the environment or pelkSim_reset).
+bool simulationActive();
+void activateSimulation();
+
+}  // namespace pelkhid
