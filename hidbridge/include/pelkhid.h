@@ -26,7 +26,8 @@
  *   pelkHID_setMessageHandler). "checkStatus box": Retry/Cancel, "Please check USB
  *   connection.\r\ncheckStatus"; Retry reconnects (pelkHID_connect with all its boxes).
  * - Get commands drain stale replies first (1 ms per try) and wait up to 6000 ms for their reply;
- *   after a time-out they use the values of an all-zero reply.
+ *   after a time-out they use the values of an all-zero reply. I2C transfers drop the stale
+ *   replies already queued without waiting for more, then wait up to 6000 ms for their reply.
  * - State (board table, current board, last answer) belongs to the calling thread: a thread
  *   that has not connected itself sees no boards.
  *
@@ -264,6 +265,12 @@ PELKHID_API const char *pelkHID_getLibraryVersion(void);
  * bytes. Returns the path's full length (a result >= *size means it was cut), or -1 for a board
  * number that names no open board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
 PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
+
+/* Whether open board *HIDnumber is still plugged in, from the device list alone: 1 it is listed
+ * under the path it was opened by, 0 it has gone (unplugged; a board plugged in again has a new
+ * path and needs a connect), -1 for a number that names no open board or a NULL pointer. Sends
+ * nothing, no box; cheap enough to ask once a second. */
+PELKHID_API int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber);
 
 /* The firmware version of a board as numbers (the reply bytes of the version command). */
 typedef struct pelkHID_FirmwareVersion {

@@ -101,6 +101,24 @@ PELKHID_API int32_t pelkSim_handleEvent(int32_t index, int32_t *id);
 PELKHID_API int32_t pelkSim_unansweredWaits(void);
 PELKHID_API int32_t pelkSim_lastUnansweredWaitMs(void);
 
+/* A read that only looks at the replies already queued (a time-out of 0) is no wait: it is not
+ * counted above. */
+
+/* Bus time of a device in 1 ms USB frames at full speed: its interrupt endpoints carry one
+ * report each way per frame. A request takes the next free OUT frame and the host goes on in the
+ * frame after it; a reply takes the first free IN frame after its request and can be read once
+ * that frame is over; a read that finds nothing moves the host's clock on by the time it waited.
+ * Counted from the last reset (pelkSim_clearLog keeps them). */
+typedef struct pelkSim_BusTime {
+    int64_t frames;   /* the host's clock: frames since the reset */
+    int64_t requests; /* reports written to the board */
+    int64_t replies;  /* reports read from the board */
+    int64_t waitedMs; /* time the host's reads waited with nothing arriving */
+} pelkSim_BusTime;
+
+/* Copies the device's bus time into *out. Returns 0, or -1 for an unknown id or a NULL out. */
+PELKHID_API int32_t pelkSim_busTime(int32_t id, pelkSim_BusTime *out);
+
 /* 1: an unanswerable wait really sleeps its time-out; 0 (default): it returns at once. */
 PELKHID_API void pelkSim_setRealWaits(int32_t on);
 
