@@ -272,6 +272,11 @@ PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, 
  * nothing, no box; cheap enough to ask once a second. */
 PELKHID_API int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber);
 
+/* The number of bridge boards in the device list now (by vendor and product ID), open or not, so a
+ * host can tell whether a connect would find one before it shows the "not found" box. Opens
+ * nothing, sends nothing, no box. */
+PELKHID_API int16_t pelkHID_countAttachedBoards(void);
+
 /* The firmware version of a board as numbers (the reply bytes of the version command). */
 typedef struct pelkHID_FirmwareVersion {
     uint8_t major;

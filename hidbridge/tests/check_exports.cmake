@@ -30,7 +30,7 @@ endif()
 
 # Information exports beyond the bridge commands.
 set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getFirmwareVersion
-  pelkHID_isBoardPresent)
+  pelkHID_isBoardPresent pelkHID_countAttachedBoards)
 set(expected ${bridge_exports} pelkHID_setMessageHandler ${info_exports} ${sim_exports})
 list(SORT expected)
 

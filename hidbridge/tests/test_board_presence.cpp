@@ -49,3 +49,18 @@ TEST_F(BoardPresence, NoOpenBoardGivesMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardPresence, AttachedBoardsAreCountedWithoutOpeningThem) {
+    pelkSim_reset(3);
+    pelkSim_addForeignDevice(0x1234, 0x5678);
+    EXPECT_EQ(pelkHID_countAttachedBoards(), 3);
+    pelkSim_unplug(2);
+    EXPECT_EQ(pelkHID_countAttachedBoards(), 2);
+    for (int id = 0; id < 3; ++id)
+        EXPECT_EQ(pelkSim_openCount(id), 0) << id;
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace

@@ -68,6 +68,10 @@ int16_t pelkHID_isBoardPresent(const int16_t* HIDnumber) {
     });
 }
 
+int16_t pelkHID_countAttachedBoards(void) {
+    return guarded<int16_t>(0, [] { return static_cast<int16_t>(attachedBoardCount()); });
+}
+
 const char* pelkHID_getLibraryVersion(void) {
     return PELKHID_VERSION_STRING;
 }

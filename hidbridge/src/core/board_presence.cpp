@@ -23,4 +23,11 @@ Presence boardPresence(std::int64_t hidNumber) {
     return found ? Presence::present : Presence::gone;
 }
 
+int attachedBoardCount() {
+    const std::vector<DeviceInfo> listed = hidBackend().enumerate();
+    return static_cast<int>(std::count_if(listed.begin(), listed.end(), [](const DeviceInfo& d) {
+        return d.vendorId == bridgeVendorId && d.productId == bridgeProductId;
+    }));
+}
+
 }  // namespace pelkhid

@@ -12,4 +12,7 @@ enum class Presence { notOpen, present, gone };
 // under its device path, gone when none is; notOpen for a number that names no open board.
 Presence boardPresence(std::int64_t hidNumber);
 
+// The bridge boards the device list holds now (by their IDs), open or not; nothing is opened.
+int attachedBoardCount();
+
 }  // namespace pelkhid
