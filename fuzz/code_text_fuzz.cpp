@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "code_byte.h"
-#include "mod_generic.h"
+#include "text/code_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The Board and Help menus, and the names a screen reader gives the window's controls.
 #include "window_fixture.h"
 
-#include "circuit_picture.h"
-#include "graphical_button.h"
+#include "widgets/circuit_picture.h"
+#include "widgets/graphical_button.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -46,11 +46,11 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
 {
     auto window = startWindow(3);
     EXPECT_EQ(entries(*window), (QStringList{"Board &0 *", "Board &1", "Board &2"}));
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_EQ(window->state.boardNumber, 0);
     pelkSim_clearLog();
 
     chooseBoard(*window, 2);
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 2);
+    EXPECT_EQ(window->state.boardNumber, 2);
     EXPECT_EQ(entries(*window), (QStringList{"Board &0", "Board &1", "Board &2 *"}));
     // The library's selected-module indication: LED 0 of board 2 only.
     EXPECT_EQ(pelkSim_ledByte(0), 0);
@@ -60,7 +60,7 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
 
     // The choice survives a CONNECT click while the board is still there, and the code goes to it.
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 2);
+    EXPECT_EQ(window->state.boardNumber, 2);
     EXPECT_EQ(pelkSim_ledByte(2), 1);
     pelkSim_clearLog();
     window->writeDcpRegister();
@@ -71,7 +71,7 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
     // Gone: the next CONNECT falls back to board 0, and the menu lists what is left.
     pelkSim_unplug(2);
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_EQ(window->state.boardNumber, 0);
     EXPECT_EQ(entries(*window), (QStringList{"Board &0 *", "Board &1"}));
 }
 
