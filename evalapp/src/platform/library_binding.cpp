@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace DLLProjectModule {
 namespace {
@@ -23,11 +24,13 @@ enum class Export {
     doI2CWrite,
     doI2CRead,
     showVersion,
+    getDevicePath,
 };
 
-constexpr std::array<const char *, 7> exportNames{
+constexpr std::array<const char *, 8> exportNames{
     "pelkHID_setMessageHandler", "pelkHID_connect",    "pelkHID_indicateSelectedModule",
     "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite", "pelkHID_doI2CRead", "pelkHID_showVersion",
+    "pelkHID_getDevicePath",
 };
 
 struct Binding {
@@ -229,5 +232,26 @@ void pelkHID_showVersion(const int16_t *HIDnumber)
         function(HIDnumber);
 }
 
-} // namespace DLLProjectModule
+int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
+{
+    auto *function = bound<decltype(::pelkHID_getDevicePath)>(Export::getDevicePath);
+    return function ? function(HIDnumber, path, size) : int32_t{-1};
+}
 
+QString devicePath(int16_t board)
+{
+    // A path longer than the first buffer is asked for again with room for all of it.
+    std::vector<char> buffer(256);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto size = static_cast<int32_t>(buffer.size());
+        const int32_t length = pelkHID_getDevicePath(&board, buffer.data(), &size);
+        if (length < 0)
+            return {};
+        if (length < size)
+            return QString::fromLocal8Bit(buffer.data(), length);
+        buffer.resize(static_cast<std::size_t>(length) + 1);
+    }
+    return {};
+}
+
+} // namespace DLLProjectModule

@@ -29,7 +29,7 @@ void frmMain::createBoardAndHelpMenus()
     connect(mnuAbout, &QAction::triggered, this, &frmMain::showAbout, Qt::QueuedConnection);
 }
 
-// One entry per open board, by number; the program's board is checked.
+// One entry per open board, by number with its device path; the program's board is checked.
 void frmMain::listBoards(int16_t boards)
 {
     boardCount = boards;
@@ -41,7 +41,13 @@ void frmMain::listBoards(int16_t boards)
         return;
     }
     for (int16_t number = 0; number < boards; ++number) {
-        QAction *entry = mnuBoard->addAction(QStringLiteral("Board &%1").arg(number));
+        // The device path tells boards of the same kind apart ("Board 0: /dev/hidraw3"); an
+        // ampersand in it is text, not a shortcut mark.
+        const QString path = DLLProjectModule::devicePath(number);
+        QString text = QStringLiteral("Board &%1").arg(number);
+        if (!path.isEmpty())
+            text += QStringLiteral(": ") + QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *entry = mnuBoard->addAction(text);
         entry->setObjectName(QStringLiteral("mnuBoard%1").arg(number));
         entry->setCheckable(true);
         entry->setChecked(number == state.boardNumber);
