@@ -62,7 +62,8 @@ void checkAdjustments(const std::vector<vcx5120a::InputAdjustment>& adjustments)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const auto mode = (data[0] & 1) != 0 ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
-    const int code = modGeneric::boxCode(QString::number(data[1]), false, 255);
+    // Codes beyond the mode's range too: the model clamps them, as the pointer does.
+    const int code = data[1];
     const std::uint8_t* p = data + 2;
     const std::uint8_t* end = data + size;
     std::optional<double> values[6];
