@@ -7,11 +7,11 @@
 // asked for (the library's reads that waited for nothing, and the program's own sleeps, which the
 // benchmark records instead of sleeping) and `requests`. An operation that uses more than one
 // frame beyond its floor and its waits is reported as an error.
-#include "frm_main.h"
-#include "graphical_button.h"
-#include "message_boxes.h"
+#include "window/frm_main.h"
+#include "widgets/graphical_button.h"
+#include "platform/message_boxes.h"
 #include "run.h"
-#include "thread_sleep.h"
+#include "platform/thread_sleep.h"
 #include "vcx5120a/calibrator.h"
 
 #include <pelkhid_sim.h>

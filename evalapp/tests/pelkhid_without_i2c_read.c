@@ -60,3 +60,14 @@ PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, 
     path[0] = '\0';
     return 0;
 }
+
+PELKHID_API int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber)
+{
+    (void)HIDnumber;
+    return 1;
+}
+
+PELKHID_API int16_t pelkHID_countAttachedBoards(void)
+{
+    return 1;
+}

@@ -17,6 +17,7 @@ add_executable(evalapp_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_library_binding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_window_menus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_board_watch.cpp
 )
 set_target_properties(evalapp_window_tests PROPERTIES AUTOMOC ON)
 target_include_directories(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

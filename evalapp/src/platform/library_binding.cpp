@@ -25,12 +25,14 @@ enum class Export {
     doI2CRead,
     showVersion,
     getDevicePath,
+    isBoardPresent,
+    countAttachedBoards,
 };
 
-constexpr std::array<const char *, 8> exportNames{
+constexpr std::array<const char *, 10> exportNames{
     "pelkHID_setMessageHandler", "pelkHID_connect",    "pelkHID_indicateSelectedModule",
     "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite", "pelkHID_doI2CRead", "pelkHID_showVersion",
-    "pelkHID_getDevicePath",
+    "pelkHID_getDevicePath", "pelkHID_isBoardPresent", "pelkHID_countAttachedBoards",
 };
 
 struct Binding {
@@ -236,6 +238,18 @@ int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_
 {
     auto *function = bound<decltype(::pelkHID_getDevicePath)>(Export::getDevicePath);
     return function ? function(HIDnumber, path, size) : int32_t{-1};
+}
+
+int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber)
+{
+    auto *function = bound<decltype(::pelkHID_isBoardPresent)>(Export::isBoardPresent);
+    return function ? function(HIDnumber) : int16_t{-1};
+}
+
+int16_t pelkHID_countAttachedBoards()
+{
+    auto *function = bound<decltype(::pelkHID_countAttachedBoards)>(Export::countAttachedBoards);
+    return function ? function() : int16_t{0};
 }
 
 QString devicePath(int16_t board)

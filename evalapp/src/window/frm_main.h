@@ -74,6 +74,11 @@ public:
     QLineEdit *txtDVR7Bit = nullptr;       // the 7-bit code box, over txtTest in 7-bit mode
     QLabel *LabelEnterReminder = nullptr;
     QTimer *Timer1 = nullptr;              // flashing of cmdWrite, 500 ms
+    QTimer *presenceTimer = nullptr;       // the watch on the program's board
+
+    // The period of the watch on the board for windows built from now on; 0 builds them without
+    // it (the window tests, whose boards are unplugged on purpose, turn it on where they test it).
+    static int presenceWatchIntervalMs;
 
     // ---- DCP calculator panel -------------------------------------------------------------------
     QGroupBox *fraCalculator = nullptr;
@@ -162,6 +167,14 @@ private:
     // Marks the program's board and configures its GPIO, or shows that there is none, for the
     // count of boards that the connect found; lists the boards in the Board menu.
     void markBoard(int16_t boards);
+
+    // frm_main_presence.cpp
+    void connectPresenceWatch();
+    void watchBoard();
+    enum class BoardLink { none, connected, unplugged };
+    BoardLink boardLink = BoardLink::none;
+    bool watchingBoard = false;
+    QString connectedToolTip; // CONNECT's tooltip while the board is there
 
     // frm_main_menus.cpp
     void createBoardAndHelpMenus();

@@ -27,6 +27,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     connectCodeEntry();
     connectCalculator();
     connectNotes();
+    connectPresenceWatch();
     try {
         Form_Load();
     } catch (...) {
@@ -103,6 +104,9 @@ void frmMain::cmdConnect_Click()
 
 void frmMain::markBoard(int16_t boards)
 {
+    // A connect after an unplug (the watch's own or a click) ends the unplugged state's tooltip.
+    if (boardLink == BoardLink::unplugged)
+        cmdConnect->setToolTip(connectedToolTip);
     if (boards != 0) {
         DLLProjectModule::pelkHID_indicateSelectedModule(&state.boardNumber);
         const uint8_t first = 0;
@@ -112,9 +116,11 @@ void frmMain::markBoard(int16_t boards)
         cmdConnect->setBackColour(connectedColour());
         cmdConnect->setAccessibleDescription(
             QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boards));
+        boardLink = BoardLink::connected;
     } else {
         cmdConnect->setBackColour(noBoardColour());
         cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
+        boardLink = BoardLink::none;
     }
     cmdConnect->setText(QStringLiteral("CONNECT"));
     listBoards(boards);
