@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 #include "backend/hid_backend.h"
 
@@ -59,7 +60,7 @@ constexpr int kReadSliceMs = 10;
 
 class HidapiDevice final : public HidDevice {
 public:
-    explicit HidapiDevice(hid_device* device) : device_(device) {}
+    HidapiDevice(hid_device* device, DeviceLock lock) : device_(device), lock_(std::move(lock)) {}
     ~HidapiDevice() override {
         std::lock_guard lock(hidapiMutex());
         hid_close(device_);
@@ -94,6 +95,7 @@ public:
 
 private:
     hid_device* device_;
+    DeviceLock lock_;  // released after hid_close, when the members go
 };
 
 class HidapiBackend final : public HidBackend {
@@ -112,6 +114,11 @@ public:
     }
 
     OpenResult open(const std::string& path) override {
+        // On Linux the path is the hidraw node, which stands for the device in the lock; the
+        // lock is taken first, so a held device is never opened (it would share every reply).
+        LockAttempt owner = lockDevice(path);
+        if (owner.heldBy) return {nullptr, {}, owner.heldBy};
+        if (!owner.error.empty()) return {nullptr, owner.error, {}};
         std::lock_guard lock(hidapiMutex());
         initHidapiLocked();
         errno = 0;
@@ -119,9 +126,9 @@ public:
         if (device == nullptr) {
             const int err = errno;
             std::string reason = err != 0 ? std::strerror(err) : "the device could not be opened";
-            return {nullptr, reason};
+            return {nullptr, reason, {}};
         }
-        return {std::make_unique<HidapiDevice>(device), {}};
+        return {std::make_unique<HidapiDevice>(device, std::move(owner.lock)), {}, {}};
     }
 };
 
