@@ -1,6 +1,7 @@
 // One owner per board: while one process has a board open, vcxctl (another process) is refused
 // with the holder's program name and process id and exit status 3, and sends nothing; the board
 // is free again once the holder is killed, or once it closes its handles.
+#include "bridge_host/message_capture.h"
 #include "holder_process.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,52 @@ TEST(BoardOwner, ClosingTheHandlesLendsTheBoardAndConnectingTakesItBack)
     ASSERT_EQ(pelkHID_connect(), 1);
     ToolProcess takenBack;
     expectRefused(takenBack, takenBack.run(kGetOnOneBoard), thisProgram);
+    pelkHID_closeHandles();
+}
+
+TEST(BoardOwner, TakingBackWhileLentNamesTheBorrowerUntilItEnds)
+{
+    // The window lent its board; CONNECT while the borrower still has it: the not-found box names
+    // the known board and its borrower, and Retry after the borrower ended gets the board back.
+    LockFolder locks;
+    pelkSim_reset(1);
+    ASSERT_EQ(pelkHID_connect(), 1);
+    pelkHID_closeHandles();
+    HolderProcess borrower;
+    ASSERT_EQ(borrower.boardsOpened(), 1);
+    const std::string borrowerLine = holderLine("board_holder", borrower.pid());
+
+    std::vector<bridgehost::CapturedMessage> boxes;
+    bridgehost::MessageCapture capture([&](const bridgehost::CapturedMessage &box) {
+        boxes.push_back(box);
+        borrower.kill();
+        return boxes.size() == 1;  // Retry once
+    });
+    EXPECT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].retryCancel);
+    EXPECT_NE(boxes[0].text.find("\nBoard 0 (serial number SIM1000) " + borrowerLine), std::string::npos)
+        << boxes[0].text;
+    pelkHID_closeHandles();
+}
+
+TEST(BoardOwner, ThreadsOfOneProcessShareTheirBoards)
+{
+    LockFolder locks;
+    pelkSim_reset(1);
+    ASSERT_EQ(pelkHID_connect(), 1);
+    int otherThreadBoards = -1;
+    std::thread other([&] {
+        bridgehost::MessageCapture capture;
+        otherThreadBoards = pelkHID_connect();
+        pelkHID_closeHandles();
+    });
+    other.join();
+    EXPECT_EQ(otherThreadBoards, 1);
+
+    // The other thread's close left this thread's hold in place.
+    ToolProcess tool;
+    expectRefused(tool, tool.run(kGetOnOneBoard), holderLine("vcxctl_tests", ::getpid()));
     pelkHID_closeHandles();
 }
 
