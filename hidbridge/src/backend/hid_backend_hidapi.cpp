@@ -114,19 +114,25 @@ public:
     }
 
     OpenResult open(const std::string& path) override {
-        // On Linux the path is the hidraw node, which stands for the device in the lock; the
-        // lock is taken first, so a held device is never opened (it would share every reply).
+        hid_device* device = nullptr;
+        {
+            std::lock_guard lock(hidapiMutex());
+            initHidapiLocked();
+            errno = 0;
+            device = hid_open_path(path.c_str());
+            if (device == nullptr) {
+                const int err = errno;
+                std::string reason = err != 0 ? std::strerror(err) : "the device could not be opened";
+                return {nullptr, reason, {}};
+            }
+        }
+        // On Linux the path is the hidraw node, which stands for the device in the lock. A device
+        // that another process holds is closed again before a report went either way.
         LockAttempt owner = lockDevice(path);
-        if (owner.heldBy) return {nullptr, {}, owner.heldBy};
-        if (!owner.error.empty()) return {nullptr, owner.error, {}};
-        std::lock_guard lock(hidapiMutex());
-        initHidapiLocked();
-        errno = 0;
-        hid_device* device = hid_open_path(path.c_str());
-        if (device == nullptr) {
-            const int err = errno;
-            std::string reason = err != 0 ? std::strerror(err) : "the device could not be opened";
-            return {nullptr, reason, {}};
+        if (!owner.taken()) {
+            std::lock_guard lock(hidapiMutex());
+            hid_close(device);
+            return {nullptr, owner.error, owner.heldBy};
         }
         return {std::make_unique<HidapiDevice>(device, std::move(owner.lock)), {}, {}};
     }
