@@ -116,11 +116,16 @@ PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void 
  * if it still cannot be opened, a Retry/Cancel box names it ("Cannot open board <n> (serial
  * number <s>): <reason>.", the device path where it has no serial number) even when other boards
  * opened: Retry searches again with every board in its place, Cancel goes on without it.
+ * A process that has a board open holds it (on Linux an advisory lock on the device, which ends
+ * with the process however it ends); another process does not open it, and its box says which
+ * program holds it: "<device> is in use by <program> (process <pid>).", a line of the not-found
+ * box for a new board, the Retry/Cancel box above for a known one. The threads of one process
+ * share their boards.
  * Returns the number of open boards (0 when the user cancelled). */
 PELKHID_API int16_t pelkHID_connect(void);
 
-/* Closes every open board; the board paths are kept so the next connect keeps the numbers.
- * Harmless with no open board. */
+/* Closes every open board, which lets other processes have them until the next connect; the
+ * board paths are kept so the next connect keeps the numbers. Harmless with no open board. */
 PELKHID_API void pelkHID_closeHandles(void);
 
 /* ---- I2C and SMBus ---------------------------------------------------------------------- */

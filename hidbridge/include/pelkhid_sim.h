@@ -14,6 +14,11 @@
  * serial number "SIM" followed by 1000 + n, kept across unplug and replug. The simulated devices
  * are shared by every thread of the process. A reply wait that cannot be answered returns
  * "no reply" at once and records the wait it was asked for, unless real waits are switched on.
+ *
+ * With PELKHID_SIM_LOCKS=<folder>, simulated boards are held as real ones are, so that processes
+ * on the same folder see each other's boards as in use: opening board id n locks the file
+ * <folder>/SIM<1000 + n>.lock (made when missing). Unset, simulated boards are not locked, and
+ * parallel test processes never refuse each other.
  */
 #ifndef PELKHID_SIM_H
 #define PELKHID_SIM_H

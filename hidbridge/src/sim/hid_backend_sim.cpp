@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
+#include <utility>
 
+#include "backend/device_lock.h"
 #include "core/bridge_ids.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_devices.h"
@@ -56,9 +59,22 @@ Device* findLocked(World& w, int id) {
 
 namespace {
 
+// The file that stands for a simulated board in the device lock: <folder>/<serial>.lock in the
+// folder PELKHID_SIM_LOCKS names, made when missing. Without that variable simulated boards are
+// not locked, so each test process keeps its own boards to itself.
+std::string lockPathOf(const Device& d) {
+    const char* folder = std::getenv("PELKHID_SIM_LOCKS");
+    if (folder == nullptr || *folder == '\0') return {};
+    const std::string name = d.serial.empty() ? "device" + std::to_string(d.id) : d.serial;
+    const std::string path = std::string(folder) + "/" + name + ".lock";
+    std::ofstream{path, std::ios::app};
+    return path;
+}
+
 class SimHandle final : public HidDevice {
 public:
-    SimHandle(int id, int generation, int epoch) : id_(id), generation_(generation), epoch_(epoch) {}
+    SimHandle(int id, int generation, int epoch, DeviceLock lock)
+        : id_(id), generation_(generation), epoch_(epoch), lock_(std::move(lock)) {}
     ~SimHandle() override {
         World& w = world();
         std::lock_guard lock(w.mutex);
@@ -144,6 +160,7 @@ private:
     int id_;
     int generation_;
     int epoch_;
+    DeviceLock lock_;
 };
 
 class SimBackend final : public HidBackend {
@@ -164,17 +181,22 @@ public:
         std::lock_guard lock(w.mutex);
         for (Device& d : w.devices) {
             if (!d.present || d.path != path) continue;
-            if (d.openError != 0) return {nullptr, std::strerror(d.openError)};
+            if (d.openError != 0) return {nullptr, std::strerror(d.openError), {}};
             if (d.openFailuresLeft > 0) {
                 --d.openFailuresLeft;
-                return {nullptr, std::strerror(d.openFailureErrno)};
+                return {nullptr, std::strerror(d.openFailureErrno), {}};
             }
+            // The same lock as a real device's, so that two processes on one folder of locks
+            // see each other.
+            LockAttempt owner = lockDevice(lockPathOf(d));
+            if (owner.heldBy) return {nullptr, {}, owner.heldBy};
+            if (!owner.error.empty()) return {nullptr, owner.error, {}};
             ++d.opens;
             ++d.openNow;
             w.handleEvents.push_back({1, d.id});
-            return {std::make_unique<SimHandle>(d.id, d.generation, w.epoch), {}};
+            return {std::make_unique<SimHandle>(d.id, d.generation, w.epoch, std::move(owner.lock)), {}, {}};
         }
-        return {nullptr, std::strerror(ENOENT)};
+        return {nullptr, std::strerror(ENOENT), {}};
     }
 };
 
