@@ -91,13 +91,22 @@ TEST(LibraryFileName, NamesTheFileTheUserLooksFor)
 }
 
 // The real program, copied where no libpelkhid lies beside it and none is on the search path.
-TEST(ProgramBinary, WithoutItsLibraryItExitsWithAnErrorNamingTheLibrary)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("VCX5120A_1_3"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_PROGRAM_PATH), program));
+// What a run of the program printed and how it ended.
+struct ProgramRun {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int exitCode = 0;
+    QString output;
+    QString errors;
+};
 
+// Runs a copy of the program from `dir` (without LD_LIBRARY_PATH, so only what lies beside it or
+// on the system path is found), headless, with the start-up probe that ends a shown window.
+ProgramRun runCopyIn(const QTemporaryDir &dir)
+{
+    const QString program = dir.filePath(QStringLiteral("VCX5120A_1_3"));
+    if (!QFile::exists(program) && !QFile::copy(QStringLiteral(VCX_PROGRAM_PATH), program))
+        return {};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -107,15 +116,26 @@ TEST(ProgramBinary, WithoutItsLibraryItExitsWithAnErrorNamingTheLibrary)
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end";
+    ProgramRun run;
+    run.finished = process.waitForFinished(60000);
+    run.status = process.exitStatus();
+    run.exitCode = process.exitCode();
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
 
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(process.exitCode(), 0);
-    EXPECT_TRUE(errors.contains(QStringLiteral("libpelkhid.so"))) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << errors.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
+TEST(ProgramBinary, WithoutItsLibraryItExitsWithAnErrorNamingTheLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ProgramRun run = runCopyIn(dir);
+    ASSERT_TRUE(run.finished) << "the program did not end";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("libpelkhid.so"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << run.errors.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
 }
 
 // The real program beside a library that lacks only pelkHID_doI2CRead: it ends with status 1 and
@@ -124,27 +144,14 @@ TEST(ProgramBinary, BesideALibraryLackingAnExportItExitsBeforeTheWindowOpens)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("VCX5120A_1_3"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_PROGRAM_PATH), program));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_LIBRARY_WITHOUT_I2C_READ), dir.filePath(QStringLiteral("libpelkhid.so"))));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end";
-
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(errors.contains(QStringLiteral("pelkHID_doI2CRead"))) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << errors.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
+    const ProgramRun run = runCopyIn(dir);
+    ASSERT_TRUE(run.finished) << "the program did not end";
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("pelkHID_doI2CRead"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(dir.filePath(QStringLiteral("libpelkhid.so")))) << run.errors.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("startup_probe"))) << "the window was shown";
 }
 
 // The real program beside its library, against one simulated board: it binds, starts and shows
