@@ -151,23 +151,23 @@ PELKHID_API void PELKHID_CALL pelkHID_closeHandles(void);
  * report for an address above 127, a data array with fewer than count elements, or more than 59
  * register and data bytes. Refused calls leave registers unchanged. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg,
-                                       const uint8_t *count, const pelkHID_ByteArray *data,
-                                       pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                                       const int16_t *silentNack);
+                                                    const uint8_t *count, const pelkHID_ByteArray *data,
+                                                    pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                                                    const int16_t *silentNack);
 
 /* Reads count bytes (0..62) from the 7-bit I2C address: sends 01 06 <addr*2+1> <count>
  * <regcount> [reg]. data is resized to count zero elements and, only when the transfer succeeded,
  * filled from reply bytes 2.. count+1. registers, boxes and results as pelkHID_doI2CWrite; a count
  * above 62 is refused like an address above 127 (1, nothing sent, no box, arrays unchanged). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg,
-                                      const uint8_t *count, pelkHID_ByteArray *data,
-                                      pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                                      const int16_t *silentNack);
+                                                   const uint8_t *count, pelkHID_ByteArray *data,
+                                                   pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                                                   const int16_t *silentNack);
 
 /* Tests whether the 7-bit address acknowledges: a silent one-byte read with one register byte
  * (reg, 0 allowed). Returns 0 it answered, 1 it did not (or invalid board / address above 127). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_probeI2CAddress(const uint8_t *address, const int16_t *HIDnumber,
-                                            const uint8_t *reg);
+                                                         const uint8_t *reg);
 
 /* Has the board toggle SCL: reads the I2C options, sends them back with the toggle byte 1 and
  * reads the board's answer; shows "SDA error" (OK) when bit 0 of reply byte 2 is set. An invalid
@@ -181,7 +181,7 @@ PELKHID_API uint8_t PELKHID_CALL pelkHID_getI2COptions(const int16_t *HIDnumber)
 /* Sends 01 04 00 <options AND 3> <bit 2 of options> <toggle>. Returns 8 sent, 0 not sent,
  * 1 invalid board. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_setI2COptions(const uint8_t *options, const uint8_t *toggle,
-                                          const int16_t *HIDnumber);
+                                                       const int16_t *HIDnumber);
 
 /* Sends 01 05 01. Returns reply byte 2 * 1000 (kHz to Hz); 0 for an invalid board, a failed write
  * or a frequency byte above 32 (which does not fit the 16-bit result). */
@@ -192,7 +192,7 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_getSMBusTimerCount(const int16_t *HIDnu
 
 /* Sends 01 05 00 <timerCount>. Returns 0 (1 for an invalid board). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_setSMBusTimerCount(const uint8_t *timerCount,
-                                               const int16_t *HIDnumber);
+                                                            const int16_t *HIDnumber);
 
 /* ---- SPI -------------------------------------------------------------------------------- */
 
@@ -207,7 +207,7 @@ PELKHID_API uint8_t PELKHID_CALL pelkHID_getSPIOptions(const pelkHID_Tagged *HID
 
 /* Sends 01 07 00 <options AND 7>. Returns 8 sent, 0 not sent, 1 invalid board. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIOptions(const pelkHID_Tagged *options,
-                                          const pelkHID_Tagged *HIDnumber);
+                                                       const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 09 00 <readBack 1|0> <secondFlag 1|0> <extraByte> <count> <data 0..count-1>.
  * With readBack, reply bytes 2..count+1 replace data elements 0..count-1 (the array is not
@@ -215,8 +215,8 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIOptions(const pelkHID_Tagged *opt
  * the checkStatus box), an invalid board, a data array with fewer than count elements or a count
  * above 57 (these last three send nothing). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data,
-                                             const int16_t *readBack, const int16_t *HIDnumber,
-                                             const int16_t *secondFlag, const uint8_t *extraByte);
+                                                          const int16_t *readBack, const int16_t *HIDnumber,
+                                                          const int16_t *secondFlag, const uint8_t *extraByte);
 
 /* ---- GPIO, LEDs, module indication, version, clock -------------------------------------- */
 
@@ -226,23 +226,23 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_getSystemClockFrequency(const pelkHID_T
 
 /* Sends 01 02 00 <first> <second> <flag 1|0>. Returns 8 sent, 0 not sent or invalid board. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second,
-                                                 const int16_t *flag, const int16_t *HIDnumber);
+                                                              const int16_t *flag, const int16_t *HIDnumber);
 
 /* Resizes configuration to 4 zero elements, sends 01 02 01 and stores reply bytes 2, 3, 4 in
  * elements 0, 1, 2. Returns 1 when the reply came; 0 for an invalid board or a USB failure (the
  * checkStatus box was shown; the array is then all zero). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_getGPIOConfiguration(pelkHID_ByteArray *configuration,
-                                                 const int16_t *HIDnumber);
+                                                              const int16_t *HIDnumber);
 
 /* Sends 01 03 00 <first> <second>. Returns 8 sent, 0 not sent or invalid board. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_setGPIOValue(const uint8_t *first, const uint8_t *second,
-                                         const int16_t *HIDnumber);
+                                                      const int16_t *HIDnumber);
 
 /* Resizes value to 3 zero elements, sends 01 03 01 <flag 1|0> and stores reply bytes 2, 3 in
  * elements 0, 1. Returns 1 when the reply came; 0 for an invalid board or a USB failure (the
  * checkStatus box was shown; the array is then all zero). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_getGPIOValue(pelkHID_ByteArray *value, const int16_t *flag,
-                                         const int16_t *HIDnumber);
+                                                      const int16_t *HIDnumber);
 
 /* Sends 01 01 01 and returns the state of LED ledNumber (0 or 1): 1 on, 0 off. Another
  * ledNumber shows "ledNumber must be 0 or 1" and gives 0. A HIDnumber that names no open board
@@ -253,7 +253,7 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_getLEDState(const int16_t *ledNumber, c
  * pelkHID_getLEDState): sends 01 01 00 <LED byte>. Another ledNumber shows "ledNumber must be 0
  * or 1" and sends LED byte 0 (both off). Returns 0 (1 for an invalid board). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_setLEDState(const uint8_t *value, const int16_t *ledNumber,
-                                        const int16_t *HIDnumber);
+                                                     const int16_t *HIDnumber);
 
 /* Turns both LEDs of every open board off, then LED 0 of the given board on (4N + 2 reports for
  * N boards). Returns 0 (1 for an invalid board). */

@@ -112,7 +112,7 @@ PELKHID_API int32_t PELKHID_CALL pelkSim_gpioValues(int32_t id, uint8_t out[2]);
 /* Sets what the board reports: firmware version and date, and whether the next SCL toggle
  * reports an SDA error. Return 0/-1. */
 PELKHID_API int32_t PELKHID_CALL pelkSim_setVersion(int32_t id, uint8_t major, uint8_t minor, uint16_t year,
-                                       uint8_t month, uint8_t day);
+                                                    uint8_t month, uint8_t day);
 PELKHID_API int32_t PELKHID_CALL pelkSim_setSdaError(int32_t id, int32_t on);
 
 /* The board's next `transfers` I2C transfers, to any address, are not acknowledged (a device
