@@ -1,20 +1,21 @@
-// Fuzzes the DCP calculator of the real window: arbitrary texts in its six input boxes, either
-// bit mode, either display base and any code, then both computations. Findings: a crash or
-// sanitizer report, a box or output text that shows "nan" or "inf" as if it were a value, and a
-// pointer (or the VOUT box that moves with it) off its scale.
+// Fuzzes the DCP calculator as the window runs it: arbitrary texts for its six input boxes (read
+// as the boxes read them: no number is a missing input), either bit mode and any code, then both
+// computations of the divider model with their results shown as the window shows them. Findings:
+// a crash or sanitizer report, a result text that shows "nan" or "inf" as if it were a value, a
+// fill or repair whose text does not read back as the value the model used, and a step count
+// off the mode's range.
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <optional>
+#include <vector>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
+#include <QString>
 
-#include "frm_main.h"
-#include "line_control.h"
-#include "message_boxes.h"
-#include "mod_generic.h"
-#include "program_flags.h"
+#include <vcx5120a/divider.h>
+
+#include "text/code_text.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -27,20 +28,6 @@ bool looksNonFinite(const QString& text) {
            text.contains(QLatin1String("inf"), Qt::CaseInsensitive);
 }
 
-// Answers every box with its default button and checks its text.
-class CheckingBoxes final : public MessageBoxes {
-public:
-    MessageAnswer show(const MessageBoxRequest& request) override {
-        check(!looksNonFinite(request.text));
-        return request.defaultButton;
-    }
-};
-
-// The application and its window live until the process ends, as in the program; they are never
-// destroyed, since libFuzzer ends the process from inside its own loop.
-QApplication* app = nullptr;
-frmMain* window = nullptr;
-
 // Takes texts separated by 0x00 bytes from the input.
 QString nextText(const std::uint8_t*& p, const std::uint8_t* end) {
     const std::uint8_t* start = p;
@@ -50,61 +37,60 @@ QString nextText(const std::uint8_t*& p, const std::uint8_t* end) {
     return text.left(40);
 }
 
-void setQuietly(QLineEdit* box, const QString& text) {
-    const bool blocked = box->blockSignals(true);
-    box->setText(text);
-    box->blockSignals(blocked);
+// A box's text as the calculator reads it: nothing when it is empty or holds no number.
+std::optional<double> boxValue(const QString& text) {
+    if (modGeneric::numberIsNotValid(text)) return std::nullopt;
+    return modGeneric::readDecimal(text);
+}
+
+void checkShown(const QString& text) {
+    check(!looksNonFinite(text));
+}
+
+// A value put back into its box reads back as the value the model went on with.
+void checkAdjustments(const std::vector<vcx5120a::InputAdjustment>& adjustments) {
+    for (const vcx5120a::InputAdjustment& adjustment : adjustments) {
+        if (!adjustment.input) continue;
+        const QString text = calculatorMath::formatShortest(adjustment.value);
+        check(!modGeneric::numberIsNotValid(text));
+        check(modGeneric::readDecimal(text) == adjustment.value);
+    }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PELKHID_SIM", "1");
-    app = std::make_unique<QApplication>(*argc, *argv).release();
-    installMessageBoxes(std::make_unique<CheckingBoxes>());
-    window = std::make_unique<frmMain>().release();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
-    const bool sevenBit = (data[0] & 1) != 0;
-    const bool inHex = (data[0] & 2) != 0;
-    const int code = sevenBit ? (data[1] & 0x7F) : data[1];
+    if (size < 2) return 0;
+    const auto mode = (data[0] & 1) != 0 ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
+    // Codes beyond the mode's range too: the model clamps them, as the pointer does.
+    const int code = data[1];
     const std::uint8_t* p = data + 2;
     const std::uint8_t* end = data + size;
+    std::optional<double> values[6];
+    for (std::optional<double>& value : values) value = boxValue(nextText(p, end));
 
-    // The window's state as the code entry keeps it: the box of the current mode holds the code
-    // in the current base, the 8-bit box twice a 7-bit code.
-    const bool blocked = window->chkUse7bit->blockSignals(true);
-    window->chkUse7bit->setChecked(sevenBit);
-    window->chkUse7bit->blockSignals(blocked);
-    modGeneric::displayInHex = inHex;
-    const int code8 = sevenBit ? code * 2 : code;
-    auto text = [&](int v) {
-        return inHex ? modGeneric::formatHexCode(static_cast<int16_t>(v), 8) : QString::number(v);
-    };
-    setQuietly(window->txtTest[0], text(code8));
-    setQuietly(window->txtDVR7Bit, text(code));
+    const int k = vcx5120a::stepsBelowTop(code, mode);
+    check(k >= 0 && k <= vcx5120a::topCode(mode));
 
-    QLineEdit* inputs[] = {window->txtAVDD, window->txtRSET, window->txtR1,
-                           window->txtR2, window->txtVoutMax, window->txtVOutMin};
-    for (QLineEdit* box : inputs) setQuietly(box, nextText(p, end));
-    if (data[0] & 4) {
-        window->updateResistorsFromRange();
-        window->updateRangeFromResistors();
-    } else {
-        window->updateRangeFromResistors();
-        window->updateResistorsFromRange();
-    }
+    const vcx5120a::RangeComputation range =
+        vcx5120a::computeRange({values[0], values[1], values[2], values[3]}, code, mode);
+    checkAdjustments(range.adjustments);
+    checkShown(calculatorMath::formatMilliamps(range.result.current.milliamps));
+    checkShown(calculatorMath::formatVolts(range.result.current.vrset));
+    checkShown(calculatorMath::formatVolts(range.result.vout));
+    checkShown(calculatorMath::formatVolts(range.result.voutMax));
+    checkShown(calculatorMath::formatVolts(range.result.voutMin));
 
-    QLineEdit* shown[] = {window->txtAVDD, window->txtRSET,  window->txtR1,    window->txtR2,
-                          window->txtVoutMax, window->txtVOutMin, window->txtVOUT, window->txtIOUT,
-                          window->txtVRSET, window->txtDVR};
-    for (QLineEdit* box : shown) check(!looksNonFinite(box->text()));
-    // The pointer lies on the scale, from the top tick (840 twips) to the bottom one (2760).
-    check(window->Line4->y1() >= 840 && window->Line4->y1() <= 2760);
-    check(window->Line4->y1() == window->Line4->y2());
+    const vcx5120a::ResistorComputation resistors =
+        vcx5120a::computeResistors({values[0], values[1], values[4], values[5]}, code, mode);
+    checkAdjustments(resistors.adjustments);
+    checkShown(calculatorMath::formatMilliamps(resistors.result.current.milliamps));
+    checkShown(calculatorMath::formatVolts(resistors.result.current.vrset));
+    checkShown(calculatorMath::formatVolts(resistors.result.vout));
+    checkShown(calculatorMath::formatOhms(resistors.result.r1));
+    checkShown(calculatorMath::formatOhms(resistors.result.r2));
+    // A resistor without a finite value is always marked.
+    if (!std::isfinite(resistors.result.r1)) check(resistors.r1OutOfLimits);
+    if (!std::isfinite(resistors.result.r2)) check(resistors.r2OutOfLimits);
     return 0;
 }

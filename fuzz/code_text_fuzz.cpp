@@ -7,8 +7,9 @@
 
 #include <QString>
 
-#include "code_byte.h"
-#include "mod_generic.h"
+#include <vcx5120a/dcp_code.h>
+
+#include "text/code_text.h"
 
 namespace {
 
@@ -71,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(keyPassesDecimal(decimalKey));
 
     // The code byte layout is a bijection.
-    check(codeByte::decodeCode(codeByte::encodeCode(byte)) == byte);
+    check(vcx5120a::decodeCode(vcx5120a::encodeCode(byte)) == byte);
     return 0;
 }

@@ -6,10 +6,9 @@
 // alone; the counters say how much plain sleep the program adds to each step: 50 ms at the end of
 // the key step and 50 ms at the end of the slider change that runs nested in it when the code
 // moves. BM_KeyStepWithSleep runs the program as it is, with the real sleeps.
-#include "frm_main.h"
-#include "message_boxes.h"
-#include "program_flags.h"
-#include "thread_sleep.h"
+#include "window/frm_main.h"
+#include "platform/message_boxes.h"
+#include "platform/thread_sleep.h"
 
 #include <pelkhid_sim.h>
 

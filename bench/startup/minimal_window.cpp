@@ -1,6 +1,6 @@
 // The reference for the start-up benchmark: an empty Qt Widgets window, measured exactly like
 // VCX5120A_1_3 (VCX5120A_STARTUP_PROBE: report at the first paint, then end).
-#include "startup_probe.h"
+#include "app/startup_probe.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -7,9 +7,8 @@
 
 #include "window_fixture.h"
 
-#include "graphical_button.h"
-#include "program_flags.h"
-#include "thread_sleep.h"
+#include "widgets/graphical_button.h"
+#include "platform/thread_sleep.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +45,6 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        modGeneric::programIsUpdating = false;
         previousSleep_ = modGeneric::installSleep([this](unsigned long ms) {
             sleeps.push_back(RecordedSleep{ms, pelkSim_requestCount(board)});
         });
@@ -58,7 +56,6 @@ protected:
         expectEepromStoredOnlyOnPurpose();
         w.reset();
         modGeneric::installSleep(previousSleep_);
-        modGeneric::programIsUpdating = false;
         WindowTest::TearDown();
     }
 

@@ -51,3 +51,23 @@ PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber)
 {
     (void)HIDnumber;
 }
+
+PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
+{
+    (void)HIDnumber;
+    if (path == NULL || size == NULL || *size < 1)
+        return -1;
+    path[0] = '\0';
+    return 0;
+}
+
+PELKHID_API int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber)
+{
+    (void)HIDnumber;
+    return 1;
+}
+
+PELKHID_API int16_t pelkHID_countAttachedBoards(void)
+{
+    return 1;
+}

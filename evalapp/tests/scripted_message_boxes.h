@@ -1,7 +1,7 @@
 // Message boxes for tests: every box is recorded and answered from a script, never shown.
 #pragma once
 
-#include "message_boxes.h"
+#include "platform/message_boxes.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,8 @@
-#include "calculator_math.h"
+#include "text/code_text.h"
+#include "text/number_format.h"
+#include "window/calculator_pointer.h"
 
-#include "mod_generic.h"
+#include <vcx5120a/divider.h>
 
 #include <QLocale>
 
@@ -13,6 +15,7 @@
 namespace {
 
 using namespace calculatorMath;
+using namespace vcx5120a;
 
 // The panel's initial values.
 constexpr double initialAvdd = 8.0;
@@ -26,12 +29,12 @@ TEST(CalculatorMath, ModeConstants)
     EXPECT_EQ(eight.topCode, 255);
     EXPECT_EQ(eight.steps, 256);
     EXPECT_EQ(eight.twentyN, 5120);
-    EXPECT_EQ(eight.pointerStepsPerCode, 1);
+    EXPECT_EQ(pointerStepsPerCode(BitMode::eightBit), 1);
     const ModeConstants seven = modeConstants(BitMode::sevenBit);
     EXPECT_EQ(seven.topCode, 127);
     EXPECT_EQ(seven.steps, 128);
     EXPECT_EQ(seven.twentyN, 2560);
-    EXPECT_EQ(seven.pointerStepsPerCode, 2);
+    EXPECT_EQ(pointerStepsPerCode(BitMode::sevenBit), 2);
 }
 
 struct RangeCase {

@@ -4,11 +4,11 @@
 // pointer that moves with the VOUT box and its label.
 #include "window_fixture.h"
 
-#include "graphical_button.h"
-#include "line_control.h"
-#include "mod_generic.h"
-#include "program_flags.h"
-#include "twips.h"
+#include "widgets/graphical_button.h"
+#include "widgets/line_control.h"
+#include "text/code_text.h"
+#include "window/window_state.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +78,7 @@ protected:
     // The code in the current display base.
     void holdCode(int code)
     {
-        holdCodeText(modGeneric::displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(code), 8)
+        holdCodeText(w->state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(code), 8)
                                               : QString::number(code));
     }
 
@@ -173,7 +173,7 @@ TEST_F(CalculatorPanelTest, RangeAtCodesOfBothModesAndBases)
             QSignalBlocker quiet(w->chkUse7bit); // the mode only, no mode switch of the code entry
             w->chkUse7bit->setChecked(c.sevenBit);
         }
-        modGeneric::displayInHex = c.hex;
+        w->state.displayInHex = c.hex;
         holdCode(c.code);
         w->updateRangeFromResistors();
         EXPECT_EQ(w->txtDVR->text(), c.dvr) << label;
@@ -185,7 +185,7 @@ TEST_F(CalculatorPanelTest, RangeAtCodesOfBothModesAndBases)
         EXPECT_EQ(w->txtVOutMin->text(), c.voutMin) << label;
         EXPECT_EQ(pointerOffset(), c.offset) << label;
     }
-    modGeneric::displayInHex = true;
+    w->state.displayInHex = true;
     EXPECT_TRUE(messages().empty());
 }
 
@@ -199,11 +199,11 @@ TEST_F(CalculatorPanelTest, CodeTextBeyondTheRangeKeepsThePointerOnTheScale)
         pointerOffset();
         expectNoNonNumberTexts();
     }
-    modGeneric::displayInHex = false;
+    w->state.displayInHex = false;
     holdCodeText(QStringLiteral("-7"));
     w->updateRangeFromResistors();
     EXPECT_EQ(pointerOffset(), 1920);
-    modGeneric::displayInHex = true;
+    w->state.displayInHex = true;
 }
 
 struct ResistorCase {

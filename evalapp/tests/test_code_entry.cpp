@@ -158,8 +158,8 @@ TEST_F(CodeEntryFlows, EveryStepKeyStepsClampsAndWritesOnce)
         EXPECT_FALSE(w->LabelEnterReminder->isVisible()) << c.name;
         // The step ends with a plain 50 ms sleep after the writes.
         EXPECT_EQ(sleeps.back(), (RecordedSleep{50, 2})) << c.name;
-        EXPECT_TRUE(modGeneric::sendOnSliderChange) << c.name;
-        EXPECT_FALSE(modGeneric::programIsUpdating) << c.name;
+        EXPECT_TRUE(w->state.sendOnSliderChange) << c.name;
+        EXPECT_FALSE(w->state.programIsUpdating) << c.name;
     }
 }
 
@@ -294,15 +294,15 @@ TEST_F(CodeEntryFlows, SliderMovedByTheProgramWritesNothing)
 TEST_F(CodeEntryFlows, OnlyARealFocusMoveLetsTheSliderWriteAgain)
 {
     QLineEdit *box = focusedCodeBox();
-    modGeneric::sendOnSliderChange = false;
+    w->state.sendOnSliderChange = false;
     for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
         QFocusEvent out(QEvent::FocusOut, reason);
         QApplication::sendEvent(box, &out);
     }
-    EXPECT_FALSE(modGeneric::sendOnSliderChange);
+    EXPECT_FALSE(w->state.sendOnSliderChange);
 
     w->cmdConnect->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(modGeneric::sendOnSliderChange);
+    EXPECT_TRUE(w->state.sendOnSliderChange);
 }
 
 struct ModeSwitchCase {

@@ -2,8 +2,8 @@
 // code, written to the DAC register, whichever control has the focus or lies under the pointer.
 #include "code_entry_fixture.h"
 
-#include "circuit_picture.h"
-#include "mouse_wheel.h"
+#include "widgets/circuit_picture.h"
+#include "window/mouse_wheel.h"
 
 #include <QGroupBox>
 #include <QWheelEvent>

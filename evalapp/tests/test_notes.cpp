@@ -2,7 +2,7 @@
 // traffic to the calibrator.
 #include "window_fixture.h"
 
-#include "graphical_button.h"
+#include "widgets/graphical_button.h"
 
 #include <QApplication>
 #include <QLabel>

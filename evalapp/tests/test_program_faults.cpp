@@ -5,10 +5,11 @@
 // after every test).
 #include "code_entry_fixture.h"
 
-#include "calculator_math.h"
-#include "code_byte.h"
-#include "line_control.h"
-#include "mod_generic.h"
+#include "window/calculator_pointer.h"
+#include "widgets/line_control.h"
+#include "text/code_text.h"
+
+#include <vcx5120a/dcp_code.h>
 
 namespace {
 
@@ -21,14 +22,14 @@ protected:
     void expectOneCode()
     {
         const int v = w->vscTest[0]->value();
-        const bool hex = modGeneric::displayInHex;
+        const bool hex = w->state.displayInHex;
         const bool sevenBit = w->chkUse7bit->isChecked();
         const QString eight = w->txtTest[0]->text();
         EXPECT_EQ(hex ? modGeneric::readHex(eight) : modGeneric::roundHalfEven(modGeneric::readDecimal(eight)), v);
         const QString shown = sevenBit ? w->txtDVR7Bit->text() : eight;
         EXPECT_EQ(w->txtDVR->text(), shown);
         const int code = sevenBit ? v / 2 : v;
-        const auto mode = sevenBit ? calculatorMath::BitMode::sevenBit : calculatorMath::BitMode::eightBit;
+        const auto mode = sevenBit ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
         EXPECT_EQ(w->Line4->y1(), 840 + calculatorMath::pointerOffset(code, mode));
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(w->isVisible());
@@ -62,7 +63,7 @@ TEST_F(ProgramFaultsTest, KeyStepsWithTheBoardUnpluggedShowTheUsbBoxAndKeepTheWi
     settle();
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
     EXPECT_TRUE(boxes().shown.empty());
-    EXPECT_EQ(pelkSim_calibratorDac(board), codeByte::encodeCode(0x42));
+    EXPECT_EQ(pelkSim_calibratorDac(board), vcx5120a::encodeCode(0x42));
     expectOneCode();
 }
 
@@ -75,7 +76,7 @@ TEST_F(ProgramFaultsTest, RetryWithTheBoardBackFinishesTheStep)
     boxes().onShow = [](const MessageBoxRequest &) { pelkSim_replug(board); };
     QTest::keyClick(focusedCodeBox(), Qt::Key_Down);
     EXPECT_EQ(boxTexts(), QStringList{usbWrite});
-    EXPECT_EQ(pelkSim_calibratorDac(board), codeByte::encodeCode(0x0F));
+    EXPECT_EQ(pelkSim_calibratorDac(board), vcx5120a::encodeCode(0x0F));
     EXPECT_EQ(pelkSim_calibratorMode(board), 0x80);
     expectOneCode();
 }

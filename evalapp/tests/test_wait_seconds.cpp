@@ -1,4 +1,4 @@
-#include "wait_seconds.h"
+#include "platform/wait_seconds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // The window as built: every control with its place, caption, tool tip and start state.
 #include "window_fixture.h"
 
-#include "circuit_picture.h"
-#include "dorvane_logo.h"
-#include "graphical_button.h"
-#include "line_control.h"
-#include "top_max_scroll_bar.h"
-#include "twips.h"
+#include "widgets/circuit_picture.h"
+#include "widgets/dorvane_logo.h"
+#include "widgets/graphical_button.h"
+#include "widgets/line_control.h"
+#include "widgets/top_max_scroll_bar.h"
+#include "widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>

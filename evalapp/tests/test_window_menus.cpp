@@ -1,8 +1,8 @@
 // The Board and Help menus, and the names a screen reader gives the window's controls.
 #include "window_fixture.h"
 
-#include "circuit_picture.h"
-#include "graphical_button.h"
+#include "widgets/circuit_picture.h"
+#include "widgets/graphical_button.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -33,6 +34,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The device path that the library gives for open board `number`.
+    static QString pathOf(int16_t number)
+    {
+        std::array<char, 256> path{};
+        const auto size = static_cast<int32_t>(path.size());
+        const int32_t length = pelkHID_getDevicePath(&number, path.data(), &size);
+        return length < 0 ? QString() : QString::fromLocal8Bit(path.data(), length);
+    }
+
+    // The text of a Board menu entry: number, device path, " *" for the checked one.
+    static QString entry(int16_t number, bool checked)
+    {
+        return QStringLiteral("Board &%1: %2").arg(number).arg(pathOf(number)) +
+               (checked ? QStringLiteral(" *") : QString());
+    }
+
     static QStringList entries(const frmMain &window)
     {
         QStringList texts;
@@ -45,13 +62,18 @@ protected:
 TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
 {
     auto window = startWindow(3);
-    EXPECT_EQ(entries(*window), (QStringList{"Board &0 *", "Board &1", "Board &2"}));
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_EQ(entries(*window), (QStringList{entry(0, true), entry(1, false), entry(2, false)}));
+    EXPECT_EQ(window->state.boardNumber, 0);
+    // Each simulated board has a path of its own, and the entry shows it.
+    EXPECT_FALSE(pathOf(0).isEmpty());
+    EXPECT_NE(pathOf(0), pathOf(1));
+    EXPECT_NE(pathOf(1), pathOf(2));
+    EXPECT_TRUE(window->mnuBoard->actions().at(2)->text().endsWith(QStringLiteral(": ") + pathOf(2)));
     pelkSim_clearLog();
 
     chooseBoard(*window, 2);
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 2);
-    EXPECT_EQ(entries(*window), (QStringList{"Board &0", "Board &1", "Board &2 *"}));
+    EXPECT_EQ(window->state.boardNumber, 2);
+    EXPECT_EQ(entries(*window), (QStringList{entry(0, false), entry(1, false), entry(2, true)}));
     // The library's selected-module indication: LED 0 of board 2 only.
     EXPECT_EQ(pelkSim_ledByte(0), 0);
     EXPECT_EQ(pelkSim_ledByte(1), 0);
@@ -60,7 +82,7 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
 
     // The choice survives a CONNECT click while the board is still there, and the code goes to it.
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 2);
+    EXPECT_EQ(window->state.boardNumber, 2);
     EXPECT_EQ(pelkSim_ledByte(2), 1);
     pelkSim_clearLog();
     window->writeDcpRegister();
@@ -71,8 +93,8 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
     // Gone: the next CONNECT falls back to board 0, and the menu lists what is left.
     pelkSim_unplug(2);
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
-    EXPECT_EQ(entries(*window), (QStringList{"Board &0 *", "Board &1"}));
+    EXPECT_EQ(window->state.boardNumber, 0);
+    EXPECT_EQ(entries(*window), (QStringList{entry(0, true), entry(1, false)}));
 }
 
 TEST_F(WindowMenus, BoardMenuWithoutABoardOffersNothing)

@@ -1,8 +1,8 @@
 // Start-up, board connection, the flashing of the write button and File > Exit.
 #include "window_fixture.h"
 
-#include "graphical_button.h"
-#include "program_flags.h"
+#include "widgets/graphical_button.h"
+#include "window/window_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,16 +37,13 @@ class WindowStartup : public WindowTest {};
 
 TEST_F(WindowStartup, OneBoardIsMarkedConfiguredAndShownGreen)
 {
-    modGeneric::displayInHex = false;
-    modGeneric::sendOnSliderChange = false;
-    DLLProjectModule::HIDnumber = 7;
     auto window = startWindow(1);
 
     EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
-    EXPECT_TRUE(modGeneric::displayInHex);
-    EXPECT_TRUE(modGeneric::sendOnSliderChange);
+    EXPECT_EQ(window->state.boardNumber, 0);
+    EXPECT_TRUE(window->state.displayInHex);
+    EXPECT_TRUE(window->state.sendOnSliderChange);
     EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("00"));
     EXPECT_EQ(window->txtTest[0]->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(window->opDisplayMode[0]->isChecked());
@@ -64,7 +61,7 @@ TEST_F(WindowStartup, WithTwoBoardsOnlyBoardZeroIsMarkedAndConfigured)
     auto window = startWindow(2);
 
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_EQ(window->state.boardNumber, 0);
     // Both boards' LEDs go off first, then LED 0 of board 0 comes on.
     EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
     EXPECT_EQ(requestsOf(1), ledsOff);
@@ -88,7 +85,7 @@ TEST_F(WindowStartup, WithoutBoardTheUserCancelsAndTheButtonIsRed)
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::noBoardColour());
     EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("00"));
     EXPECT_TRUE(window->opDisplayMode[0]->isChecked());
-    EXPECT_EQ(DLLProjectModule::HIDnumber, 0);
+    EXPECT_EQ(window->state.boardNumber, 0);
     window->show();
     EXPECT_TRUE(window->isVisible());
 }
@@ -126,8 +123,8 @@ TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenAndKeepsTheWindowState
 
     // The user has switched to decimal and the code box shows another code.
     window->opDisplayMode[1]->setChecked(true);
-    modGeneric::displayInHex = false;
-    modGeneric::sendOnSliderChange = false;
+    window->state.displayInHex = false;
+    window->state.sendOnSliderChange = false;
     window->txtTest[0]->setText(QStringLiteral("128"));
     window->startFlashing();
 
@@ -140,8 +137,8 @@ TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenAndKeepsTheWindowState
     EXPECT_EQ(boxes().shown.size(), 1U); // only the start-up's box
     EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("128"));
     EXPECT_TRUE(window->opDisplayMode[1]->isChecked());
-    EXPECT_FALSE(modGeneric::displayInHex);
-    EXPECT_FALSE(modGeneric::sendOnSliderChange);
+    EXPECT_FALSE(window->state.displayInHex);
+    EXPECT_FALSE(window->state.sendOnSliderChange);
     EXPECT_TRUE(window->Timer1->isActive());
 }
 

@@ -2,8 +2,8 @@
 // program binds it (from beside the executable), and helpers to read what the boards received.
 #pragma once
 
-#include "dll_project_module.h"
-#include "frm_main.h"
+#include "platform/library_binding.h"
+#include "window/frm_main.h"
 #include "scripted_message_boxes.h"
 
 #include <pelkhid_sim.h>

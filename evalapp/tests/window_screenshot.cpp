@@ -4,9 +4,9 @@
 // controls hidden at start (the reminder, the 7-bit box) are shown too; "board" and "help" open that
 // menu and "notes" shows the notes box, and the picture is then of the whole screen (run under
 // Xvfb: popups and boxes are windows of their own). Every box is answered Cancel or OK.
-#include "frm_main.h"
-#include "graphical_button.h"
-#include "message_boxes.h"
+#include "window/frm_main.h"
+#include "widgets/graphical_button.h"
+#include "platform/message_boxes.h"
 
 #include <pelkhid_sim.h>
 

@@ -17,6 +17,7 @@ add_executable(evalapp_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_library_binding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_window_menus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_board_watch.cpp
 )
 set_target_properties(evalapp_window_tests PROPERTIES AUTOMOC ON)
 target_include_directories(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -34,8 +35,9 @@ gtest_discover_tests(evalapp_window_tests
 add_executable(evalapp_window_screenshot ${CMAKE_CURRENT_LIST_DIR}/window_screenshot.cpp)
 target_link_libraries(evalapp_window_screenshot PRIVATE evalapp_window pelkhid)
 
-# The calculator panel and the operational notes.
+# The calculator's formulas with its texts and pointer, the calculator panel and the notes.
 target_sources(evalapp_window_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/test_calculator_math.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_calculator_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_notes.cpp
 )

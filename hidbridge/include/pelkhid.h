@@ -26,7 +26,8 @@
  *   pelkHID_setMessageHandler). "checkStatus box": Retry/Cancel, "Please check USB
  *   connection.\r\ncheckStatus"; Retry reconnects (pelkHID_connect with all its boxes).
  * - Get commands drain stale replies first (1 ms per try) and wait up to 6000 ms for their reply;
- *   after a time-out they use the values of an all-zero reply.
+ *   after a time-out they use the values of an all-zero reply. I2C transfers drop the stale
+ *   replies already queued without waiting for more, then wait up to 6000 ms for their reply.
  * - State (board table, current board, last answer) belongs to the calling thread: a thread
  *   that has not connected itself sees no boards.
  *
@@ -128,11 +129,16 @@ PELKHID_API void PELKHID_CALL pelkHID_setMessageHandler(pelkHID_MessageHandler h
  * if it still cannot be opened, a Retry/Cancel box names it ("Cannot open board <n> (serial
  * number <s>): <reason>.", the device path where it has no serial number) even when other boards
  * opened: Retry searches again with every board in its place, Cancel goes on without it.
+ * A process that has a board open holds it (on Linux an advisory lock on the device, which ends
+ * with the process however it ends); another process does not open it, and its box says which
+ * program holds it: "<device> is in use by <program> (process <pid>).", a line of the not-found
+ * box for a new board, the Retry/Cancel box above for a known one. The threads of one process
+ * share their boards.
  * Returns the number of open boards (0 when the user cancelled). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_connect(void);
 
-/* Closes every open board; the board paths are kept so the next connect keeps the numbers.
- * Harmless with no open board. */
+/* Closes every open board, which lets other processes have them until the next connect; the
+ * board paths are kept so the next connect keeps the numbers. Harmless with no open board. */
 PELKHID_API void PELKHID_CALL pelkHID_closeHandles(void);
 
 /* ---- I2C and SMBus ---------------------------------------------------------------------- */
@@ -277,6 +283,17 @@ PELKHID_API const char *PELKHID_CALL pelkHID_getLibraryVersion(void);
  * bytes. Returns the path's full length (a result >= *size means it was cut), or -1 for a board
  * number that names no open board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
 PELKHID_API int32_t PELKHID_CALL pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
+
+/* Whether open board *HIDnumber is still plugged in, from the device list alone: 1 it is listed
+ * under the path it was opened by, 0 it has gone (unplugged; a board plugged in again has a new
+ * path and needs a connect), -1 for a number that names no open board or a NULL pointer. Sends
+ * nothing, no box; cheap enough to ask once a second. */
+PELKHID_API int16_t PELKHID_CALL pelkHID_isBoardPresent(const int16_t *HIDnumber);
+
+/* The number of bridge boards in the device list now (by vendor and product ID), open or not, so a
+ * host can tell whether a connect would find one before it shows the "not found" box. Opens
+ * nothing, sends nothing, no box. */
+PELKHID_API int16_t PELKHID_CALL pelkHID_countAttachedBoards(void);
 
 /* The firmware version of a board as numbers (the reply bytes of the version command). */
 typedef struct pelkHID_FirmwareVersion {

@@ -14,6 +14,11 @@
  * serial number "SIM" followed by 1000 + n, kept across unplug and replug. The simulated devices
  * are shared by every thread of the process. A reply wait that cannot be answered returns
  * "no reply" at once and records the wait it was asked for, unless real waits are switched on.
+ *
+ * With PELKHID_SIM_LOCKS=<folder>, simulated boards are held as real ones are, so that processes
+ * on the same folder see each other's boards as in use: opening board id n locks the file
+ * <folder>/SIM<1000 + n>.lock (made when missing). Unset, simulated boards are not locked, and
+ * parallel test processes never refuse each other.
  */
 #ifndef PELKHID_SIM_H
 #define PELKHID_SIM_H
@@ -100,6 +105,24 @@ PELKHID_API int32_t PELKHID_CALL pelkSim_handleEvent(int32_t index, int32_t *id)
  * of them asked for (0 when none). */
 PELKHID_API int32_t PELKHID_CALL pelkSim_unansweredWaits(void);
 PELKHID_API int32_t PELKHID_CALL pelkSim_lastUnansweredWaitMs(void);
+
+/* A read that only looks at the replies already queued (a time-out of 0) is no wait: it is not
+ * counted above. */
+
+/* Bus time of a device in 1 ms USB frames at full speed: its interrupt endpoints carry one
+ * report each way per frame. A request takes the next free OUT frame and the host goes on in the
+ * frame after it; a reply takes the first free IN frame after its request and can be read once
+ * that frame is over; a read that finds nothing moves the host's clock on by the time it waited.
+ * Counted from the last reset (pelkSim_clearLog keeps them). */
+typedef struct pelkSim_BusTime {
+    int64_t frames;   /* the host's clock: frames since the reset */
+    int64_t requests; /* reports written to the board */
+    int64_t replies;  /* reports read from the board */
+    int64_t waitedMs; /* time the host's reads waited with nothing arriving */
+} pelkSim_BusTime;
+
+/* Copies the device's bus time into *out. Returns 0, or -1 for an unknown id or a NULL out. */
+PELKHID_API int32_t PELKHID_CALL pelkSim_busTime(int32_t id, pelkSim_BusTime *out);
 
 /* 1: an unanswerable wait really sleeps its time-out; 0 (default): it returns at once. */
 PELKHID_API void PELKHID_CALL pelkSim_setRealWaits(int32_t on);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace vcx5120a;
@@ -18,6 +21,26 @@ TEST(DcpCode, RotationRoundTripsEveryCode)
         EXPECT_EQ(decodeCode(byte), code);
         // Bits 6..0 of the byte are the code halved: the 7-bit view of the same register.
         EXPECT_EQ(byte & 0x7F, code >> 1);
+    }
+}
+
+TEST(DcpCode, RotationExamples)
+{
+    const std::vector<std::pair<std::uint8_t, std::uint8_t>> codeAndByte = {
+        {0x01, 0x80}, {0x02, 0x01}, {0x80, 0x40}, {0xAA, 0x55}, {0xFF, 0xFF}, {0x00, 0x00}, {0x7E, 0x3F},
+    };
+    for (const auto &[code, byte] : codeAndByte)
+        EXPECT_EQ(encodeCode(code), byte) << "code " << int(code);
+    const std::vector<std::pair<std::uint8_t, std::uint8_t>> byteAndCode = {
+        {0x80, 0x01}, {0x7F, 0xFE}, {0x40, 0x80}, {0x55, 0xAA}, {0xFF, 0xFF}, {0x00, 0x00}, {0x3F, 0x7E},
+    };
+    for (const auto &[byte, code] : byteAndCode)
+        EXPECT_EQ(decodeCode(byte), code) << "byte " << int(byte);
+    for (int code = 0; code <= 255; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        // Any byte is the rotation of some code, and bit 7 carries the code's lowest bit.
+        EXPECT_EQ(encodeCode(decodeCode(c)), c) << code;
+        EXPECT_EQ(encodeCode(c) >> 7, code & 1) << code;
     }
 }
 

@@ -1,6 +1,8 @@
 // Exports that tell a host about its boards and the library without a message box: the device
-// path of an open board, its firmware version as numbers, and the library's own version. They
+// path of an open board, whether it is still plugged in, its firmware version as numbers, and the
+// library's own version. They
 // serve front ends that list boards (a board menu, a command-line listing, a Python binding).
+#include "core/board_presence.h"
 #include "core/board_table.h"
 #include "core/exchange.h"
 #include "api/export_args.h"
@@ -49,6 +51,25 @@ int16_t pelkHID_getFirmwareVersion(const int16_t* HIDnumber, pelkHID_FirmwareVer
         *version = read;
         return result::kDone;
     });
+}
+
+int16_t pelkHID_isBoardPresent(const int16_t* HIDnumber) {
+    return guarded<int16_t>(result::kNotOpen, [&]() -> int16_t {
+        if (!allPresent(HIDnumber)) return result::kNotOpen;
+        switch (boardPresence(*HIDnumber)) {
+        case Presence::present:
+            return result::kPresent;
+        case Presence::gone:
+            return result::kGone;
+        case Presence::notOpen:
+            break;
+        }
+        return result::kNotOpen;
+    });
+}
+
+int16_t pelkHID_countAttachedBoards(void) {
+    return guarded<int16_t>(0, [] { return static_cast<int16_t>(attachedBoardCount()); });
 }
 
 const char* pelkHID_getLibraryVersion(void) {

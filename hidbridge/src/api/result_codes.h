@@ -25,4 +25,9 @@ inline constexpr std::int16_t kNoValue = 0;
 // The device path query: no such board, or no room for any text.
 inline constexpr std::int32_t kNoPath = -1;
 
+// The presence query.
+inline constexpr std::int16_t kPresent = 1;
+inline constexpr std::int16_t kGone = 0;
+inline constexpr std::int16_t kNotOpen = -1;
+
 }  // namespace pelkhid::result

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/device_lock.h"
 #include "core/protocol.h"
 
 namespace pelkhid {
@@ -30,8 +32,9 @@ public:
 };
 
 struct OpenResult {
-    std::unique_ptr<HidDevice> device;  // null when the open failed
-    std::string error;                  // the reason, when it failed
+    std::unique_ptr<HidDevice> device;   // null when the open failed
+    std::string error;                   // the reason, when it failed
+    std::optional<DeviceHolder> heldBy;  // set when another process holds the device
 };
 
 class HidBackend {
@@ -39,6 +42,8 @@ public:
     virtual ~HidBackend() = default;
     // Every present HID device, in a stable enumeration order.
     virtual std::vector<DeviceInfo> enumerate() = 0;
+    // Opens the device and takes its lock (backend/device_lock.h): a device that another process
+    // holds is not opened, and the result names the holder. The lock goes with the device.
     virtual OpenResult open(const std::string& path) = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 #include "backend/hid_backend.h"
 
@@ -59,7 +60,7 @@ constexpr int kReadSliceMs = 10;
 
 class HidapiDevice final : public HidDevice {
 public:
-    explicit HidapiDevice(hid_device* device) : device_(device) {}
+    HidapiDevice(hid_device* device, DeviceLock lock) : device_(device), lock_(std::move(lock)) {}
     ~HidapiDevice() override {
         std::lock_guard lock(hidapiMutex());
         hid_close(device_);
@@ -94,6 +95,7 @@ public:
 
 private:
     hid_device* device_;
+    DeviceLock lock_;  // released after hid_close, when the members go
 };
 
 class HidapiBackend final : public HidBackend {
@@ -112,16 +114,27 @@ public:
     }
 
     OpenResult open(const std::string& path) override {
-        std::lock_guard lock(hidapiMutex());
-        initHidapiLocked();
-        errno = 0;
-        hid_device* device = hid_open_path(path.c_str());
-        if (device == nullptr) {
-            const int err = errno;
-            std::string reason = err != 0 ? std::strerror(err) : "the device could not be opened";
-            return {nullptr, reason};
+        hid_device* device = nullptr;
+        {
+            std::lock_guard lock(hidapiMutex());
+            initHidapiLocked();
+            errno = 0;
+            device = hid_open_path(path.c_str());
+            if (device == nullptr) {
+                const int err = errno;
+                std::string reason = err != 0 ? std::strerror(err) : "the device could not be opened";
+                return {nullptr, reason, {}};
+            }
         }
-        return {std::make_unique<HidapiDevice>(device), {}};
+        // On Linux the path is the hidraw node, which stands for the device in the lock. A device
+        // that another process holds is closed again before a report went either way.
+        LockAttempt owner = lockDevice(path);
+        if (!owner.taken()) {
+            std::lock_guard lock(hidapiMutex());
+            hid_close(device);
+            return {nullptr, owner.error, owner.heldBy};
+        }
+        return {std::make_unique<HidapiDevice>(device, std::move(owner.lock)), {}, {}};
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/board_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -19,6 +20,7 @@ bool isBridge(const DeviceInfo& d) {
 struct OpenFailure {
     std::string path;
     std::string reason;
+    std::optional<DeviceHolder> heldBy;
 };
 
 // A board of the table that is still enumerated but would not open.
@@ -26,16 +28,29 @@ struct KnownFailure {
     int number;
     BoardIdentity identity;
     std::string reason;
+    std::optional<DeviceHolder> heldBy;
 };
+
+// One line of a box about a device that would not open: "<what> is in use by <program> (process
+// <pid>)." when another process holds it, else "Cannot open <what>: <reason>.".
+std::string cannotOpenLine(const std::string& what, const std::string& reason, const std::optional<DeviceHolder>& heldBy) {
+    if (!heldBy) return "Cannot open " + what + ": " + reason + ".";
+    std::string line = what + " is in use by " + heldBy->program;
+    if (heldBy->pid != 0) line += " (process " + std::to_string(heldBy->pid) + ")";
+    line += ".";
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return line;
+}
 
 // A device can be busy for a moment (another program probing it, the kernel still setting it
 // up); a known board is tried a few times before it is given up.
 constexpr int kOpenTries = 4;
 constexpr auto kOpenPause = std::chrono::milliseconds(25);
 
+// A board that another process holds is not tried again: its holder keeps it.
 OpenResult openWithRetries(const std::string& path) {
     OpenResult opened = hidBackend().open(path);
-    for (int tries = 1; !opened.device && tries < kOpenTries; ++tries) {
+    for (int tries = 1; !opened.device && !opened.heldBy && tries < kOpenTries; ++tries) {
         std::this_thread::sleep_for(kOpenPause);
         opened = hidBackend().open(path);
     }
@@ -60,7 +75,7 @@ void reopenKnownBoards(LibraryState& s, std::vector<DeviceInfo>& found, std::vec
         if (it != found.end()) found.erase(it);
         OpenResult opened = isBridge(device) ? openWithRetries(device.path) : OpenResult{};
         if (!opened.device) {
-            if (isBridge(device)) known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error});
+            if (isBridge(device)) known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error, opened.heldBy});
             eraseRow(s, i);
             ++number;
             continue;
@@ -77,7 +92,7 @@ void openNewBoards(LibraryState& s, const std::vector<DeviceInfo>& found, std::v
         if (!isBridge(device)) continue;
         OpenResult opened = hidBackend().open(device.path);
         if (!opened.device) {
-            failures.push_back({device.path, opened.error});
+            failures.push_back({device.path, opened.error, opened.heldBy});
             continue;
         }
         s.handles.push_back(std::move(opened.device));
@@ -89,16 +104,15 @@ void openNewBoards(LibraryState& s, const std::vector<DeviceInfo>& found, std::v
 std::string notFoundText(const std::vector<KnownFailure>& known, const std::vector<OpenFailure>& failures) {
     std::string text = usbNotFoundText();
     for (const KnownFailure& f : known)
-        text += std::string(kCrLf) + "Cannot open " + describeBoard(f.number, f.identity) + ": " + f.reason + ".";
-    for (const OpenFailure& f : failures)
-        text += std::string(kCrLf) + "Cannot open " + f.path + ": " + f.reason + ".";
+        text += kCrLf + cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy);
+    for (const OpenFailure& f : failures) text += kCrLf + cannotOpenLine(f.path, f.reason, f.heldBy);
     return text;
 }
 
 std::string knownFailureText(const std::vector<KnownFailure>& known) {
     std::string text;
     for (const KnownFailure& f : known)
-        text += "Cannot open " + describeBoard(f.number, f.identity) + ": " + f.reason + "." + kCrLf;
+        text += cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy) + kCrLf;
     return text + "Retry tries again. Cancel goes on without " + (known.size() == 1 ? "it" : "them") +
            "; the boards behind move up one number each.";
 }

@@ -46,6 +46,12 @@ void drainInput(Report& buffer) {
     }
 }
 
+void dropQueuedReplies(Report& buffer) {
+    while (readReport(buffer, 0)) {
+        // a stale reply: dropped
+    }
+}
+
 std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
                               std::span<const std::uint8_t> data, Report& buffer) {
     selectBoard(hidNumber);
@@ -115,8 +121,9 @@ std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity& identity)
 std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
     selectBoard(t.hidNumber);
     // A reply left over from an earlier command (a board may answer a set command) would
-    // otherwise be taken for this transfer's reply, and a read would return its bytes.
-    drainInput(buffer);
+    // otherwise be taken for this transfer's reply, and a read would return its bytes. Only what
+    // has arrived is dropped: waiting for more would cost a frame on every transfer.
+    dropQueuedReplies(buffer);
     clearReport(buffer);
     startReport(buffer);
     buffer[kReqCommand] = kCmdI2CTransfer;

@@ -38,6 +38,9 @@ bool readReport(Report& buffer, int timeoutMs);
 
 // Reads and drops the replies waiting on the current board, 1 ms per try.
 void drainInput(Report& buffer);
+// Reads and drops the replies already queued for the current board, without waiting for more:
+// the guard of the I2C transfers against a stale reply, at no bus time.
+void dropQueuedReplies(Report& buffer);
 
 // A command exchange's request: select the board, drain, then write
 // 01 <command> <sub> <data...>. Returns what checkStatus gave (8 or 0).
@@ -72,7 +75,7 @@ struct I2CTransfer {
 // Returns the answer given to the box, 0 when none was shown.
 std::int32_t reportError(std::int16_t status, bool silentNack);
 
-// Runs the I2C exchange until it ends (each try drains stale replies first, then writes the
+// Runs the I2C exchange until it ends (each try drops the stale replies already queued first, then writes the
 // request and waits for its reply): a USB failure answered Retry reconnects and repeats,
 // answered Cancel ends with that failure. The repeat goes to the same physical board (found by
 // its identity under the number it has after the reconnect); when that board is not back, a box

@@ -1,9 +1,13 @@
 // The simulated HID backend: enumeration and handles over the simulated devices.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
+#include <utility>
 
+#include "backend/device_lock.h"
 #include "core/bridge_ids.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_devices.h"
@@ -55,9 +59,22 @@ Device* findLocked(World& w, int id) {
 
 namespace {
 
+// The file that stands for a simulated board in the device lock: <folder>/<serial>.lock in the
+// folder PELKHID_SIM_LOCKS names, made when missing. Without that variable simulated boards are
+// not locked, so each test process keeps its own boards to itself.
+std::string lockPathOf(const Device& d) {
+    const char* folder = std::getenv("PELKHID_SIM_LOCKS");
+    if (folder == nullptr || *folder == '\0') return {};
+    const std::string name = d.serial.empty() ? "device" + std::to_string(d.id) : d.serial;
+    const std::string path = std::string(folder) + "/" + name + ".lock";
+    std::ofstream{path, std::ios::app};
+    return path;
+}
+
 class SimHandle final : public HidDevice {
 public:
-    SimHandle(int id, int generation, int epoch) : id_(id), generation_(generation), epoch_(epoch) {}
+    SimHandle(int id, int generation, int epoch, DeviceLock lock)
+        : id_(id), generation_(generation), epoch_(epoch), lock_(std::move(lock)) {}
     ~SimHandle() override {
         World& w = world();
         std::lock_guard lock(w.mutex);
@@ -78,6 +95,12 @@ public:
         Device* d = liveLocked(w);
         if (d == nullptr || d->writeFails) return false;
         d->requests.push_back(report);
+        // The request takes the next free OUT frame; the host goes on in the frame after it.
+        BusTime& bus = d->bus;
+        const std::int64_t outFrame = std::max(bus.frame, bus.lastOut + 1);
+        bus.lastOut = outFrame;
+        bus.frame = outFrame + 1;
+        ++bus.reportsOut;
         if (d->unplugAfterNextRequest) {
             d->unplugAfterNextRequest = false;
             d->present = false;
@@ -91,7 +114,13 @@ public:
             reply = d->nextReplyOverride;
             d->nextReplyOverride.reset();
         }
-        if (reply && !d->silent) d->pending.push_back(*reply);
+        if (reply && !d->silent) {
+            // The reply goes in the first free IN frame after its request and can be read once
+            // that frame is over.
+            const std::int64_t inFrame = std::max(outFrame + 1, bus.lastIn + 1);
+            bus.lastIn = inFrame;
+            d->pending.push_back({*reply, inFrame + 1});
+        }
         return true;
     }
 
@@ -100,11 +129,19 @@ public:
         {
             std::lock_guard lock(w.mutex);
             Device* d = liveLocked(w);
-            if (d != nullptr && !d->pending.empty()) {
-                report = d->pending.front();
+            if (d != nullptr && !d->pending.empty() && d->pending.front().readyFrame <= d->bus.frame + timeoutMs) {
+                report = d->pending.front().report;
+                d->bus.frame = std::max(d->bus.frame, d->pending.front().readyFrame);
+                ++d->bus.reportsIn;
                 d->pending.pop_front();
                 return true;
             }
+            if (d != nullptr) {
+                d->bus.frame += timeoutMs;
+                d->bus.waitedMs += timeoutMs;
+            }
+            // A look at what is queued, without waiting, is no wait.
+            if (timeoutMs <= 0) return false;
             ++w.unansweredWaits;
             w.lastUnansweredWaitMs = timeoutMs;
             if (!w.realWaits) return false;
@@ -123,6 +160,7 @@ private:
     int id_;
     int generation_;
     int epoch_;
+    DeviceLock lock_;
 };
 
 class SimBackend final : public HidBackend {
@@ -143,17 +181,22 @@ public:
         std::lock_guard lock(w.mutex);
         for (Device& d : w.devices) {
             if (!d.present || d.path != path) continue;
-            if (d.openError != 0) return {nullptr, std::strerror(d.openError)};
+            if (d.openError != 0) return {nullptr, std::strerror(d.openError), {}};
             if (d.openFailuresLeft > 0) {
                 --d.openFailuresLeft;
-                return {nullptr, std::strerror(d.openFailureErrno)};
+                return {nullptr, std::strerror(d.openFailureErrno), {}};
             }
+            // The same lock as a real device's, so that two processes on one folder of locks
+            // see each other.
+            LockAttempt owner = lockDevice(lockPathOf(d));
+            if (owner.heldBy) return {nullptr, {}, owner.heldBy};
+            if (!owner.error.empty()) return {nullptr, owner.error, {}};
             ++d.opens;
             ++d.openNow;
             w.handleEvents.push_back({1, d.id});
-            return {std::make_unique<SimHandle>(d.id, d.generation, w.epoch), {}};
+            return {std::make_unique<SimHandle>(d.id, d.generation, w.epoch, std::move(owner.lock)), {}, {}};
         }
-        return {nullptr, std::strerror(ENOENT)};
+        return {nullptr, std::strerror(ENOENT), {}};
     }
 };
 

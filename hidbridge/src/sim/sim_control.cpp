@@ -148,8 +148,9 @@ int32_t pelkSim_setWriteFails(int32_t id, int32_t fails) {
 int32_t pelkSim_queueReply(int32_t id, const uint8_t report[64]) {
     if (report == nullptr) return -1;
     return withDevice(id, [&](World&, Device& d) {
-        Report r{};
-        std::memcpy(r.data(), report, r.size());
+        QueuedReply r;
+        std::memcpy(r.report.data(), report, r.report.size());
+        r.readyFrame = d.bus.frame;  // already in the host's input queue
         d.pending.push_back(r);
         return 0;
     });
@@ -230,6 +231,17 @@ int32_t pelkSim_lastUnansweredWaitMs(void) {
     World& w = world();
     std::lock_guard lock(w.mutex);
     return w.lastUnansweredWaitMs;
+}
+
+int32_t pelkSim_busTime(int32_t id, pelkSim_BusTime* out) {
+    if (out == nullptr) return -1;
+    return withDevice(id, [&](World&, Device& d) {
+        out->frames = d.bus.frame;
+        out->requests = d.bus.reportsOut;
+        out->replies = d.bus.reportsIn;
+        out->waitedMs = d.bus.waitedMs;
+        return 0;
+    });
 }
 
 void pelkSim_setRealWaits(int32_t on) {

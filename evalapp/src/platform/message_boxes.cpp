@@ -1,0 +1,207 @@
+#include "platform/message_boxes.h"
+
+#include <pelkhid.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextStream>
+
+#include <algorithm>
+#include <utility>
+
+
+namespace {
+
+LibraryBoxCapture *&activeCapture()
+{
+    static LibraryBoxCapture *capture = nullptr;
+    return capture;
+}
+
+std::unique_ptr<MessageBoxes> &installedBoxes()
+{
+    static std::unique_ptr<MessageBoxes> boxes = std::make_unique<QtMessageBoxes>();
+    return boxes;
+}
+
+QMessageBox::StandardButton standardButton(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+// The answer of a box that nobody can click: Cancel where the box has it, else its default.
+MessageAnswer unattendedAnswer(const MessageBoxRequest &request)
+{
+    if (request.buttons == MessageButtons::YesNoCancel || request.buttons == MessageButtons::RetryCancel)
+        return MessageAnswer::Cancel;
+    return request.defaultButton;
+}
+
+} // namespace
+
+MessageBoxes &messageBoxes()
+{
+    return *installedBoxes();
+}
+
+std::unique_ptr<MessageBoxes> installMessageBoxes(std::unique_ptr<MessageBoxes> boxes)
+{
+    if (!boxes)
+        boxes = std::make_unique<QtMessageBoxes>();
+    installedBoxes().swap(boxes);
+    return boxes;
+}
+
+void showMessage(const QString &text)
+{
+    messageBoxes().show(MessageBoxRequest{.text = text,
+                                          .title = {},
+                                          .buttons = MessageButtons::Ok,
+                                          .icon = MessageIcon::None,
+                                          .defaultButton = MessageAnswer::Ok});
+}
+
+QString messageBoxText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+bool hasInteractiveDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen")
+        && !platform.startsWith(QLatin1String("minimal"));
+}
+
+MessageAnswer QtMessageBoxes::show(const MessageBoxRequest &request)
+{
+    const QString title = request.title.isEmpty() ? QString::fromLatin1(programTitle) : request.title;
+    const QString text = messageBoxText(request.text);
+    if (!hasInteractiveDisplay()) {
+        const MessageAnswer answer = unattendedAnswer(request);
+        QTextStream err(stderr);
+        err << title << ": " << text << '\n';
+        err.flush();
+        return answer;
+    }
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(request, QApplication::activeWindow());
+    return answerOf(box->exec());
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QWidget *parent)
+{
+    const QString title = request.title.isEmpty() ? QString::fromLatin1(programTitle) : request.title;
+    auto box = std::make_unique<QMessageBox>(standardIcon(request.icon), title, messageBoxText(request.text),
+                                             standardButtons(request.buttons), parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(standardButton(request.defaultButton));
+
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // Room beside the text: the box's margins and its icon.
+    const int besideText = 120;
+
+    // The lines as the text gives them: the label is at least as wide as the longest one.
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString &line : box->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), screenWidth - besideText));
+    }
+
+    // The title with the title bar's icon and buttons beside it: window managers draw titles in
+    // a bold face, often larger than the box's own.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int titleBarExtras = 180;
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + titleBarExtras;
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        // Owned by the layout.
+        grid->addItem(new QSpacerItem(std::min(titleWidth, screenWidth - 40), 0, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+LibraryBoxCapture::LibraryBoxCapture(QString prefix) : prefix_(std::move(prefix)), outer_(activeCapture())
+{
+    activeCapture() = this;
+}
+
+LibraryBoxCapture::~LibraryBoxCapture()
+{
+    activeCapture() = outer_;
+}
+
+int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t buttons)
+{
+    const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
+    if (LibraryBoxCapture *capture = activeCapture(); capture && !retryCancel) {
+        const QString message = QString::fromUtf8(text ? text : "");
+        if (message.startsWith(capture->prefix_)) {
+            capture->text_ = messageBoxText(message);
+            return PELKHID_ANSWER_OK;
+        }
+    }
+    MessageBoxRequest request{
+        .text = QString::fromUtf8(text ? text : ""),
+        .title = {},
+        .buttons = retryCancel ? MessageButtons::RetryCancel : MessageButtons::Ok,
+        .icon = MessageIcon::None,
+        .defaultButton = retryCancel ? MessageAnswer::Retry : MessageAnswer::Ok,
+    };
+    const MessageAnswer answer = messageBoxes().show(request);
+    if (!retryCancel)
+        return PELKHID_ANSWER_OK;
+    return answer == MessageAnswer::Retry ? PELKHID_ANSWER_RETRY : PELKHID_ANSWER_CANCEL;
+}

@@ -1,0 +1,61 @@
+#include "text/code_step.h"
+
+#include "text/code_text.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace codeStep {
+
+bool isSendKey(int16_t keyCode)
+{
+    return keyCode == keyEnter || keyCode == keyPageUp || keyCode == keyPageDown || keyCode == keyUp ||
+           keyCode == keyDown;
+}
+
+int keyStep(int16_t keyCode, bool sevenBitMode)
+{
+    switch (keyCode) {
+    case keyUp:
+        return sevenBitMode ? 2 : 1;
+    case keyDown:
+        return sevenBitMode ? -2 : -1;
+    case keyPageUp:
+        return 16;
+    case keyPageDown:
+        return -16;
+    default:
+        return 0;
+    }
+}
+
+int16_t saturatedInt16(int64_t value)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+QString decimalText(double value)
+{
+    constexpr double exactWholeLimit = 1e15;
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < exactWholeLimit)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString steppedCodeText(const QString &text, bool displayInHex, int step)
+{
+    if (displayInHex) {
+        const int64_t stepped = int64_t{modGeneric::readHexMagnitude(text)} + step;
+        if (stepped < 0)
+            return modGeneric::formatHexCode(0, 8);
+        return modGeneric::formatHexCode(saturatedInt16(stepped), 10);
+    }
+    return decimalText(modGeneric::readDecimal(text) + step);
+}
+
+}  // namespace codeStep

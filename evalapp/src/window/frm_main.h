@@ -1,0 +1,229 @@
+// frmMain: the program's one window. Its controls carry the names of the window's design and
+// are public, as on a form; the member functions are defined across files by concern:
+//   frm_main_layout.cpp    the controls, their places, captions, tool tips and start states
+//   frm_main_window.cpp    start-up, board connection, Timer1 (flashing), File > Exit, unload
+// and, added by the other concerns of the window in files of their own (frm_main_<concern>.cpp),
+// the register access, the code entry, the mouse wheel, the calculator and the notes. Each of
+// them connects its own handlers in a connect<Concern>() function called from the constructor.
+#pragma once
+
+#include "window/window_state.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+
+class CircuitPicture;
+class FocusLossFilter;
+class DorvaneLogo;
+class GraphicalButton;
+class LineControl;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs the start-up sequence (connects to the first bridge board)
+    // before the window is first shown.
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The state the window's concerns share (display base, program updates, slider writes, board).
+    WindowState state;
+
+    // ---- Colours of the window ----------------------------------------------------------------
+    static QColor connectedColour();    // cmdConnect, board connected: RGB(128,255,128)
+    static QColor noBoardColour();      // cmdConnect, no board: RGB(255,128,128)
+    static QColor flashOnColour();      // cmdWrite, "on" phase of flashing: RGB(255,255,192)
+
+    // ---- Menu -----------------------------------------------------------------------------------
+    QMenu *mnuFile = nullptr;
+    QAction *mnuExit = nullptr;
+    QMenu *mnuBoard = nullptr;          // one entry per connected board; the program's is checked
+    QActionGroup *boardChoices = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    // ---- Display and mode switches --------------------------------------------------------------
+    QGroupBox *fraDisplay = nullptr;
+    std::array<QRadioButton *, 2> opDisplayMode{}; // 0 "HEX", 1 "DEC"
+    QCheckBox *chkUse7bit = nullptr;
+
+    // ---- Board connection -----------------------------------------------------------------------
+    QGroupBox *Frame1 = nullptr;
+    GraphicalButton *cmdConnect = nullptr;
+
+    // ---- DCP register / EEPROM panel ------------------------------------------------------------
+    QGroupBox *dvrFrame = nullptr;
+    std::array<QScrollBar *, 1> vscTest{}; // the DCP slider: 255 at the top, 0 at the bottom
+    GraphicalButton *cmdWrite = nullptr;
+    GraphicalButton *cmdRead = nullptr;
+    QLabel *lblDVR = nullptr;
+    std::array<QLineEdit *, 1> txtTest{}; // the 8-bit code box
+    QLineEdit *txtDVR7Bit = nullptr;       // the 7-bit code box, over txtTest in 7-bit mode
+    QLabel *LabelEnterReminder = nullptr;
+    QTimer *Timer1 = nullptr;              // flashing of cmdWrite, 500 ms
+    QTimer *presenceTimer = nullptr;       // the watch on the program's board
+
+    // The period of the watch on the board for windows built from now on; 0 builds them without
+    // it (the window tests, whose boards are unplugged on purpose, turn it on where they test it).
+    static int presenceWatchIntervalMs;
+
+    // ---- DCP calculator panel -------------------------------------------------------------------
+    QGroupBox *fraCalculator = nullptr;
+    QLabel *lblAVDD = nullptr;
+    QLineEdit *txtAVDD = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *lblRSET = nullptr;
+    QLineEdit *txtRSET = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *lblR1 = nullptr;
+    QLineEdit *txtR1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *lblR2 = nullptr;
+    QLineEdit *txtR2 = nullptr;
+    QLabel *Label4 = nullptr;
+    GraphicalButton *cmdCalculate = nullptr;
+    QLabel *lblIOUT = nullptr;
+    QLineEdit *txtIOUT = nullptr; // output box
+    QLabel *Label7 = nullptr;
+    QLabel *lblVRSET = nullptr;
+    QLineEdit *txtVRSET = nullptr; // output box
+    QLabel *Label6 = nullptr;
+    QLabel *lblDVR2 = nullptr;
+    QLineEdit *txtDVR = nullptr; // output box: the code mirrored
+    QLabel *lblVmax = nullptr;
+    QLineEdit *txtVoutMax = nullptr;
+    QLabel *lable5 = nullptr;
+    QLabel *lblVCOM = nullptr;     // moves with the pointer
+    QLineEdit *txtVOUT = nullptr;  // output box; moves with the pointer
+    QLabel *lblVoutMin = nullptr;
+    QLineEdit *txtVOutMin = nullptr;
+    QLabel *Label5 = nullptr;
+    LineControl *Line1 = nullptr; // top tick (VOUTmax)
+    LineControl *Line2 = nullptr; // bottom tick (VOUTmin)
+    LineControl *Line3 = nullptr; // the scale
+    LineControl *Line4 = nullptr; // the pointer; moved at run time
+
+    // ---- Pictures and help ----------------------------------------------------------------------
+    CircuitPicture *Image1 = nullptr;
+    DorvaneLogo *imgDorvaneLogo = nullptr;
+    GraphicalButton *btnHelp = nullptr;
+
+    // ---- Start-up, connection, flashing, exit (frm_main_window.cpp) ---------------------------
+    // Every 8-bit code box centred, text "00".
+    void initCodeBoxes();
+    // Flashing of cmdWrite: on (Timer1 running, button face until the first tick) and off
+    // (Timer1 stopped, button face).
+    void startFlashing();
+    void stopFlashing();
+
+    // ---- Operations other concerns of the window provide ----------------------------------------
+    // Register access: writes the code of the current mode's box to the DAC register.
+    void writeDcpRegister();
+    // Code entry: one key step (Enter, arrows, page keys; other keys show the reminder).
+    void processDcpKey(int16_t &index, int16_t &keyCode);
+    // Mouse wheel: one wheel notification with its signed distance (positive away from the user).
+    void MouseWheelRolled(int32_t Rotation);
+    // Calculator: the two computations.
+    void updateRangeFromResistors();
+    void updateResistorsFromRange();
+    // The whole-text numeric test used by the code boxes and the calculator.
+    bool numberIsNotValid(const QString &num) const;
+
+public slots:
+    void cmdConnect_Click();
+    void Timer1_Timer();
+    void mnuExit_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // frm_main_layout.cpp
+    void createControls();
+    void createMenu();
+    void createRegisterPanel(QWidget *client);
+    void createCalculatorPanel(QWidget *client);
+    // frm_main_accessible_names.cpp
+    void nameControlsForScreenReaders();
+
+    // frm_main_window.cpp
+    void connectWindowHandlers();
+    void Form_Load();
+    // Removes the wheel forwarding and destroys the controls while the window is still whole.
+    void releaseControls();
+    // Marks the program's board and configures its GPIO, or shows that there is none, for the
+    // count of boards that the connect found; lists the boards in the Board menu.
+    void markBoard(int16_t boards);
+
+    // frm_main_presence.cpp
+    void connectPresenceWatch();
+    void watchBoard();
+    enum class BoardLink { none, connected, unplugged };
+    BoardLink boardLink = BoardLink::none;
+    bool watchingBoard = false;
+    QString connectedToolTip; // CONNECT's tooltip while the board is there
+
+    // frm_main_menus.cpp
+    void createBoardAndHelpMenus();
+    void listBoards(int16_t boards);
+    void chooseBoard(int16_t number);
+    void showAbout();
+    int16_t boardCount = 0; // boards the last connect found
+
+    // ---- Register access (frm_main_register.cpp) and code entry (frm_main_code_entry.cpp) -------
+private:
+    void connectRegisterAccess();
+    void cmdWrite_Click(); // store the code in the EEPROM
+    void cmdRead_Click();  // read the DAC register, or recall the EEPROM and read it
+    void connectCodeEntry();
+    // Key and focus events of a code box (index -1: the 7-bit box); true: the box must not see it.
+    bool codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event);
+    QString acceptedAsTyped(int16_t index, const QString &text);
+    void insertAsTyped(QLineEdit &box, const QString &accepted);
+    void txtTest_Change(int16_t index);
+    void txtTest_KeyDown(int16_t index, int16_t keyCode);
+    void txtTest_KeyPress(int16_t index, int16_t &keyAscii);
+    void txtTest_LostFocus(int16_t index);
+    void txtDVR7Bit_Change();
+    void txtDVR7Bit_KeyDown(int16_t keyCode);
+    void txtDVR7Bit_KeyPress(int16_t &keyAscii);
+    void txtDVR7Bit_LostFocus();
+    void vscTest_Change(int16_t index);
+    void opDisplayMode_Click(int16_t index);
+    void chkUse7bit_Click();
+    // ---- end of register access and code entry -------------------------------------------------
+
+    // ---- Calculator panel (frm_main_calculator.cpp) and notes (frm_main_notes.cpp) -------------
+public slots:
+    void cmdCalculate_Click();
+    void btnHelp_Click();
+
+private:
+    void connectCalculator();
+    void connectNotes();
+    // LostFocus of the panel's six input boxes.
+    void txtR1_LostFocus();
+    void txtR2_LostFocus();
+    void txtVoutMax_LostFocus();
+    void txtVOutMin_LostFocus();
+    void txtRSET_LostFocus();
+    void txtAVDD_LostFocus();
+    // The question after RSET or AVDD: Yes, range from resistors; No, resistors from range.
+    void askWhichSideFollows(const QString &title);
+    void acceptComputedTexts();
+    FocusLossFilter *calculatorFocus = nullptr; // the LostFocus of the six input boxes
+    // ---- end of calculator panel and notes -----------------------------------------------------
+};

@@ -1,0 +1,172 @@
+// frmMain as a whole: construction, the start-up sequence, the board connection and its status
+// button, the flashing of the EEPROM write button, File > Exit and the unload.
+#include "window/frm_main.h"
+
+#include "platform/library_binding.h"
+#include "widgets/graphical_button.h"
+#include "platform/message_boxes.h"
+#include "text/code_text.h"
+#include "window/mouse_wheel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+QColor frmMain::connectedColour() { return QColor(128, 255, 128); }
+QColor frmMain::noBoardColour() { return QColor(255, 128, 128); }
+QColor frmMain::flashOnColour() { return QColor(255, 255, 192); }
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    createControls();
+    connectWindowHandlers();
+    // Each concern of the window connects its own handlers, in its own file.
+    connectRegisterAccess();
+    connectCodeEntry();
+    connectCalculator();
+    connectNotes();
+    connectPresenceWatch();
+    try {
+        Form_Load();
+    } catch (...) {
+        // The start-up was ended from inside (a binding failure reported by throwing).
+        releaseControls();
+        throw;
+    }
+}
+
+frmMain::~frmMain()
+{
+    releaseControls();
+}
+
+// The controls go first, while the window is still whole: hiding takes the focus from the boxes
+// and destroying a control sends it events, and the focus and key filters of the window's
+// concerns must see those on a complete frmMain, not from QWidget's destructor after this one.
+// A window destroyed without being closed takes its wheel forwarding with it.
+void frmMain::releaseControls()
+{
+    MouseWheel::removeWheelHook();
+    hide();
+    delete takeCentralWidget();
+}
+
+void frmMain::connectWindowHandlers()
+{
+    connect(cmdConnect, &QPushButton::clicked, this, &frmMain::cmdConnect_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+}
+
+// Start-up sequence, run before the window is first shown.
+void frmMain::Form_Load()
+{
+    // Every export is bound before anything else: a missing library or export ends the program
+    // here, before the window is shown and before any board was touched.
+    if (!DLLProjectModule::bindAllExports())
+        return;
+    // The library's messages (board not found, USB errors) are shown by the program's boxes.
+    DLLProjectModule::pelkHID_setMessageHandler(&libraryMessageHandler, nullptr);
+
+    // Connect (the library asks the user while no board is found); the program talks to board 0.
+    const int16_t boards = DLLProjectModule::pelkHID_connect();
+    state.boardNumber = 0;
+
+    // Codes in hexadecimal, and the slider writes.
+    state.sendOnSliderChange = true;
+    state.displayInHex = true;
+
+    // The code boxes start at 00.
+    initCodeBoxes();
+
+    // Mark board 0 and configure its GPIO, or show that there is no board.
+    markBoard(boards);
+
+    // Every wheel notification of the window steps the code.
+    MouseWheel::installWheelHook(this);
+    // The calculator shows its results for the initial values and the initial code.
+    updateRangeFromResistors();
+}
+
+void frmMain::cmdConnect_Click()
+{
+    // Connects and marks the board as the start-up does; flags, code boxes, calculator and
+    // flashing stay. The
+    // board chosen in the Board menu stays the program's board while its number is still open;
+    // otherwise board 0 is.
+    const int16_t boards = DLLProjectModule::pelkHID_connect();
+    if (state.boardNumber < 0 || state.boardNumber >= boards)
+        state.boardNumber = 0;
+    markBoard(boards);
+}
+
+void frmMain::markBoard(int16_t boards)
+{
+    // A connect after an unplug (the watch's own or a click) ends the unplugged state's tooltip.
+    if (boardLink == BoardLink::unplugged)
+        cmdConnect->setToolTip(connectedToolTip);
+    if (boards != 0) {
+        DLLProjectModule::pelkHID_indicateSelectedModule(&state.boardNumber);
+        const uint8_t first = 0;
+        const uint8_t second = 0;
+        const int16_t flag = -1;
+        DLLProjectModule::pelkHID_setGPIOConfiguration(&first, &second, &flag, &state.boardNumber);
+        cmdConnect->setBackColour(connectedColour());
+        cmdConnect->setAccessibleDescription(
+            QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boards));
+        boardLink = BoardLink::connected;
+    } else {
+        cmdConnect->setBackColour(noBoardColour());
+        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
+        boardLink = BoardLink::none;
+    }
+    cmdConnect->setText(QStringLiteral("CONNECT"));
+    listBoards(boards);
+}
+
+void frmMain::initCodeBoxes()
+{
+    for (QLineEdit *box : txtTest) {
+        box->setAlignment(Qt::AlignCenter);
+        box->setText(QStringLiteral("00"));
+    }
+}
+
+void frmMain::startFlashing()
+{
+    if (!Timer1->isActive())
+        Timer1->start();
+    cmdWrite->setBackColour(buttonFaceColour());
+}
+
+void frmMain::stopFlashing()
+{
+    Timer1->stop();
+    cmdWrite->setBackColour(buttonFaceColour());
+}
+
+// One flashing step: pale yellow and button face take turns.
+void frmMain::Timer1_Timer()
+{
+    cmdWrite->setBackColour(cmdWrite->backColour() == flashOnColour() ? buttonFaceColour() : flashOnColour());
+}
+
+void frmMain::mnuExit_Click()
+{
+    close();
+}
+
+// The window's unload: it never cancels the closing; the wheel forwarding ends here.
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    MouseWheel::removeWheelHook();
+    event->accept();
+}
+
+// The window's public test for numeric text (code boxes and calculator).
+bool frmMain::numberIsNotValid(const QString &num) const
+{
+    return modGeneric::numberIsNotValid(num);
+}
