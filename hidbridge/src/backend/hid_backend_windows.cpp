@@ -165,13 +165,15 @@ public:
 
     OpenResult open(const std::string& path) override {
         Handle writer = openPath(path, GENERIC_READ | GENERIC_WRITE, 0);
-        if (!writer.valid()) return {nullptr, lastErrorText()};
+        if (!writer.valid()) return {nullptr, lastErrorText(), std::nullopt};
         Handle reader = openPath(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_OVERLAPPED);
-        if (!reader.valid()) return {nullptr, lastErrorText()};
+        if (!reader.valid()) return {nullptr, lastErrorText(), std::nullopt};
         // Manual reset, signalled at first: each read resets it before it starts.
         Handle event(CreateEventA(nullptr, TRUE, TRUE, nullptr));
-        if (!event.valid()) return {nullptr, lastErrorText()};
-        return {std::make_unique<WindowsHidDevice>(std::move(writer), std::move(reader), std::move(event)), {}};
+        if (!event.valid()) return {nullptr, lastErrorText(), std::nullopt};
+        // No device lock on Windows (backend/device_lock.h): nobody is named as the holder.
+        auto device = std::make_unique<WindowsHidDevice>(std::move(writer), std::move(reader), std::move(event));
+        return {std::move(device), {}, std::nullopt};
     }
 };
 
