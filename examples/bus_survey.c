@@ -15,7 +15,7 @@
 #include "vcx5120a/registers.h"
 
 /* Prints every message of the library. Nobody is there to retry, so Retry/Cancel is cancelled. */
-static int32_t printMessage(void *context, const char *text, int32_t buttons) {
+static int32_t PELKHID_CALL printMessage(void *context, const char *text, int32_t buttons) {
     FILE *out = (FILE *)context;
     for (const char *c = text; *c != '\0'; ++c) {
         if (*c != '\r') fputc(*c, out);

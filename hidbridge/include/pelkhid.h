@@ -62,10 +62,23 @@
 extern "C" {
 #endif
 
+/* PELKHID_CALL is the calling convention of every export and of the message handler. On 32-bit
+ * Windows it is __stdcall, the convention of system libraries, and pelkhid.dll exports each
+ * function under its plain name (no leading underscore, no @n suffix): a 32-bit Basic host
+ * declares them by name, every argument by reference (for example
+ * Declare Function pelkHID_connect Lib "pelkhid.dll" () As Integer). 64-bit Windows has one
+ * convention, and Linux uses the C one: there it is empty. On Windows the module-definition
+ * file of the DLL names the exports, and hosts link through its import library. */
 #if defined(_WIN32)
-#define PELKHID_API __declspec(dllexport)
+#define PELKHID_API
+#if defined(_M_IX86) || defined(__i386__)
+#define PELKHID_CALL __stdcall
+#else
+#define PELKHID_CALL
+#endif
 #else
 #define PELKHID_API __attribute__((visibility("default")))
+#define PELKHID_CALL
 #endif
 
 /* ---- Types ------------------------------------------------------------------------------ */
@@ -99,13 +112,13 @@ enum { PELKHID_ANSWER_OK = 1, PELKHID_ANSWER_CANCEL = 2, PELKHID_ANSWER_RETRY = 
 
 /* Shows a message and returns the user's answer (PELKHID_ANSWER_*). text is UTF-8 with CR LF
  * line breaks; buttons is PELKHID_BUTTONS_OK or PELKHID_BUTTONS_RETRY_CANCEL. */
-typedef int32_t (*pelkHID_MessageHandler)(void *context, const char *text, int32_t buttons);
+typedef int32_t(PELKHID_CALL *pelkHID_MessageHandler)(void *context, const char *text, int32_t buttons);
 
 /* Installs the process-wide message handler (NULL restores the default). The default writes the
  * text to standard error; when standard input is a terminal it asks for the answer there,
  * otherwise it answers OK (OK box) or Cancel (Retry/Cancel box), so a host without a user never
  * hangs. */
-PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context);
+PELKHID_API void PELKHID_CALL pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context);
 
 /* ---- Connection ------------------------------------------------------------------------- */
 
@@ -122,11 +135,11 @@ PELKHID_API void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void 
  * box for a new board, the Retry/Cancel box above for a known one. The threads of one process
  * share their boards.
  * Returns the number of open boards (0 when the user cancelled). */
-PELKHID_API int16_t pelkHID_connect(void);
+PELKHID_API int16_t PELKHID_CALL pelkHID_connect(void);
 
 /* Closes every open board, which lets other processes have them until the next connect; the
  * board paths are kept so the next connect keeps the numbers. Harmless with no open board. */
-PELKHID_API void pelkHID_closeHandles(void);
+PELKHID_API void PELKHID_CALL pelkHID_closeHandles(void);
 
 /* ---- I2C and SMBus ---------------------------------------------------------------------- */
 
@@ -143,114 +156,114 @@ PELKHID_API void pelkHID_closeHandles(void);
  * Returns 0 done, 1 failed: also for an invalid board (after its box), and without a box or a
  * report for an address above 127, a data array with fewer than count elements, or more than 59
  * register and data bytes. Refused calls leave registers unchanged. */
-PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg,
-                                       const uint8_t *count, const pelkHID_ByteArray *data,
-                                       pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                                       const int16_t *silentNack);
+PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg,
+                                                    const uint8_t *count, const pelkHID_ByteArray *data,
+                                                    pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                                                    const int16_t *silentNack);
 
 /* Reads count bytes (0..62) from the 7-bit I2C address: sends 01 06 <addr*2+1> <count>
  * <regcount> [reg]. data is resized to count zero elements and, only when the transfer succeeded,
  * filled from reply bytes 2.. count+1. registers, boxes and results as pelkHID_doI2CWrite; a count
  * above 62 is refused like an address above 127 (1, nothing sent, no box, arrays unchanged). */
-PELKHID_API int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg,
-                                      const uint8_t *count, pelkHID_ByteArray *data,
-                                      pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                                      const int16_t *silentNack);
+PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg,
+                                                   const uint8_t *count, pelkHID_ByteArray *data,
+                                                   pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                                                   const int16_t *silentNack);
 
 /* Tests whether the 7-bit address acknowledges: a silent one-byte read with one register byte
  * (reg, 0 allowed). Returns 0 it answered, 1 it did not (or invalid board / address above 127). */
-PELKHID_API int16_t pelkHID_probeI2CAddress(const uint8_t *address, const int16_t *HIDnumber,
-                                            const uint8_t *reg);
+PELKHID_API int16_t PELKHID_CALL pelkHID_probeI2CAddress(const uint8_t *address, const int16_t *HIDnumber,
+                                                         const uint8_t *reg);
 
 /* Has the board toggle SCL: reads the I2C options, sends them back with the toggle byte 1 and
  * reads the board's answer; shows "SDA error" (OK) when bit 0 of reply byte 2 is set. An invalid
  * board shows its box and sends nothing. */
-PELKHID_API void pelkHID_toggleSCL(const int16_t *HIDnumber);
+PELKHID_API void PELKHID_CALL pelkHID_toggleSCL(const int16_t *HIDnumber);
 
 /* Sends 01 04 01. Returns (reply byte 2 AND 3) + 4 * (reply byte 3 AND 1), 0..7; 0 for an
  * invalid board or a failed write. */
-PELKHID_API uint8_t pelkHID_getI2COptions(const int16_t *HIDnumber);
+PELKHID_API uint8_t PELKHID_CALL pelkHID_getI2COptions(const int16_t *HIDnumber);
 
 /* Sends 01 04 00 <options AND 3> <bit 2 of options> <toggle>. Returns 8 sent, 0 not sent,
  * 1 invalid board. */
-PELKHID_API int16_t pelkHID_setI2COptions(const uint8_t *options, const uint8_t *toggle,
-                                          const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setI2COptions(const uint8_t *options, const uint8_t *toggle,
+                                                       const int16_t *HIDnumber);
 
 /* Sends 01 05 01. Returns reply byte 2 * 1000 (kHz to Hz); 0 for an invalid board, a failed write
  * or a frequency byte above 32 (which does not fit the 16-bit result). */
-PELKHID_API int16_t pelkHID_getSMBusFrequency(const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getSMBusFrequency(const int16_t *HIDnumber);
 
 /* Sends 01 05 01. Returns reply byte 3 (0..255); 0 for an invalid board or a failed write. */
-PELKHID_API int16_t pelkHID_getSMBusTimerCount(const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getSMBusTimerCount(const int16_t *HIDnumber);
 
 /* Sends 01 05 00 <timerCount>. Returns 0 (1 for an invalid board). */
-PELKHID_API int16_t pelkHID_setSMBusTimerCount(const uint8_t *timerCount,
-                                               const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setSMBusTimerCount(const uint8_t *timerCount,
+                                                            const int16_t *HIDnumber);
 
 /* ---- SPI -------------------------------------------------------------------------------- */
 
 /* Sends 01 08 01. Returns the divisor (reply byte 3); 0 for an invalid board or a failed write. */
-PELKHID_API uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged *HIDnumber);
+PELKHID_API uint8_t PELKHID_CALL pelkHID_getSPIClockDivisor(const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 08 00 <divisor>. Returns 0 (1 for an invalid board). */
-PELKHID_API int16_t pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnumber);
 
 /* Sends 01 07 01. Returns the options (reply byte 2); 0 for an invalid board or a failed write. */
-PELKHID_API uint8_t pelkHID_getSPIOptions(const pelkHID_Tagged *HIDnumber);
+PELKHID_API uint8_t PELKHID_CALL pelkHID_getSPIOptions(const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 07 00 <options AND 7>. Returns 8 sent, 0 not sent, 1 invalid board. */
-PELKHID_API int16_t pelkHID_setSPIOptions(const pelkHID_Tagged *options,
-                                          const pelkHID_Tagged *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIOptions(const pelkHID_Tagged *options,
+                                                       const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 09 00 <readBack 1|0> <secondFlag 1|0> <extraByte> <count> <data 0..count-1>.
  * With readBack, reply bytes 2..count+1 replace data elements 0..count-1 (the array is not
  * resized; after a reply time-out they are zeros). Returns 0 done; 1 for a USB failure (after
  * the checkStatus box), an invalid board, a data array with fewer than count elements or a count
  * above 57 (these last three send nothing). */
-PELKHID_API int16_t pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data,
-                                             const int16_t *readBack, const int16_t *HIDnumber,
-                                             const int16_t *secondFlag, const uint8_t *extraByte);
+PELKHID_API int16_t PELKHID_CALL pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data,
+                                                          const int16_t *readBack, const int16_t *HIDnumber,
+                                                          const int16_t *secondFlag, const uint8_t *extraByte);
 
 /* ---- GPIO, LEDs, module indication, version, clock -------------------------------------- */
 
 /* Sends 01 08 01. Returns reply byte 2 * 1000; 0 for an invalid board, a failed write or a
  * frequency byte above 32. */
-PELKHID_API int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getSystemClockFrequency(const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 02 00 <first> <second> <flag 1|0>. Returns 8 sent, 0 not sent or invalid board. */
-PELKHID_API int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second,
-                                                 const int16_t *flag, const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second,
+                                                              const int16_t *flag, const int16_t *HIDnumber);
 
 /* Resizes configuration to 4 zero elements, sends 01 02 01 and stores reply bytes 2, 3, 4 in
  * elements 0, 1, 2. Returns 1 when the reply came; 0 for an invalid board or a USB failure (the
  * checkStatus box was shown; the array is then all zero). */
-PELKHID_API int16_t pelkHID_getGPIOConfiguration(pelkHID_ByteArray *configuration,
-                                                 const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getGPIOConfiguration(pelkHID_ByteArray *configuration,
+                                                              const int16_t *HIDnumber);
 
 /* Sends 01 03 00 <first> <second>. Returns 8 sent, 0 not sent or invalid board. */
-PELKHID_API int16_t pelkHID_setGPIOValue(const uint8_t *first, const uint8_t *second,
-                                         const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setGPIOValue(const uint8_t *first, const uint8_t *second,
+                                                      const int16_t *HIDnumber);
 
 /* Resizes value to 3 zero elements, sends 01 03 01 <flag 1|0> and stores reply bytes 2, 3 in
  * elements 0, 1. Returns 1 when the reply came; 0 for an invalid board or a USB failure (the
  * checkStatus box was shown; the array is then all zero). */
-PELKHID_API int16_t pelkHID_getGPIOValue(pelkHID_ByteArray *value, const int16_t *flag,
-                                         const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getGPIOValue(pelkHID_ByteArray *value, const int16_t *flag,
+                                                      const int16_t *HIDnumber);
 
 /* Sends 01 01 01 and returns the state of LED ledNumber (0 or 1): 1 on, 0 off. Another
  * ledNumber shows "ledNumber must be 0 or 1" and gives 0. A HIDnumber that names no open board
  * shows the "Invalid HID Number" box and gives 0. */
-PELKHID_API int16_t pelkHID_getLEDState(const int16_t *ledNumber, const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getLEDState(const int16_t *ledNumber, const int16_t *HIDnumber);
 
 /* Sets LED ledNumber to bit 0 of value, keeping the other LED (read first with
  * pelkHID_getLEDState): sends 01 01 00 <LED byte>. Another ledNumber shows "ledNumber must be 0
  * or 1" and sends LED byte 0 (both off). Returns 0 (1 for an invalid board). */
-PELKHID_API int16_t pelkHID_setLEDState(const uint8_t *value, const int16_t *ledNumber,
-                                        const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setLEDState(const uint8_t *value, const int16_t *ledNumber,
+                                                     const int16_t *HIDnumber);
 
 /* Turns both LEDs of every open board off, then LED 0 of the given board on (4N + 2 reports for
  * N boards). Returns 0 (1 for an invalid board). */
-PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
 
 /* Sends 01 00 01 and shows "Firmware Version <major>.<minor> - <year>/<month name>/<day>" (OK),
  * the month's full name in the user's language (LC_ALL, else LC_TIME, else LANG; English when
@@ -258,29 +271,29 @@ PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
  * "Firmware Version <major>.<minor> - date unknown"; when no reply came (after the checkStatus
  * box) it shows "Firmware Version unknown". A HIDnumber that names no open board shows the
  * "Invalid HID Number" box instead and sends nothing. */
-PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber);
+PELKHID_API void PELKHID_CALL pelkHID_showVersion(const int16_t *HIDnumber);
 
 /* ---- Board and library information (no bridge command of their own, no box on success) ---- */
 
 /* The library's version, "major.minor.patch", as a static string. */
 #define PELKHID_VERSION_STRING "1.3.0"
-PELKHID_API const char *pelkHID_getLibraryVersion(void);
+PELKHID_API const char *PELKHID_CALL pelkHID_getLibraryVersion(void);
 
 /* Copies the device path of open board *HIDnumber into path, NUL-terminated and cut to *size - 1
  * bytes. Returns the path's full length (a result >= *size means it was cut), or -1 for a board
  * number that names no open board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
-PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
+PELKHID_API int32_t PELKHID_CALL pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
 
 /* Whether open board *HIDnumber is still plugged in, from the device list alone: 1 it is listed
  * under the path it was opened by, 0 it has gone (unplugged; a board plugged in again has a new
  * path and needs a connect), -1 for a number that names no open board or a NULL pointer. Sends
  * nothing, no box; cheap enough to ask once a second. */
-PELKHID_API int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_isBoardPresent(const int16_t *HIDnumber);
 
 /* The number of bridge boards in the device list now (by vendor and product ID), open or not, so a
  * host can tell whether a connect would find one before it shows the "not found" box. Opens
  * nothing, sends nothing, no box. */
-PELKHID_API int16_t pelkHID_countAttachedBoards(void);
+PELKHID_API int16_t PELKHID_CALL pelkHID_countAttachedBoards(void);
 
 /* The firmware version of a board as numbers (the reply bytes of the version command). */
 typedef struct pelkHID_FirmwareVersion {
@@ -294,7 +307,7 @@ typedef struct pelkHID_FirmwareVersion {
 /* Sends 01 00 01 like pelkHID_showVersion and fills *version from the reply instead of showing a
  * box. Returns 0, or 1 when the board number names no open board ("Invalid HID Number" box,
  * nothing sent), the request was not written or no reply came (the library's USB box). */
-PELKHID_API int16_t pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version);
+PELKHID_API int16_t PELKHID_CALL pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version);
 
 #ifdef __cplusplus
 }

@@ -36,75 +36,75 @@ extern "C" {
  * reports and waits. Handles opened before the reset fail from then on, as those of an
  * unplugged board do; they never reach the new boards. Returns 0, or -1 when boards is out of
  * range. */
-PELKHID_API int32_t pelkSim_reset(int32_t boards);
+PELKHID_API int32_t PELKHID_CALL pelkSim_reset(int32_t boards);
 
 /* Plugs in a new bridge board at the end of the enumeration. Returns its id; -1 when 8 bridge
  * boards are plugged in now, or 64 devices were added since the last reset. */
-PELKHID_API int32_t pelkSim_plugBoard(void);
+PELKHID_API int32_t PELKHID_CALL pelkSim_plugBoard(void);
 
 /* Adds a HID device with other IDs (never a bridge board) at the end of the enumeration.
  * Returns its id. */
-PELKHID_API int32_t pelkSim_addForeignDevice(uint16_t vendorId, uint16_t productId);
+PELKHID_API int32_t PELKHID_CALL pelkSim_addForeignDevice(uint16_t vendorId, uint16_t productId);
 
 /* Unplugs a device: it leaves the enumeration and every open handle to it fails from now on.
  * Returns 0, or -1 for an unknown id. */
-PELKHID_API int32_t pelkSim_unplug(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_unplug(int32_t id);
 
 /* Plugs an unplugged device in again under a new path, at the end of the enumeration, with its
  * state kept (a board that was reset by a power cycle is a new pelkSim_plugBoard). */
-PELKHID_API int32_t pelkSim_replug(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_replug(int32_t id);
 
 /* Gives a foreign device the path that `id` had, as if the OS reused the path. Returns 0/-1. */
-PELKHID_API int32_t pelkSim_takePathOf(int32_t foreignId, int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_takePathOf(int32_t foreignId, int32_t id);
 
 /* Makes opening the device fail with the errno value given (0 allows opening again), as a
  * missing udev rule does. Returns 0/-1. */
-PELKHID_API int32_t pelkSim_setOpenError(int32_t id, int32_t errnoValue);
+PELKHID_API int32_t PELKHID_CALL pelkSim_setOpenError(int32_t id, int32_t errnoValue);
 
 /* Makes the device's next `times` opens fail with the errno value given (a device that is busy
  * for a moment); later opens work. Returns 0/-1. */
-PELKHID_API int32_t pelkSim_failNextOpens(int32_t id, int32_t errnoValue, int32_t times);
+PELKHID_API int32_t PELKHID_CALL pelkSim_failNextOpens(int32_t id, int32_t errnoValue, int32_t times);
 
 /* 1: the board takes requests but never answers; 0: it answers again. Returns 0/-1. */
-PELKHID_API int32_t pelkSim_setSilent(int32_t id, int32_t silent);
+PELKHID_API int32_t PELKHID_CALL pelkSim_setSilent(int32_t id, int32_t silent);
 
 /* 1: writes to the board fail (as on a broken cable) while it stays enumerated; 0: they work. */
-PELKHID_API int32_t pelkSim_setWriteFails(int32_t id, int32_t fails);
+PELKHID_API int32_t PELKHID_CALL pelkSim_setWriteFails(int32_t id, int32_t fails);
 
 /* Queues a 64-byte report that the board sends before any reply it gives from now on (a stale
  * reply left over from an earlier command). Returns 0/-1. */
-PELKHID_API int32_t pelkSim_queueReply(int32_t id, const uint8_t report[64]);
+PELKHID_API int32_t PELKHID_CALL pelkSim_queueReply(int32_t id, const uint8_t report[64]);
 
 /* Replaces the board's next reply by the given 64 bytes (a garbage or hand-made reply).
  * Returns 0/-1. */
-PELKHID_API int32_t pelkSim_overrideNextReply(int32_t id, const uint8_t report[64]);
+PELKHID_API int32_t PELKHID_CALL pelkSim_overrideNextReply(int32_t id, const uint8_t report[64]);
 
 /* Unplugs the board right after it receives its next request, before it replies. */
-PELKHID_API int32_t pelkSim_unplugAfterNextRequest(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_unplugAfterNextRequest(int32_t id);
 
 /* The number of requests the board received since the last reset or clear, and a copy of
  * request `index` (0 first) into out. Returns the count, or 0/-1 for the copy. Only the latest
  * 4096 requests of each device are kept: an older index gives -1 (the count still counts it). */
-PELKHID_API int32_t pelkSim_requestCount(int32_t id);
-PELKHID_API int32_t pelkSim_request(int32_t id, int32_t index, uint8_t out[64]);
+PELKHID_API int32_t PELKHID_CALL pelkSim_requestCount(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_request(int32_t id, int32_t index, uint8_t out[64]);
 
 /* Forgets the recorded requests, opens, closes and waits of every device. */
-PELKHID_API void pelkSim_clearLog(void);
+PELKHID_API void PELKHID_CALL pelkSim_clearLog(void);
 
 /* Open and close counts of the device's handles since the last reset or clear, and the
  * number of its handles open now. */
-PELKHID_API int32_t pelkSim_openCount(int32_t id);
-PELKHID_API int32_t pelkSim_closeCount(int32_t id);
-PELKHID_API int32_t pelkSim_openHandles(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_openCount(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_closeCount(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_openHandles(int32_t id);
 
 /* A log of handle events in order: event i is written to *id and returns 1 for an open,
  * 2 for a close, 0 past the end. Only the latest 4096 events are kept; an older one gives 0. */
-PELKHID_API int32_t pelkSim_handleEvent(int32_t index, int32_t *id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_handleEvent(int32_t index, int32_t *id);
 
 /* The number of reply waits that could not be answered, and the time-out in ms that the last
  * of them asked for (0 when none). */
-PELKHID_API int32_t pelkSim_unansweredWaits(void);
-PELKHID_API int32_t pelkSim_lastUnansweredWaitMs(void);
+PELKHID_API int32_t PELKHID_CALL pelkSim_unansweredWaits(void);
+PELKHID_API int32_t PELKHID_CALL pelkSim_lastUnansweredWaitMs(void);
 
 /* A read that only looks at the replies already queued (a time-out of 0) is no wait: it is not
  * counted above. */
@@ -122,39 +122,39 @@ typedef struct pelkSim_BusTime {
 } pelkSim_BusTime;
 
 /* Copies the device's bus time into *out. Returns 0, or -1 for an unknown id or a NULL out. */
-PELKHID_API int32_t pelkSim_busTime(int32_t id, pelkSim_BusTime *out);
+PELKHID_API int32_t PELKHID_CALL pelkSim_busTime(int32_t id, pelkSim_BusTime *out);
 
 /* 1: an unanswerable wait really sleeps its time-out; 0 (default): it returns at once. */
-PELKHID_API void pelkSim_setRealWaits(int32_t on);
+PELKHID_API void PELKHID_CALL pelkSim_setRealWaits(int32_t on);
 
 /* Board settings as the board holds them now (-1 for an unknown id). */
-PELKHID_API int32_t pelkSim_ledByte(int32_t id);
-PELKHID_API int32_t pelkSim_gpioConfiguration(int32_t id, uint8_t out[3]);
-PELKHID_API int32_t pelkSim_gpioValues(int32_t id, uint8_t out[2]);
+PELKHID_API int32_t PELKHID_CALL pelkSim_ledByte(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_gpioConfiguration(int32_t id, uint8_t out[3]);
+PELKHID_API int32_t PELKHID_CALL pelkSim_gpioValues(int32_t id, uint8_t out[2]);
 
 /* Sets what the board reports: firmware version and date, and whether the next SCL toggle
  * reports an SDA error. Return 0/-1. */
-PELKHID_API int32_t pelkSim_setVersion(int32_t id, uint8_t major, uint8_t minor, uint16_t year,
-                                       uint8_t month, uint8_t day);
-PELKHID_API int32_t pelkSim_setSdaError(int32_t id, int32_t on);
+PELKHID_API int32_t PELKHID_CALL pelkSim_setVersion(int32_t id, uint8_t major, uint8_t minor, uint16_t year,
+                                                    uint8_t month, uint8_t day);
+PELKHID_API int32_t PELKHID_CALL pelkSim_setSdaError(int32_t id, int32_t on);
 
 /* The board's next `transfers` I2C transfers, to any address, are not acknowledged (a device
  * that is busy). Returns 0/-1. */
-PELKHID_API int32_t pelkSim_nackI2CTransfers(int32_t id, int32_t transfers);
+PELKHID_API int32_t PELKHID_CALL pelkSim_nackI2CTransfers(int32_t id, int32_t transfers);
 
 /* I2C bus of a board: adds a plain register device (256 registers, all 0) at a 7-bit address,
  * or removes whatever answers there (the calibrator included). Return 0/-1. */
-PELKHID_API int32_t pelkSim_addI2CDevice(int32_t id, uint8_t address7);
-PELKHID_API int32_t pelkSim_removeI2CDevice(int32_t id, uint8_t address7);
+PELKHID_API int32_t PELKHID_CALL pelkSim_addI2CDevice(int32_t id, uint8_t address7);
+PELKHID_API int32_t PELKHID_CALL pelkSim_removeI2CDevice(int32_t id, uint8_t address7);
 
 /* The calibrator at 0x28 of a board: its DAC register, EEPROM and access mode (-1 for none),
  * the number of EEPROM writes so far, and a power cycle (EEPROM loaded into the DAC). */
-PELKHID_API int32_t pelkSim_calibratorDac(int32_t id);
-PELKHID_API int32_t pelkSim_calibratorEeprom(int32_t id);
-PELKHID_API int32_t pelkSim_calibratorMode(int32_t id);
-PELKHID_API int32_t pelkSim_calibratorEepromWrites(int32_t id);
-PELKHID_API int32_t pelkSim_setCalibratorEeprom(int32_t id, uint8_t value);
-PELKHID_API int32_t pelkSim_powerCycleCalibrator(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_calibratorDac(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_calibratorEeprom(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_calibratorMode(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_calibratorEepromWrites(int32_t id);
+PELKHID_API int32_t PELKHID_CALL pelkSim_setCalibratorEeprom(int32_t id, uint8_t value);
+PELKHID_API int32_t PELKHID_CALL pelkSim_powerCycleCalibrator(int32_t id);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,8 @@
 # Checks that the shared library exports exactly the C interface: the 25 bridge functions, the
 # message handler setter and the simulation controls of pelkhid_sim.h, and no other symbol.
 # Usage: cmake -DNM=<nm> -DLIBRARY=<libpelkhid.so> -DSIM_HEADER=<pelkhid_sim.h> -P check_exports.cmake
+#        (for a DLL: -DOBJDUMP=<the target's objdump> -DLIBRARY=<pelkhid.dll>)
+# With -DLIST_TO=<file> it also writes the sorted names there, one a line.
 set(bridge_exports
   pelkHID_connect pelkHID_closeHandles
   pelkHID_doI2CRead pelkHID_doI2CWrite pelkHID_probeI2CAddress pelkHID_toggleSCL
@@ -34,18 +36,32 @@ set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getFirm
 set(expected ${bridge_exports} pelkHID_setMessageHandler ${info_exports} ${sim_exports})
 list(SORT expected)
 
-execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
-                OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
-if(NOT nm_result EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
-string(REPLACE "\n" ";" nm_lines "${nm_output}")
 set(defined)
-foreach(line IN LISTS nm_lines)
-  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] +([^ ]+)$")
-    list(APPEND defined ${CMAKE_MATCH_1})
+if(OBJDUMP)
+  # A DLL: the names of its export table ("[Ordinal/Name Pointer] Table" rows "[  n] name").
+  execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE dump_output RESULT_VARIABLE dump_result)
+  if(NOT dump_result EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}")
   endif()
-endforeach()
+  string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]*\\[[ 0-9]+\\] [^\n]*\n)*)" table "${dump_output}")
+  string(REGEX MATCHALL "\\[[ 0-9]+\\] [^\n]+" rows "${CMAKE_MATCH_1}")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^\\[[ 0-9]+\\] " "" name "${row}")
+    list(APPEND defined ${name})
+  endforeach()
+else()
+  execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
+                  OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
+  if(NOT nm_result EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+  endif()
+  string(REPLACE "\n" ";" nm_lines "${nm_output}")
+  foreach(line IN LISTS nm_lines)
+    if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] +([^ ]+)$")
+      list(APPEND defined ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endif()
 list(SORT defined)
 
 set(missing ${expected})
@@ -54,6 +70,10 @@ set(extra ${defined})
 list(REMOVE_ITEM extra ${expected})
 if(missing OR extra)
   message(FATAL_ERROR "exports differ from the C interface\n  missing: ${missing}\n  extra: ${extra}")
+endif()
+if(LIST_TO)
+  list(JOIN defined "\n" text)
+  file(WRITE "${LIST_TO}" "${text}\n")
 endif()
 list(LENGTH defined defined_count)
 message(STATUS "${defined_count} exports, as the headers declare")

@@ -6,7 +6,7 @@ ScriptedBoxes::ScriptedBoxes() { pelkHID_setMessageHandler(&ScriptedBoxes::handl
 
 ScriptedBoxes::~ScriptedBoxes() { pelkHID_setMessageHandler(nullptr, nullptr); }
 
-std::int32_t ScriptedBoxes::handle(void* context, const char* text, std::int32_t buttons) {
+std::int32_t PELKHID_CALL ScriptedBoxes::handle(void* context, const char* text, std::int32_t buttons) {
     auto* self = static_cast<ScriptedBoxes*>(context);
     self->shown.push_back({text, buttons});
     if (self->onShow) self->onShow(self->shown.size() - 1);

@@ -39,7 +39,7 @@ public:
     std::vector<std::string> texts() const;
 
 private:
-    static std::int32_t handle(void* context, const char* text, std::int32_t buttons);
+    static std::int32_t PELKHID_CALL handle(void* context, const char* text, std::int32_t buttons);
 };
 
 // A report as the test expects it: the given leading bytes, the rest 0.

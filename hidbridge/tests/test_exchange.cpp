@@ -4,6 +4,7 @@
 
 #include "core/board_table.h"
 #include "core/exchange.h"
+#include "env_var.h"
 #include "sim_fixture.h"
 
 using namespace pelkhid;
@@ -148,11 +149,11 @@ TEST_F(Exchange, I2CRepeatStopsWhenTheReconnectFindsNoBoard) {
 TEST_F(Exchange, TraceWritesOneLinePerReport) {
     const std::string path = ::testing::TempDir() + "pelkhid_trace.txt";
     std::remove(path.c_str());
-    setenv("PELKHID_TRACE", path.c_str(), 1);
+    pelkhid_test::setEnv("PELKHID_TRACE", path.c_str());
     connectTo(1);
     Report reply{};
     getCommand(0, kCmdLed, {}, reply);
-    unsetenv("PELKHID_TRACE");
+    pelkhid_test::setEnv("PELKHID_TRACE", nullptr);
     std::FILE* f = std::fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr);
     char line[200];

@@ -17,7 +17,7 @@ constexpr int kRounds = 150;
 
 std::atomic<int> boxesShown{0};
 
-std::int32_t cancelEveryBox(void*, const char*, std::int32_t buttons) {
+std::int32_t PELKHID_CALL cancelEveryBox(void*, const char*, std::int32_t buttons) {
     boxesShown.fetch_add(1);
     return buttons == PELKHID_BUTTONS_RETRY_CANCEL ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
 }

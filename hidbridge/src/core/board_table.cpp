@@ -119,11 +119,6 @@ std::string knownFailureText(const std::vector<KnownFailure>& known) {
 
 }  // namespace
 
-LibraryState& state() {
-    thread_local LibraryState s;
-    return s;
-}
-
 int boardCount() { return static_cast<int>(state().handles.size()); }
 
 bool hidNumberInRange(std::int64_t hidNumber) { return hidNumber >= 0 && hidNumber < boardCount(); }

@@ -33,6 +33,8 @@ struct LibraryState {
     std::uint64_t tableVersion = 0;
 };
 
+// The calling thread's own state, made at its first use and destroyed when the thread ends
+// (library_state_posix.cpp, library_state_windows.cpp).
 LibraryState& state();
 
 // Finds and opens the boards; see pelkHID_connect.

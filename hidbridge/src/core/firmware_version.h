@@ -7,10 +7,8 @@
 
 namespace pelkhid {
 
-// The full name of month 1..12 in the user's language as UTF-8 text. The language is the one
-// the environment gives for dates (LC_ALL, else LC_TIME, else LANG), read without touching the
-// process's own locale; English when that locale is not installed or its names cannot be
-// converted to UTF-8.
+// The full name of month 1..12 in the user's language as UTF-8 text (see localMonthName);
+// English when the system gives no name.
 std::string monthName(int month);
 
 // "Firmware Version <major>.<minor> - <year>/<month name>/<day>" from the reply of the version

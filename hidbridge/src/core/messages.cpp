@@ -1,12 +1,11 @@
 #include "core/messages.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <string>
 
+#include "core/terminal.h"
 #include "pelkhid.h"
 
 namespace pelkhid {
@@ -38,7 +37,7 @@ std::string withPlainNewlines(const std::string& text) {
 int32_t defaultHandler(const std::string& text, int32_t buttons) {
     std::cerr << "pelkhid: " << withPlainNewlines(text) << std::endl;
     const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
-    if (!isatty(STDIN_FILENO)) return retryCancel ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
+    if (!standardInputIsTerminal()) return retryCancel ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
     for (;;) {
         std::cerr << (retryCancel ? "[R]etry or [C]ancel? " : "Press Enter to continue. ") << std::flush;
         std::string line;

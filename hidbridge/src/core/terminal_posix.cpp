@@ -1,0 +1,9 @@
+#include "core/terminal.h"
+
+#include <unistd.h>
+
+namespace pelkhid {
+
+bool standardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+}  // namespace pelkhid
