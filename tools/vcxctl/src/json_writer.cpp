@@ -73,16 +73,22 @@ JsonObject &JsonObject::object(std::string_view key, const JsonObject &value)
 JsonObject &JsonObject::objects(std::string_view key, const std::vector<JsonObject> &values)
 {
     std::string list = "[";
-    for (std::size_t i = 0; i < values.size(); ++i)
-        list += (i ? "," : "") + values[i].str();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            list += ',';
+        list += values[i].str();
+    }
     return raw(key, list + "]");
 }
 
 JsonObject &JsonObject::integers(std::string_view key, const std::vector<int> &values)
 {
     std::string list = "[";
-    for (std::size_t i = 0; i < values.size(); ++i)
-        list += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            list += ',';
+        list += std::to_string(values[i]);
+    }
     return raw(key, list + "]");
 }
 

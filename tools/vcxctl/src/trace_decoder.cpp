@@ -51,7 +51,9 @@ std::string bytesText(const Report &r, std::size_t from, std::size_t count)
     for (std::size_t i = from; i < from + count && i < r.size(); ++i) {
         char buffer[4];
         std::snprintf(buffer, sizeof buffer, "%02x", r[i]);
-        out += (out.empty() ? "" : " ") + std::string(buffer);
+        if (!out.empty())
+            out += ' ';
+        out += buffer;
     }
     return out.empty() ? "(none)" : out;
 }

@@ -44,8 +44,10 @@ ToolProcess::~ToolProcess()
 std::string ToolProcess::commandLine(const std::vector<std::string> &args) const
 {
     std::string line = quoted(VCXCTL_PATH) + " --trace " + quoted(tracePath().string());
-    for (const std::string &arg : args)
-        line += " " + quoted(arg);
+    for (const std::string &arg : args) {
+        line += ' ';
+        line += quoted(arg);
+    }
     return line;
 }
 
