@@ -15,25 +15,33 @@ using namespace pelkhid;
 
 namespace {
 
-std::int32_t answerCancel(void*, const char*, std::int32_t) { return PELKHID_ANSWER_CANCEL; }
+std::int32_t answerCancel(void *, const char *, std::int32_t)
+{
+    return PELKHID_ANSWER_CANCEL;
+}
 
 // The simulated board records every request; forgetting them now and then keeps the record's
 // growth out of the figures.
-void trimRecord(benchmark::State& st, std::int64_t& n) {
-    if (++n % 4096 != 0) return;
+void trimRecord(benchmark::State &st, std::int64_t &n)
+{
+    if (++n % 4096 != 0)
+        return;
     st.PauseTiming();
     pelkSim_clearLog();
     st.ResumeTiming();
 }
 
-void connectOneBoard() {
+void connectOneBoard()
+{
     pelkHID_setMessageHandler(&answerCancel, nullptr);
     pelkSim_reset(1);
-    if (pelkHID_connect() != 1) std::abort();
+    if (pelkHID_connect() != 1)
+        std::abort();
 }
 
 // A raw request and reply on the simulated transport, without the library's exchange.
-void RawWriteRead(benchmark::State& st) {
+void RawWriteRead(benchmark::State &st)
+{
     pelkSim_reset(1);
     OpenResult opened = simBackend().open(simBackend().enumerate().at(0).path);
     Report request{};
@@ -54,7 +62,8 @@ BENCHMARK(RawWriteRead);
 
 // One try of the drain on an empty input queue: the simulated board answers "nothing waiting" at
 // once; on real hardware this is the fixed 1 ms wait.
-void DrainTry(benchmark::State& st) {
+void DrainTry(benchmark::State &st)
+{
     connectOneBoard();
     selectBoard(0);
     Report buffer{};
@@ -69,7 +78,8 @@ void DrainTry(benchmark::State& st) {
 BENCHMARK(DrainTry);
 
 // A get command exchange: select, drain, request, reply.
-void CommandExchange(benchmark::State& st) {
+void CommandExchange(benchmark::State &st)
+{
     connectOneBoard();
     Report reply{};
     std::int64_t n = 0;
@@ -83,7 +93,8 @@ void CommandExchange(benchmark::State& st) {
 BENCHMARK(CommandExchange);
 
 // An I2C exchange: a two-byte write to the calibrator (request, reply, status check).
-void I2CExchange(benchmark::State& st) {
+void I2CExchange(benchmark::State &st)
+{
     connectOneBoard();
     const std::uint8_t data[] = {vcx5120a::kControlRegister, static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly)};
     Report reply{};

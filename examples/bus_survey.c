@@ -15,21 +15,25 @@
 #include "vcx5120a/registers.h"
 
 /* Prints every message of the library. Nobody is there to retry, so Retry/Cancel is cancelled. */
-static int32_t PELKHID_CALL printMessage(void *context, const char *text, int32_t buttons) {
+static int32_t PELKHID_CALL printMessage(void *context, const char *text, int32_t buttons)
+{
     FILE *out = (FILE *)context;
     for (const char *c = text; *c != '\0'; ++c) {
-        if (*c != '\r') fputc(*c, out);
+        if (*c != '\r')
+            fputc(*c, out);
     }
     fputc('\n', out);
     return buttons == PELKHID_BUTTONS_RETRY_CANCEL ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
 }
 
-int main(void) {
+int main(void)
+{
     pelkHID_setMessageHandler(printMessage, stdout);
 
     const int16_t boards = pelkHID_connect();
     printf("bridge boards: %d\n", boards);
-    if (boards < 1) return 1;
+    if (boards < 1)
+        return 1;
 
     const int16_t board = 0;
     pelkHID_showVersion(&board);
@@ -38,7 +42,8 @@ int main(void) {
     for (unsigned a = 0; a <= 127; ++a) {
         const uint8_t address = (uint8_t)a;
         const uint8_t reg = 0;
-        if (pelkHID_probeI2CAddress(&address, &board, &reg) == 0) printf(" 0x%02x", a);
+        if (pelkHID_probeI2CAddress(&address, &board, &reg) == 0)
+            printf(" 0x%02x", a);
     }
     printf("\n");
 

@@ -19,38 +19,49 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
 }
 
-bool looksNonFinite(const QString& text) {
+bool looksNonFinite(const QString &text)
+{
     return text.contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
            text.contains(QLatin1String("inf"), Qt::CaseInsensitive);
 }
 
 // Takes texts separated by 0x00 bytes from the input.
-QString nextText(const std::uint8_t*& p, const std::uint8_t* end) {
-    const std::uint8_t* start = p;
-    while (p < end && *p != 0) ++p;
-    QString text = QString::fromUtf8(reinterpret_cast<const char*>(start), static_cast<int>(p - start));
-    if (p < end) ++p;
+QString nextText(const std::uint8_t *&p, const std::uint8_t *end)
+{
+    const std::uint8_t *start = p;
+    while (p < end && *p != 0)
+        ++p;
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(start), static_cast<int>(p - start));
+    if (p < end)
+        ++p;
     return text.left(40);
 }
 
 // A box's text as the calculator reads it: nothing when it is empty or holds no number.
-std::optional<double> boxValue(const QString& text) {
-    if (modGeneric::numberIsNotValid(text)) return std::nullopt;
+std::optional<double> boxValue(const QString &text)
+{
+    if (modGeneric::numberIsNotValid(text))
+        return std::nullopt;
     return modGeneric::readDecimal(text);
 }
 
-void checkShown(const QString& text) {
+void checkShown(const QString &text)
+{
     check(!looksNonFinite(text));
 }
 
 // A value put back into its box reads back as the value the model went on with.
-void checkAdjustments(const std::vector<vcx5120a::InputAdjustment>& adjustments) {
-    for (const vcx5120a::InputAdjustment& adjustment : adjustments) {
-        if (!adjustment.input) continue;
+void checkAdjustments(const std::vector<vcx5120a::InputAdjustment> &adjustments)
+{
+    for (const vcx5120a::InputAdjustment &adjustment : adjustments) {
+        if (!adjustment.input)
+            continue;
         const QString text = calculatorMath::formatShortest(adjustment.value);
         check(!modGeneric::numberIsNotValid(text));
         check(modGeneric::readDecimal(text) == adjustment.value);
@@ -59,15 +70,18 @@ void checkAdjustments(const std::vector<vcx5120a::InputAdjustment>& adjustments)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
     const auto mode = (data[0] & 1) != 0 ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
     // Codes beyond the mode's range too: the model clamps them, as the pointer does.
     const int code = data[1];
-    const std::uint8_t* p = data + 2;
-    const std::uint8_t* end = data + size;
+    const std::uint8_t *p = data + 2;
+    const std::uint8_t *end = data + size;
     std::optional<double> values[6];
-    for (std::optional<double>& value : values) value = boxValue(nextText(p, end));
+    for (std::optional<double> &value : values)
+        value = boxValue(nextText(p, end));
 
     const int k = vcx5120a::stepsBelowTop(code, mode);
     check(k >= 0 && k <= vcx5120a::topCode(mode));
@@ -90,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkShown(calculatorMath::formatOhms(resistors.result.r1));
     checkShown(calculatorMath::formatOhms(resistors.result.r2));
     // A resistor without a finite value is always marked.
-    if (!std::isfinite(resistors.result.r1)) check(resistors.r1OutOfLimits);
-    if (!std::isfinite(resistors.result.r2)) check(resistors.r2OutOfLimits);
+    if (!std::isfinite(resistors.result.r1))
+        check(resistors.r1OutOfLimits);
+    if (!std::isfinite(resistors.result.r2))
+        check(resistors.r2OutOfLimits);
     return 0;
 }

@@ -13,25 +13,33 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
 }
 
-bool keyPassesHex(int16_t key) {
+bool keyPassesHex(int16_t key)
+{
     return key == 0 || key == 8 || key == 13 || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
 }
 
-bool keyPassesDecimal(int16_t key) { return key == 0 || key == 8 || key == 13 || (key >= '0' && key <= '9'); }
+bool keyPassesDecimal(int16_t key)
+{
+    return key == 0 || key == 8 || key == 13 || (key >= '0' && key <= '9');
+}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 4) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 4)
+        return 0;
     int16_t value = 0;
     std::memcpy(&value, data, 2);
     const uint8_t width = data[2];
     const uint8_t byte = data[3];
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 4), static_cast<int>(size - 4));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 4), static_cast<int>(size - 4));
 
     // Readings: defined for every text.
     const double decimal = modGeneric::readDecimal(text);
@@ -41,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)modGeneric::integerPart(decimal);
 
     // A text that passes the numeric test converts to a finite number.
-    if (!modGeneric::numberIsNotValid(text)) check(std::isfinite(decimal));
+    if (!modGeneric::numberIsNotValid(text))
+        check(std::isfinite(decimal));
 
     // A code read for a register write always lies in the mode's range.
     for (int maxCode : {127, 255}) {
@@ -52,16 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int boxed = modGeneric::boxCode(text, inHex, maxCode);
             check(boxed >= 0 && boxed <= maxCode);
             const int32_t magnitude = modGeneric::readHexMagnitude(text);
-            if (inHex) check(boxed == (magnitude >= maxCode ? maxCode : magnitude));
+            if (inHex)
+                check(boxed == (magnitude >= maxCode ? maxCode : magnitude));
         }
     }
     check(modGeneric::readHexMagnitude(text) >= 0);
 
     // Formatting and reading back: every code of the range survives the round trip.
     const QString formatted = modGeneric::formatHexCode(value, width);
-    if (width == 8 && value >= 0 && value <= 255) check(modGeneric::readHex(formatted) == value);
-    if (width == 10 && value >= 0 && value <= 1023) check(modGeneric::readHex(formatted) == value);
-    if (width != 8 && width != 10) check(formatted.isEmpty());
+    if (width == 8 && value >= 0 && value <= 255)
+        check(modGeneric::readHex(formatted) == value);
+    if (width == 10 && value >= 0 && value <= 1023)
+        check(modGeneric::readHex(formatted) == value);
+    if (width != 8 && width != 10)
+        check(formatted.isEmpty());
 
     // Key filters let only their characters through.
     int16_t hexKey = value;

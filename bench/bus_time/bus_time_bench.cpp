@@ -57,8 +57,8 @@ void measure(benchmark::State &state, const std::function<void()> &operation, co
     const auto n = static_cast<double>(state.iterations());
     const double frames = static_cast<double>(after.frames - before.frames) / n;
     const double floor = static_cast<double>(after.requests - before.requests + after.replies - before.replies) / n;
-    const double waits = (static_cast<double>(after.waitedMs - before.waitedMs) +
-                          static_cast<double>(programWaitMs - waitsBefore)) / n;
+    const double waits =
+        (static_cast<double>(after.waitedMs - before.waitedMs) + static_cast<double>(programWaitMs - waitsBefore)) / n;
     state.counters["frames"] = frames;
     state.counters["floor"] = floor;
     state.counters["waits_ms"] = waits;
@@ -100,21 +100,24 @@ struct ProgramWindow {
 void ProgramLiveSet(benchmark::State &state)
 {
     ProgramWindow w;
-    measure(state, [&] { w.window->writeDcpRegister(); }, w.sleptMs);
+    measure(
+        state, [&] { w.window->writeDcpRegister(); }, w.sleptMs);
 }
 BENCHMARK(ProgramLiveSet);
 
 void ProgramStore(benchmark::State &state)
 {
     ProgramWindow w;
-    measure(state, [&] { QTest::mouseClick(w.window->cmdWrite, Qt::LeftButton); }, w.sleptMs);
+    measure(
+        state, [&] { QTest::mouseClick(w.window->cmdWrite, Qt::LeftButton); }, w.sleptMs);
 }
 BENCHMARK(ProgramStore);
 
 void ProgramRead(benchmark::State &state)
 {
     ProgramWindow w;
-    measure(state, [&] { QTest::mouseClick(w.window->cmdRead, Qt::LeftButton); }, w.sleptMs);
+    measure(
+        state, [&] { QTest::mouseClick(w.window->cmdRead, Qt::LeftButton); }, w.sleptMs);
 }
 BENCHMARK(ProgramRead);
 
@@ -122,10 +125,13 @@ void ProgramKeyStep(benchmark::State &state)
 {
     ProgramWindow w;
     bool up = true;
-    measure(state, [&] {
-        QTest::keyClick(w.window->txtTest[0], up ? Qt::Key_Up : Qt::Key_Down);
-        up = !up;
-    }, w.sleptMs);
+    measure(
+        state,
+        [&] {
+            QTest::keyClick(w.window->txtTest[0], up ? Qt::Key_Up : Qt::Key_Down);
+            up = !up;
+        },
+        w.sleptMs);
 }
 BENCHMARK(ProgramKeyStep);
 
@@ -137,21 +143,32 @@ void vcxctlCommand(benchmark::State &state, std::vector<std::string> args, unsig
     unsigned long pauses = 0;
     std::ostringstream out, err;
     vcxctl::Console console{out, err, {}};
-    measure(state, [&] {
-        if (vcxctl::run(args, console) != 0)
-            state.SkipWithError("the command failed");
-        pauses += pauseMs;
-        out.str({});
-        err.str({});
-    }, pauses);
+    measure(
+        state,
+        [&] {
+            if (vcxctl::run(args, console) != 0)
+                state.SkipWithError("the command failed");
+            pauses += pauseMs;
+            out.str({});
+            err.str({});
+        },
+        pauses);
 }
 
-void VcxctlSet(benchmark::State &state) { vcxctlCommand(state, {"set", "128"}, 0); }
+void VcxctlSet(benchmark::State &state)
+{
+    vcxctlCommand(state, {"set", "128"}, 0);
+}
 BENCHMARK(VcxctlSet);
-void VcxctlStore(benchmark::State &state) { vcxctlCommand(state, {"store", "-y", "128"},
-                  static_cast<unsigned long>(vcx5120a::kEepromProgrammingTime.count())); }
+void VcxctlStore(benchmark::State &state)
+{
+    vcxctlCommand(state, {"store", "-y", "128"}, static_cast<unsigned long>(vcx5120a::kEepromProgrammingTime.count()));
+}
 BENCHMARK(VcxctlStore)->Iterations(20);
-void VcxctlGet(benchmark::State &state) { vcxctlCommand(state, {"get"}, 0); }
+void VcxctlGet(benchmark::State &state)
+{
+    vcxctlCommand(state, {"get"}, 0);
+}
 BENCHMARK(VcxctlGet);
 
-} // namespace
+}  // namespace

@@ -115,4 +115,4 @@ void BM_KeyStepWithSleep(benchmark::State &state)
 }
 BENCHMARK(BM_KeyStepWithSleep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-} // namespace
+}  // namespace

@@ -16,9 +16,7 @@ constexpr std::int16_t kTransferDone = 0;
 
 }  // namespace
 
-PelkhidI2cPort::PelkhidI2cPort(std::int16_t board, MessageCapture &capture) : board_(board), capture_(capture)
-{
-}
+PelkhidI2cPort::PelkhidI2cPort(std::int16_t board, MessageCapture &capture) : board_(board), capture_(capture) {}
 
 vcx5120a::I2cStatus PelkhidI2cPort::outcome(std::int16_t result)
 {
@@ -38,8 +36,7 @@ vcx5120a::I2cStatus PelkhidI2cPort::write(std::uint8_t address, std::span<const 
     data.count = count;
     std::copy(bytes.begin(), bytes.end(), data.data);
     pelkHID_ByteArray registers{};
-    return outcome(
-        pelkHID_doI2CWrite(&address, &kNoRegisterPhase, &count, &data, &registers, &board_, &kNotSilent));
+    return outcome(pelkHID_doI2CWrite(&address, &kNoRegisterPhase, &count, &data, &registers, &board_, &kNotSilent));
 }
 
 vcx5120a::I2cStatus PelkhidI2cPort::read(std::uint8_t address, std::span<std::uint8_t> into)

@@ -58,7 +58,7 @@ TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
     vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
     ASSERT_TRUE(calibrator.writeDac(0x81, vcx5120a::BitMode::eightBit).ok());
     EXPECT_EQ(requestsOf(1), (std::vector<Report>{reportOf({1, 6, 0x50, 2, 0, 0x02, 0x80}),
-                                                 reportOf({1, 6, 0x50, 2, 0, 0x00, 0xC0})}));
+                                                  reportOf({1, 6, 0x50, 2, 0, 0x00, 0xC0})}));
     EXPECT_EQ(pelkSim_calibratorDac(1), 0xC0);
     EXPECT_EQ(pelkSim_calibratorEepromWrites(1), 0);
     EXPECT_TRUE(requestsOf(0).empty());

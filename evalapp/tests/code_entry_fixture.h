@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 #include <ostream>
 #include <vector>
 
@@ -120,7 +119,7 @@ protected:
     // in the current mode and base, then forgets the traffic.
     void holdCode(int eightBitValue)
     {
-        w->cmdConnect->setFocus(Qt::OtherFocusReason); // neither a code box nor the slider
+        w->cmdConnect->setFocus(Qt::OtherFocusReason);  // neither a code box nor the slider
         w->vscTest[0]->setValue(eightBitValue);
         settle();
     }
@@ -162,7 +161,7 @@ private:
         QTimer::singleShot(100, box, [box, keys]() mutable {
             const Qt::Key key = keys.front();
             keys.erase(keys.begin());
-            typeLater(box, keys); // due while this key's own pause runs
+            typeLater(box, keys);  // due while this key's own pause runs
             QTest::keyClick(box, key);
         });
     }

@@ -49,4 +49,4 @@ TEST_F(BoardWatch, UnplugTurnsConnectRedAndAReplugReconnectsWithoutABox)
     EXPECT_TRUE(requestsOf(0).empty());
 }
 
-} // namespace
+}  // namespace

@@ -40,11 +40,11 @@ TEST(CalculatorMath, ModeConstants)
 struct RangeCase {
     BitMode mode;
     int code;
-    const char* iout;
-    const char* vrset;
-    const char* vout;
-    const char* voutMax;
-    const char* voutMin;
+    const char *iout;
+    const char *vrset;
+    const char *vout;
+    const char *voutMax;
+    const char *voutMin;
     int16_t offset;
 };
 
@@ -58,9 +58,10 @@ TEST(CalculatorMath, RangeFromInitialResistors)
         {BitMode::sevenBit, 64, "0.01969", "0.1969", "3.9198", "4.9259", "2.8976", 949},
         {BitMode::sevenBit, 127, "0.00000", "0.0000", "4.9259", "4.9259", "2.8976", 0},
     };
-    for (const RangeCase& c : cases) {
+    for (const RangeCase &c : cases) {
         const RangeResult r = rangeFromResistors(initialAvdd, initialRset, initialR1, initialR2, c.code, c.mode);
-        const auto label = testing::Message() << (c.mode == BitMode::eightBit ? "8-bit" : "7-bit") << " code " << c.code;
+        const auto label = testing::Message()
+                           << (c.mode == BitMode::eightBit ? "8-bit" : "7-bit") << " code " << c.code;
         EXPECT_EQ(formatMilliamps(r.current.milliamps), c.iout) << label;
         EXPECT_EQ(formatVolts(r.current.vrset), c.vrset) << label;
         EXPECT_EQ(formatVolts(r.vout), c.vout) << label;
@@ -94,9 +95,9 @@ TEST(CalculatorMath, VoutSpansTheRange)
 struct ResistorCase {
     BitMode mode;
     int code;
-    const char* r1;
-    const char* r2;
-    const char* vout;
+    const char *r1;
+    const char *r2;
+    const char *vout;
 };
 
 TEST(CalculatorMath, ResistorsFromRange)
@@ -108,9 +109,10 @@ TEST(CalculatorMath, ResistorsFromRange)
         {BitMode::sevenBit, 0, "80629.9", "134383.2", "3.0000"},
         {BitMode::sevenBit, 127, "80629.9", "134383.2", "5.0000"},
     };
-    for (const ResistorCase& c : cases) {
+    for (const ResistorCase &c : cases) {
         const ResistorResult r = resistorsFromRange(initialAvdd, initialRset, 5.0, 3.0, c.code, c.mode);
-        const auto label = testing::Message() << (c.mode == BitMode::eightBit ? "8-bit" : "7-bit") << " code " << c.code;
+        const auto label = testing::Message()
+                           << (c.mode == BitMode::eightBit ? "8-bit" : "7-bit") << " code " << c.code;
         EXPECT_EQ(formatOhms(r.r1), c.r1) << label;
         EXPECT_EQ(formatOhms(r.r2), c.r2) << label;
         EXPECT_EQ(formatVolts(r.vout), c.vout) << label;
@@ -216,15 +218,27 @@ TEST(CalculatorMath, FixedPointTexts)
     struct Case {
         double value;
         int decimals;
-        const char* text;
+        const char *text;
     };
     const std::vector<Case> cases = {
-        {0.0398437, 5, "0.03984"}, {-1.5, 4, "-1.5000"}, {0.5, 1, "0.5"},      {12345.678, 1, "12345.7"},
-        {0.0, 4, "0.0000"},        {-0.0, 4, "0.0000"},  {-0.00001, 4, "0.0000"}, {-0.04, 1, "0.0"},
-        {-0.06, 1, "-0.1"},        {0.125, 2, "0.13"},   {-0.125, 2, "-0.13"},   {0.4, 0, "0"},
-        {1e20, 1, "100000000000000000000.0"}, {inf, 4, "---"}, {-inf, 1, "---"}, {std::nan(""), 5, "---"},
+        {0.0398437, 5, "0.03984"},
+        {-1.5, 4, "-1.5000"},
+        {0.5, 1, "0.5"},
+        {12345.678, 1, "12345.7"},
+        {0.0, 4, "0.0000"},
+        {-0.0, 4, "0.0000"},
+        {-0.00001, 4, "0.0000"},
+        {-0.04, 1, "0.0"},
+        {-0.06, 1, "-0.1"},
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {0.4, 0, "0"},
+        {1e20, 1, "100000000000000000000.0"},
+        {inf, 4, "---"},
+        {-inf, 1, "---"},
+        {std::nan(""), 5, "---"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
     }
     EXPECT_EQ(formatMilliamps(0.0), "0.00000");
@@ -236,13 +250,20 @@ TEST(CalculatorMath, ShortestPlainForm)
 {
     struct Case {
         double value;
-        const char* text;
+        const char *text;
     };
     const std::vector<Case> cases = {
-        {8.0, "8"}, {8.5, "8.5"}, {0.1, "0.1"}, {18.0, "18"}, {-5.0, "-5"}, {-0.0, "0"},
-        {1e21, "1000000000000000000000"}, {1e-7, "0.0000001"}, {4.9259, "4.9259"},
+        {8.0, "8"},
+        {8.5, "8.5"},
+        {0.1, "0.1"},
+        {18.0, "18"},
+        {-5.0, "-5"},
+        {-0.0, "0"},
+        {1e21, "1000000000000000000000"},
+        {1e-7, "0.0000001"},
+        {4.9259, "4.9259"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const QString text = formatShortest(c.value);
         EXPECT_EQ(text, c.text);
         EXPECT_FALSE(modGeneric::numberIsNotValid(text)) << c.text;

@@ -79,7 +79,7 @@ protected:
     void holdCode(int code)
     {
         holdCodeText(w->state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(code), 8)
-                                              : QString::number(code));
+                                           : QString::number(code));
     }
 
     void run(Computation computation)
@@ -167,10 +167,10 @@ TEST_F(CalculatorPanelTest, RangeAtCodesOfBothModesAndBases)
         {true, false, 100, "100", "0.00844", "0.0844", "4.4947", "4.9259", "2.8976", 407},
     };
     for (const CodeCase &c : cases) {
-        const auto label = testing::Message() << (c.sevenBit ? "7-bit " : "8-bit ") << (c.hex ? "hex " : "dec ")
-                                              << c.code;
+        const auto label = testing::Message()
+                           << (c.sevenBit ? "7-bit " : "8-bit ") << (c.hex ? "hex " : "dec ") << c.code;
         {
-            QSignalBlocker quiet(w->chkUse7bit); // the mode only, no mode switch of the code entry
+            QSignalBlocker quiet(w->chkUse7bit);  // the mode only, no mode switch of the code entry
             w->chkUse7bit->setChecked(c.sevenBit);
         }
         w->state.displayInHex = c.hex;
@@ -296,49 +296,83 @@ TEST_F(CalculatorPanelTest, EmptyVoutMaxTakesTheSupply)
 struct MessageCase {
     const char *name;
     Computation computation;
-    std::vector<std::pair<QLineEdit *frmMain::*, const char *>> inputs;
+    std::vector<std::pair<QLineEdit * frmMain::*, const char *>> inputs;
     std::vector<QString> messages;
-    std::vector<std::pair<QLineEdit *frmMain::*, const char *>> after;
+    std::vector<std::pair<QLineEdit * frmMain::*, const char *>> after;
 };
 
 TEST_F(CalculatorPanelTest, MessagesComeInOrderAndTheirRepairsHold)
 {
     using F = frmMain;
     const std::vector<MessageCase> cases{
-        {"range, AVDD 0", Computation::range, {{&F::txtAVDD, "0"}}, {avddMessage},
+        {"range, AVDD 0",
+         Computation::range,
+         {{&F::txtAVDD, "0"}},
+         {avddMessage},
          {{&F::txtAVDD, "8"}, {&F::txtVOUT, "2.8897"}}},
-        {"range, AVDD -5", Computation::range, {{&F::txtAVDD, "-5"}}, {avddMessage},
+        {"range, AVDD -5",
+         Computation::range,
+         {{&F::txtAVDD, "-5"}},
+         {avddMessage},
          {{&F::txtAVDD, "8"}, {&F::txtVoutMax, "4.9259"}}},
-        {"range, RSET 0", Computation::range, {{&F::txtRSET, "0"}}, {rsetMessage},
+        {"range, RSET 0",
+         Computation::range,
+         {{&F::txtRSET, "0"}},
+         {rsetMessage},
          {{&F::txtRSET, "10000"}, {&F::txtIOUT, "0.03984"}}},
-        {"range, AVDD then RSET", Computation::range, {{&F::txtAVDD, "-1"}, {&F::txtRSET, "-10"}},
-         {avddMessage, rsetMessage}, {{&F::txtAVDD, "8"}, {&F::txtRSET, "10000"}, {&F::txtVOUT, "2.8897"}}},
-        {"range, negative R1 + R2", Computation::range, {{&F::txtR1, "-200000"}, {&F::txtR2, "133000"}},
+        {"range, AVDD then RSET",
+         Computation::range,
+         {{&F::txtAVDD, "-1"}, {&F::txtRSET, "-10"}},
+         {avddMessage, rsetMessage},
+         {{&F::txtAVDD, "8"}, {&F::txtRSET, "10000"}, {&F::txtVOUT, "2.8897"}}},
+        {"range, negative R1 + R2",
+         Computation::range,
+         {{&F::txtR1, "-200000"}, {&F::txtR2, "133000"}},
          {sumMessage},
-         {{&F::txtR1, "-200000"}, {&F::txtVOUT, "-31.6992"}, {&F::txtVoutMax, "-15.8806"},
+         {{&F::txtR1, "-200000"},
+          {&F::txtVOUT, "-31.6992"},
+          {&F::txtVoutMax, "-15.8806"},
           {&F::txtVOutMin, "-31.6992"}}},
-        {"resistors, AVDD 0", Computation::resistors,
-         {{&F::txtAVDD, "0"}, {&F::txtVoutMax, "5"}, {&F::txtVOutMin, "3"}}, {avddMessage},
+        {"resistors, AVDD 0",
+         Computation::resistors,
+         {{&F::txtAVDD, "0"}, {&F::txtVoutMax, "5"}, {&F::txtVOutMin, "3"}},
+         {avddMessage},
          {{&F::txtAVDD, "8"}, {&F::txtR1, "80313.7"}, {&F::txtR2, "133856.2"}}},
-        {"resistors, VOUTmax above AVDD", Computation::resistors, {{&F::txtVoutMax, "9"}, {&F::txtVOutMin, "3"}},
-         {exceedMessage}, {{&F::txtVoutMax, "8"}, {&F::txtVOutMin, "3"}, {&F::txtR2, "---"}}},
-        {"resistors, VOUTmax equal to AVDD", Computation::resistors, {{&F::txtVoutMax, "8"}, {&F::txtVOutMin, "3"}},
-         {}, {{&F::txtVoutMax, "8"}, {&F::txtR2, "---"}}},
-        {"resistors, VOUTmin equal to VOUTmax", Computation::resistors,
-         {{&F::txtVoutMax, "4"}, {&F::txtVOutMin, "4"}}, {orderMessage},
-         {{&F::txtVoutMax, "8"}, {&F::txtVOutMin, "0"}, {&F::txtR1, "200784.3"}, {&F::txtR2, "---"},
+        {"resistors, VOUTmax above AVDD",
+         Computation::resistors,
+         {{&F::txtVoutMax, "9"}, {&F::txtVOutMin, "3"}},
+         {exceedMessage},
+         {{&F::txtVoutMax, "8"}, {&F::txtVOutMin, "3"}, {&F::txtR2, "---"}}},
+        {"resistors, VOUTmax equal to AVDD",
+         Computation::resistors,
+         {{&F::txtVoutMax, "8"}, {&F::txtVOutMin, "3"}},
+         {},
+         {{&F::txtVoutMax, "8"}, {&F::txtR2, "---"}}},
+        {"resistors, VOUTmin equal to VOUTmax",
+         Computation::resistors,
+         {{&F::txtVoutMax, "4"}, {&F::txtVOutMin, "4"}},
+         {orderMessage},
+         {{&F::txtVoutMax, "8"},
+          {&F::txtVOutMin, "0"},
+          {&F::txtR1, "200784.3"},
+          {&F::txtR2, "---"},
           {&F::txtVOUT, "---"}}},
-        {"resistors, RSET 0", Computation::resistors,
-         {{&F::txtRSET, "0"}, {&F::txtVoutMax, "5"}, {&F::txtVOutMin, "3"}}, {rsetMessage},
+        {"resistors, RSET 0",
+         Computation::resistors,
+         {{&F::txtRSET, "0"}, {&F::txtVoutMax, "5"}, {&F::txtVOutMin, "3"}},
+         {rsetMessage},
          {{&F::txtRSET, "10000"}, {&F::txtR1, "80313.7"}}},
         // Every check at once: AVDD, then the two range checks, then RSET.
-        {"resistors, all four", Computation::resistors,
+        {"resistors, all four",
+         Computation::resistors,
          {{&F::txtAVDD, "-1"}, {&F::txtRSET, "0"}, {&F::txtVoutMax, "9"}, {&F::txtVOutMin, "9"}},
          {avddMessage, exceedMessage, orderMessage, rsetMessage},
          {{&F::txtAVDD, "8"}, {&F::txtRSET, "10000"}, {&F::txtVoutMax, "8"}, {&F::txtVOutMin, "0"}}},
         // An empty VOUTmax takes AVDD as read before AVDD's own check: -1, below VOUTmin.
-        {"resistors, empty VOUTmax with AVDD -1", Computation::resistors,
-         {{&F::txtAVDD, "-1"}, {&F::txtVoutMax, ""}, {&F::txtVOutMin, "2"}}, {avddMessage, orderMessage},
+        {"resistors, empty VOUTmax with AVDD -1",
+         Computation::resistors,
+         {{&F::txtAVDD, "-1"}, {&F::txtVoutMax, ""}, {&F::txtVOutMin, "2"}},
+         {avddMessage, orderMessage},
          {{&F::txtAVDD, "8"}, {&F::txtVoutMax, "8"}, {&F::txtVOutMin, "0"}}},
     };
     for (const MessageCase &c : cases) {
@@ -354,7 +388,7 @@ TEST_F(CalculatorPanelTest, MessagesComeInOrderAndTheirRepairsHold)
         for (const MessageBoxRequest &box : boxes().shown) {
             EXPECT_EQ(box.buttons, MessageButtons::Ok) << c.name;
             EXPECT_EQ(box.icon, MessageIcon::None) << c.name;
-            EXPECT_TRUE(box.title.isEmpty()) << c.name; // the program's title
+            EXPECT_TRUE(box.title.isEmpty()) << c.name;  // the program's title
         }
         for (const auto &[box, text] : c.after)
             EXPECT_EQ(((*w).*box)->text(), text) << c.name << ": " << ((*w).*box)->objectName().toStdString();
@@ -407,7 +441,7 @@ TEST_F(CalculatorPanelTest, ZeroResistorSumShowsDashesAndStaysUsable)
     w->txtR2->setText(QStringLiteral("0"));
     w->updateRangeFromResistors();
     EXPECT_EQ(messages(), std::vector<QString>{sumMessage});
-    EXPECT_EQ(w->txtIOUT->text(), "0.03984"); // independent of the divider
+    EXPECT_EQ(w->txtIOUT->text(), "0.03984");  // independent of the divider
     EXPECT_EQ(w->txtVOUT->text(), "---");
     EXPECT_EQ(w->txtVoutMax->text(), "---");
     EXPECT_EQ(w->txtVOutMin->text(), "---");
@@ -471,7 +505,7 @@ TEST_F(CalculatorPanelTest, PointIsTheDecimalSeparatorInAnyLocale)
     w->txtAVDD->setText(QStringLiteral("8,5"));
     w->txtRSET->setText(QStringLiteral("1.0e4"));
     w->updateRangeFromResistors();
-    EXPECT_EQ(w->txtAVDD->text(), "8"); // a comma text is no number
+    EXPECT_EQ(w->txtAVDD->text(), "8");  // a comma text is no number
     EXPECT_EQ(w->txtIOUT->text(), "0.03984");
     EXPECT_EQ(w->txtVOUT->text(), "2.8897");
 
@@ -536,18 +570,18 @@ TEST_F(CalculatorPanelTest, FocusChangesThatAreNoMoveToAnotherControlRunNothing)
 
 struct QuestionCase {
     QLineEdit *frmMain::*box;
-    const char *plain;   // the box's value
-    const char *retyped; // the same value as the user retypes it
+    const char *plain;    // the box's value
+    const char *retyped;  // the same value as the user retypes it
     const char *title;
-    std::optional<MessageAnswer> answer; // nullopt: Enter, the default button
+    std::optional<MessageAnswer> answer;  // nullopt: Enter, the default button
     Computation expected;
 };
 
 TEST_F(CalculatorPanelTest, LeavingRsetOrAvddAsksWhichSideFollows)
 {
     const std::vector<QuestionCase> cases{
-        {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?",
-         MessageAnswer::Yes, Computation::range},
+        {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
+         Computation::range},
         {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?", std::nullopt,
          Computation::resistors},
         {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
@@ -595,8 +629,8 @@ TEST_F(CalculatorPanelTest, LeavingUntouchedBoxesChangesNothing)
 {
     const auto texts = [this] {
         std::vector<QString> all;
-        for (const QLineEdit *box : {w->txtAVDD, w->txtRSET, w->txtR1, w->txtR2, w->txtIOUT, w->txtVRSET,
-                                     w->txtDVR, w->txtVoutMax, w->txtVOUT, w->txtVOutMin})
+        for (const QLineEdit *box : {w->txtAVDD, w->txtRSET, w->txtR1, w->txtR2, w->txtIOUT, w->txtVRSET, w->txtDVR,
+                                     w->txtVoutMax, w->txtVOUT, w->txtVOutMin})
             all.push_back(box->text());
         return all;
     };
@@ -606,7 +640,7 @@ TEST_F(CalculatorPanelTest, LeavingUntouchedBoxesChangesNothing)
     w->txtAVDD->setFocus(Qt::MouseFocusReason);
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::mouseClick(w->cmdCalculate, Qt::LeftButton); // the range again, from unchanged resistors
+    QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);  // the range again, from unchanged resistors
 
     EXPECT_EQ(w->txtR1->text(), "83000");
     EXPECT_EQ(w->txtR2->text(), "133000");

@@ -46,7 +46,7 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == text; }, 3000))
             << "box shows " << box->text().toStdString() << ", expected " << text.toStdString();
-        QTest::qWait(700); // any pause still running ends
+        QTest::qWait(700);  // any pause still running ends
     }
 };
 
@@ -166,4 +166,4 @@ TEST_F(CodeBoxPaste, DropsAreRefusedAndUndoIsNotOffered)
     menu->close();
 }
 
-} // namespace
+}  // namespace

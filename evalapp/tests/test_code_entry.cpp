@@ -55,7 +55,7 @@ TEST_F(CodeEntryFlows, TypedHexDigitsAreRewrittenAndClamped)
     box->setText(QStringLiteral("0A"));
     box->end(false);
 
-    QTest::keyClick(box, Qt::Key_B, Qt::NoModifier); // arrives as "b", enters as "B"
+    QTest::keyClick(box, Qt::Key_B, Qt::NoModifier);  // arrives as "b", enters as "B"
 
     EXPECT_EQ(w->vscTest[0]->value(), 171);
     EXPECT_EQ(box->text(), "AB");
@@ -107,12 +107,12 @@ struct KeyStepCase {
     const char *name;
     bool hex;
     bool sevenBit;
-    int start; // slider position before the key
+    int start;  // slider position before the key
     Qt::Key key;
     QString eightBitText;
-    QString sevenBitText; // empty: 8-bit mode
+    QString sevenBitText;  // empty: 8-bit mode
     int slider;
-    uint8_t byte; // the one code written
+    uint8_t byte;  // the one code written
 };
 
 TEST_F(CodeEntryFlows, EveryStepKeyStepsClampsAndWritesOnce)
@@ -167,9 +167,9 @@ struct PauseEnterCase {
     const char *name;
     bool hex;
     bool sevenBit;
-    std::vector<Qt::Key> typed; // after the first key
+    std::vector<Qt::Key> typed;  // after the first key
     uint8_t byte;
-    QString shown; // in the box of the mode, once every pause has ended
+    QString shown;  // in the box of the mode, once every pause has ended
 };
 
 // Enter arriving while the box still waits out its typing pause writes the code clamped to the
@@ -201,8 +201,8 @@ struct OverLongHexCase {
     const char *name;
     bool sevenBit;
     Qt::Key first;
-    std::vector<Qt::Key> more; // typed while the pause of the key before still runs
-    uint8_t byte;              // the top code of the mode
+    std::vector<Qt::Key> more;  // typed while the pause of the key before still runs
+    uint8_t byte;               // the top code of the mode
     QString shown;
 };
 
@@ -258,9 +258,9 @@ TEST_F(CodeEntryFlows, SliderMovedByTheEngineerWritesEveryNewPosition)
     QScrollBar *slider = w->vscTest[0];
     slider->setFocus(Qt::MouseFocusReason);
 
-    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); // its arrow
-    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);   // its track
-    QTest::keyClick(slider, Qt::Key_Down);                       // its keys
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // its arrow
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);    // its track
+    QTest::keyClick(slider, Qt::Key_Down);                        // its keys
 
     EXPECT_EQ(w->txtTest[0]->text(), "10");
     EXPECT_EQ(i2cTraffic(), dacWrite(0x80) + dacWrite(0x88) + dacWrite(0x08));
@@ -379,4 +379,4 @@ TEST_F(CodeEntryFlows, DisplaySwitchConvertsTheBoxesAndWritesNothing)
     EXPECT_EQ(i2cTraffic(), dacWrite(0x41));
 }
 
-} // namespace
+}  // namespace

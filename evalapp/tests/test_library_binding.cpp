@@ -39,7 +39,7 @@ TEST_F(LibraryBinding, AMissingLibraryEndsTheStartUpNamingTheFile)
         EXPECT_NE(message.find("/nonexistent/dir/libpelkhid_missing.so"), std::string::npos) << message;
     }
     EXPECT_EQ(pelkSim_requestCount(0), 0);
-    EXPECT_TRUE(boxes().shown.empty()); // headless: the error goes to the caller, not to a box
+    EXPECT_TRUE(boxes().shown.empty());  // headless: the error goes to the caller, not to a box
 }
 
 TEST_F(LibraryBinding, AMissingExportEndsTheStartUpNamingTheFileAndTheExport)
@@ -144,7 +144,8 @@ TEST(ProgramBinary, BesideALibraryLackingAnExportItExitsBeforeTheWindowOpens)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VCX_LIBRARY_WITHOUT_I2C_READ), dir.filePath(QStringLiteral("libpelkhid.so"))));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VCX_LIBRARY_WITHOUT_I2C_READ), dir.filePath(QStringLiteral("libpelkhid.so"))));
     const ProgramRun run = runCopyIn(dir);
     ASSERT_TRUE(run.finished) << "the program did not end";
     EXPECT_EQ(run.status, QProcess::NormalExit);
@@ -172,7 +173,7 @@ TEST(ProgramBinary, BesideItsLibraryItStartsAndShowsTheWindow)
     EXPECT_TRUE(output.contains(QStringLiteral("startup_probe shown_ns="))) << output.toStdString();
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 

@@ -50,7 +50,7 @@ TEST(MessageBoxText, LineBreaksOfTheLibraryBecomeLineBreaksOfTheBox)
 
 TEST(QtMessageBoxes, WithoutADisplayABoxAnswersAtOnceWithItsSafeAnswer)
 {
-    ASSERT_FALSE(hasInteractiveDisplay()); // the tests run offscreen
+    ASSERT_FALSE(hasInteractiveDisplay());  // the tests run offscreen
     QtMessageBoxes boxes;
     struct Case {
         MessageButtons buttons;
@@ -86,4 +86,4 @@ TEST(MessageBoxes, InstallingNothingPutsTheDefaultBack)
     installMessageBoxes(std::move(previous));
 }
 
-} // namespace
+}  // namespace

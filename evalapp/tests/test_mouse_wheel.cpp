@@ -88,8 +88,8 @@ TEST_F(MouseWheelTest, WorksOverEveryControlAndGoesNoFurther)
     WheelCounter windowSees;
     w->installEventFilter(&windowSees);
 
-    const std::vector<QWidget *> targets{w->txtTest[0], w->vscTest[0], w->cmdWrite, w->dvrFrame, w->txtR1,
-                                         w->txtAVDD, w->txtVOUT, w->Image1, w->centralWidget(), w.get()};
+    const std::vector<QWidget *> targets{w->txtTest[0], w->vscTest[0], w->cmdWrite, w->dvrFrame,        w->txtR1,
+                                         w->txtAVDD,    w->txtVOUT,    w->Image1,   w->centralWidget(), w.get()};
     for (QWidget *focus : {static_cast<QWidget *>(w->txtTest[0]), static_cast<QWidget *>(w->txtRSET),
                            static_cast<QWidget *>(w->vscTest[0])}) {
         for (QWidget *target : targets) {
@@ -136,7 +136,7 @@ TEST_F(MouseWheelTest, ClosingTheWindowEndsTheForwarding)
 
     EXPECT_EQ(w->txtTest[0]->text(), "80");
     EXPECT_TRUE(i2cTraffic().empty());
-    MouseWheel::removeWheelHook(); // a second removal does no harm
+    MouseWheel::removeWheelHook();  // a second removal does no harm
 }
 
-} // namespace
+}  // namespace

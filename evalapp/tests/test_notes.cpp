@@ -54,7 +54,7 @@ TEST_P(NotesTest, HelpButtonShowsTheNotesAndTouchesNothingElse)
     ASSERT_EQ(lines.size(), expectedNotes.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], expectedNotes[i]) << "line " << i + 1;
-    EXPECT_TRUE(box.title.isEmpty()); // the program's title
+    EXPECT_TRUE(box.title.isEmpty());  // the program's title
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_EQ(box.icon, MessageIcon::None);
     EXPECT_EQ(box.defaultButton, MessageAnswer::Ok);
@@ -92,13 +92,13 @@ TEST(NotesBox, KeepsEveryLineWholeAndTheTitleUncut)
     EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
 
     const QString title = QStringLiteral("AVDD Changed - Update Range from Resistor Values?");
-    const std::unique_ptr<QMessageBox> question =
-        makeMessageBox(MessageBoxRequest{.text = QStringLiteral("Yes, Update Output Voltage Range from Resistor Values."),
-                                         .title = title,
-                                         .buttons = MessageButtons::YesNo,
-                                         .icon = MessageIcon::Question,
-                                         .defaultButton = MessageAnswer::No},
-                       nullptr);
+    const std::unique_ptr<QMessageBox> question = makeMessageBox(
+        MessageBoxRequest{.text = QStringLiteral("Yes, Update Output Voltage Range from Resistor Values."),
+                          .title = title,
+                          .buttons = MessageButtons::YesNo,
+                          .icon = MessageIcon::Question,
+                          .defaultButton = MessageAnswer::No},
+        nullptr);
     question->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(question.get()));
     QFont bold = QApplication::font("QMdiSubWindowTitleBar");

@@ -13,8 +13,8 @@ struct CodeByteCase {
     const char *name;
     bool hex;
     bool sevenBit;
-    int eightBitValue; // the slider's position, which the boxes show
-    uint8_t byte;      // what reaches the data register
+    int eightBitValue;  // the slider's position, which the boxes show
+    uint8_t byte;       // what reaches the data register
 };
 
 class RegisterAccessTest : public CodeEntryTest {
@@ -43,14 +43,10 @@ protected:
 TEST_F(RegisterAccessTest, DacWriteSendsTheCodeByteOfTheCurrentMode)
 {
     const CodeByteCase cases[] = {
-        {"hex 01", true, false, 0x01, 0x80},
-        {"hex AA", true, false, 0xAA, 0x55},
-        {"hex FF", true, false, 0xFF, 0xFF},
-        {"hex 02", true, false, 0x02, 0x01},
-        {"decimal 1", false, false, 0x01, 0x80},
-        {"decimal 170", false, false, 0xAA, 0x55},
-        {"7-bit hex 3F", true, true, 0x7E, 0x3F},
-        {"7-bit decimal 63", false, true, 0x7E, 0x3F},
+        {"hex 01", true, false, 0x01, 0x80},      {"hex AA", true, false, 0xAA, 0x55},
+        {"hex FF", true, false, 0xFF, 0xFF},      {"hex 02", true, false, 0x02, 0x01},
+        {"decimal 1", false, false, 0x01, 0x80},  {"decimal 170", false, false, 0xAA, 0x55},
+        {"7-bit hex 3F", true, true, 0x7E, 0x3F}, {"7-bit decimal 63", false, true, 0x7E, 0x3F},
         {"7-bit hex 7F", true, true, 0xFE, 0x7F},
     };
     for (const CodeByteCase &c : cases) {
@@ -78,13 +74,14 @@ TEST_F(RegisterAccessTest, EepromStoreWritesTheEightBitBoxInBothModes)
         setModes(c.hex, c.sevenBit);
         holdCode(c.eightBitValue);
         w->writeDcpRegister();
-        QTest::qWait(600); // a blink or so: the button may be pale yellow now
+        QTest::qWait(600);  // a blink or so: the button may be pale yellow now
         settle();
         const int32_t writesBefore = pelkSim_calibratorEepromWrites(board);
 
         QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
 
-        EXPECT_EQ(i2cTraffic(), QStringList({"W 02 00", QStringLiteral("W 00 %1").arg(c.byte, 2, 16, QLatin1Char('0')).toUpper()}))
+        EXPECT_EQ(i2cTraffic(),
+                  QStringList({"W 02 00", QStringLiteral("W 00 %1").arg(c.byte, 2, 16, QLatin1Char('0')).toUpper()}))
             << c.name;
         EXPECT_EQ(pelkSim_calibratorEeprom(board), c.byte) << c.name;
         EXPECT_EQ(pelkSim_calibratorEepromWrites(board), writesBefore + 1) << c.name;
@@ -126,11 +123,11 @@ struct ReadCase {
     MessageAnswer answer;
     bool hex;
     bool sevenBit;
-    uint8_t eeprom; // what the EEPROM holds
-    int dacCode;    // 8-bit code written into the DAC register beforehand (-1: none)
+    uint8_t eeprom;  // what the EEPROM holds
+    int dacCode;     // 8-bit code written into the DAC register beforehand (-1: none)
     QStringList traffic;
     QString eightBitText;
-    QString sevenBitText; // empty: 8-bit mode
+    QString sevenBitText;  // empty: 8-bit mode
     int slider;
 };
 
@@ -216,7 +213,7 @@ TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxOnc
 TEST_F(RegisterAccessTest, AFailedAccessModeWriteNeverLetsALiveWriteReachTheEeprom)
 {
     holdCode(0x20);
-    QTest::mouseClick(w->cmdWrite, Qt::LeftButton); // stored on purpose: EEPROM mode now
+    QTest::mouseClick(w->cmdWrite, Qt::LeftButton);  // stored on purpose: EEPROM mode now
     ASSERT_EQ(pelkSim_calibratorMode(board), 0x00);
     const int32_t eeprom = pelkSim_calibratorEeprom(board);
     const int32_t dac = pelkSim_calibratorDac(board);
@@ -240,4 +237,4 @@ TEST_F(RegisterAccessTest, AFailedAccessModeWriteNeverLetsALiveWriteReachTheEepr
     EXPECT_EQ(w->txtTest[0]->text(), shown);
 }
 
-} // namespace
+}  // namespace

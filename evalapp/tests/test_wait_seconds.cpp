@@ -101,11 +101,12 @@ TEST(WaitSeconds, SystemPlatformHandlesPendingEvents)
 {
     int argc = 1;
     char name[] = "evalapp_logic_tests";
-    char* argv[] = {name, nullptr};
+    char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
 
     bool ran = false;
-    QMetaObject::invokeMethod(&app, [&ran] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [&ran] { ran = true; }, Qt::QueuedConnection);
     waitSeconds(0.0f);
     EXPECT_FALSE(ran) << "a pause of 0 must not handle events";
 

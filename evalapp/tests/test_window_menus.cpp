@@ -86,7 +86,7 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
     EXPECT_EQ(pelkSim_ledByte(2), 1);
     pelkSim_clearLog();
     window->writeDcpRegister();
-    EXPECT_EQ(requestsOf(2).size(), 2u); // access mode, then the code
+    EXPECT_EQ(requestsOf(2).size(), 2u);  // access mode, then the code
     EXPECT_EQ(pelkSim_requestCount(0), 0);
     EXPECT_EQ(pelkSim_requestCount(1), 0);
 
@@ -99,7 +99,7 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
 
 TEST_F(WindowMenus, BoardMenuWithoutABoardOffersNothing)
 {
-    boxes().answers.push_back(MessageAnswer::Cancel); // the library's "not found" box
+    boxes().answers.push_back(MessageAnswer::Cancel);  // the library's "not found" box
     auto window = startWindow(0);
     ASSERT_EQ(window->mnuBoard->actions().size(), 1);
     EXPECT_FALSE(window->mnuBoard->actions().first()->isEnabled());
@@ -135,14 +135,24 @@ TEST_F(WindowMenus, ScreenReadersNameEveryBoxByItsLabel)
 {
     auto window = startWindow(1);
     const std::pair<QWidget *, const char *> named[] = {
-        {window->txtAVDD, "AVDD"}, {window->txtRSET, "RSET"},        {window->txtR1, "R1"},
-        {window->txtR2, "R2"},     {window->txtVoutMax, "Vmax"},     {window->txtVOutMin, "Vmin"},
-        {window->txtIOUT, "IOUT"}, {window->txtVRSET, "VRSET"},      {window->txtVOUT, "VCOM"},
-        {window->txtDVR, "DCP code"}, {window->txtTest[0], "DCP code"}, {window->vscTest[0], "DCP code"},
-        {window->txtDVR7Bit, "DCP code, 7-bit"}, {window->btnHelp, "Operational notes"},
+        {window->txtAVDD, "AVDD"},
+        {window->txtRSET, "RSET"},
+        {window->txtR1, "R1"},
+        {window->txtR2, "R2"},
+        {window->txtVoutMax, "Vmax"},
+        {window->txtVOutMin, "Vmin"},
+        {window->txtIOUT, "IOUT"},
+        {window->txtVRSET, "VRSET"},
+        {window->txtVOUT, "VCOM"},
+        {window->txtDVR, "DCP code"},
+        {window->txtTest[0], "DCP code"},
+        {window->vscTest[0], "DCP code"},
+        {window->txtDVR7Bit, "DCP code, 7-bit"},
+        {window->btnHelp, "Operational notes"},
     };
     for (const auto &[widget, name] : named)
-        EXPECT_EQ(accessibleText(widget, QAccessible::Name), QString::fromLatin1(name)) << widget->objectName().toStdString();
+        EXPECT_EQ(accessibleText(widget, QAccessible::Name), QString::fromLatin1(name))
+            << widget->objectName().toStdString();
     for (QLabel *label : {window->lblAVDD, window->lblRSET, window->lblR1, window->lblR2, window->lblVmax,
                           window->lblVoutMin, window->lblIOUT, window->lblVRSET, window->lblVCOM, window->lblDVR2})
         EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
@@ -156,7 +166,8 @@ TEST_F(WindowMenus, TheStatusButtonSaysWhenNoBoardIsConnected)
 {
     boxes().answers.push_back(MessageAnswer::Cancel);
     auto window = startWindow(0);
-    EXPECT_TRUE(accessibleText(window->cmdConnect, QAccessible::Description).startsWith(QStringLiteral("Not connected")));
+    EXPECT_TRUE(
+        accessibleText(window->cmdConnect, QAccessible::Description).startsWith(QStringLiteral("Not connected")));
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,8 @@ namespace {
 // The requests with which pelkHID_indicateSelectedModule turns both LEDs of a board off: each
 // LED set first reads the LED state (01 01 01) to keep the other LED, then writes the byte.
 const std::vector<Report> ledsOff{
-    report({1, 1, 1}), report({1, 1, 0, 0}), // LED 0 off
-    report({1, 1, 1}), report({1, 1, 0, 0}), // LED 1 off
+    report({1, 1, 1}), report({1, 1, 0, 0}),  // LED 0 off
+    report({1, 1, 1}), report({1, 1, 0, 0}),  // LED 1 off
 };
 const std::vector<Report> led0On{report({1, 1, 1}), report({1, 1, 0, 1})};
 const Report gpioConfiguration = report({1, 2, 0, 0, 0, 1});
@@ -78,7 +78,7 @@ TEST_F(WindowStartup, WithoutBoardTheUserCancelsAndTheButtonIsRed)
     ASSERT_EQ(boxes().shown.size(), 1U);
     EXPECT_EQ(boxes().shown[0].text, notFoundText);
     EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::RetryCancel);
-    EXPECT_TRUE(boxes().shown[0].title.isEmpty()); // the program's title
+    EXPECT_TRUE(boxes().shown[0].title.isEmpty());  // the program's title
     EXPECT_EQ(boxes().unexpected, 0);
 
     EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
@@ -134,7 +134,7 @@ TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenAndKeepsTheWindowState
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
     EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
     EXPECT_EQ(requestsOf(board), concat({ledsOff, led0On, {gpioConfiguration}}));
-    EXPECT_EQ(boxes().shown.size(), 1U); // only the start-up's box
+    EXPECT_EQ(boxes().shown.size(), 1U);  // only the start-up's box
     EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("128"));
     EXPECT_TRUE(window->opDisplayMode[1]->isChecked());
     EXPECT_FALSE(window->state.displayInHex);
@@ -215,4 +215,4 @@ TEST_F(WindowExit, FileExitClosesTheWindowAndEndsTheProgramAlsoWhileFlashing)
     EXPECT_TRUE(boxes().shown.empty());
 }
 
-} // namespace
+}  // namespace

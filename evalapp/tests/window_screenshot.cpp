@@ -36,7 +36,7 @@ public:
     }
     MessageBoxRequest last;
 };
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -93,12 +93,7 @@ typedef struct pelkHID_ByteArray {
 } pelkHID_ByteArray;
 
 /* A 16-byte tagged whole number. A type other than the four below is refused like NULL. */
-enum {
-    PELKHID_TAG_I16 = 2,
-    PELKHID_TAG_I32 = 3,
-    PELKHID_TAG_U8 = 17,
-    PELKHID_TAG_I64 = 20
-};
+enum { PELKHID_TAG_I16 = 2, PELKHID_TAG_I32 = 3, PELKHID_TAG_U8 = 17, PELKHID_TAG_I64 = 20 };
 typedef struct pelkHID_Tagged {
     uint16_t type;        /* one of PELKHID_TAG_* */
     uint16_t reserved[3]; /* ignored */
@@ -144,31 +139,27 @@ PELKHID_API void PELKHID_CALL pelkHID_closeHandles(void);
 /* ---- I2C and SMBus ---------------------------------------------------------------------- */
 
 /* Writes count bytes of data (element 0 first) to the 7-bit I2C address (0..127). register 0 means
- * no register phase; any other value is sent as one register byte. A count of 0 sends no data. Sends 01 06 <addr*2> <count>
- * <regcount 0|1> [reg] <data...>. registers is resized to one element holding the register value
- * (0 without a register phase). Not acknowledged: box "Invalid I2C address. Press Retry to
- * return to GUI and enter valid address or Cancel." unless silentNack is true. USB failure: box
- * "Please check USB connection.\r\nUSB WriteFile error." (or ReadFile); Retry reconnects and
- * repeats the transfer on the same physical board (by its USB serial number, else its device
- * path), under the number it has after the reconnect; when that board is not back, box "Board <n>
- * (serial number <s>) is not connected any more. The transfer was not repeated." (OK) and 1.
- * Cancel ends it with 1. The transfer never goes to another board.
- * Returns 0 done, 1 failed: also for an invalid board (after its box), and without a box or a
+ * no register phase; any other value is sent as one register byte. A count of 0 sends no data. Sends 01 06 <addr*2>
+ * <count> <regcount 0|1> [reg] <data...>. registers is resized to one element holding the register value (0 without a
+ * register phase). Not acknowledged: box "Invalid I2C address. Press Retry to return to GUI and enter valid address or
+ * Cancel." unless silentNack is true. USB failure: box "Please check USB connection.\r\nUSB WriteFile error." (or
+ * ReadFile); Retry reconnects and repeats the transfer on the same physical board (by its USB serial number, else its
+ * device path), under the number it has after the reconnect; when that board is not back, box "Board <n> (serial number
+ * <s>) is not connected any more. The transfer was not repeated." (OK) and 1. Cancel ends it with 1. The transfer never
+ * goes to another board. Returns 0 done, 1 failed: also for an invalid board (after its box), and without a box or a
  * report for an address above 127, a data array with fewer than count elements, or more than 59
  * register and data bytes. Refused calls leave registers unchanged. */
-PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg,
-                                                    const uint8_t *count, const pelkHID_ByteArray *data,
-                                                    pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                                                    const int16_t *silentNack);
+PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
+                                                    const pelkHID_ByteArray *data, pelkHID_ByteArray *registers,
+                                                    const int16_t *HIDnumber, const int16_t *silentNack);
 
 /* Reads count bytes (0..62) from the 7-bit I2C address: sends 01 06 <addr*2+1> <count>
  * <regcount> [reg]. data is resized to count zero elements and, only when the transfer succeeded,
  * filled from reply bytes 2.. count+1. registers, boxes and results as pelkHID_doI2CWrite; a count
  * above 62 is refused like an address above 127 (1, nothing sent, no box, arrays unchanged). */
-PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg,
-                                                   const uint8_t *count, pelkHID_ByteArray *data,
-                                                   pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                                                   const int16_t *silentNack);
+PELKHID_API int16_t PELKHID_CALL pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
+                                                   pelkHID_ByteArray *data, pelkHID_ByteArray *registers,
+                                                   const int16_t *HIDnumber, const int16_t *silentNack);
 
 /* Tests whether the 7-bit address acknowledges: a silent one-byte read with one register byte
  * (reg, 0 allowed). Returns 0 it answered, 1 it did not (or invalid board / address above 127). */
@@ -197,8 +188,7 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_getSMBusFrequency(const int16_t *HIDnum
 PELKHID_API int16_t PELKHID_CALL pelkHID_getSMBusTimerCount(const int16_t *HIDnumber);
 
 /* Sends 01 05 00 <timerCount>. Returns 0 (1 for an invalid board). */
-PELKHID_API int16_t PELKHID_CALL pelkHID_setSMBusTimerCount(const uint8_t *timerCount,
-                                                            const int16_t *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setSMBusTimerCount(const uint8_t *timerCount, const int16_t *HIDnumber);
 
 /* ---- SPI -------------------------------------------------------------------------------- */
 
@@ -212,8 +202,7 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIClockDivisor(const uint8_t *divis
 PELKHID_API uint8_t PELKHID_CALL pelkHID_getSPIOptions(const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 07 00 <options AND 7>. Returns 8 sent, 0 not sent, 1 invalid board. */
-PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIOptions(const pelkHID_Tagged *options,
-                                                       const pelkHID_Tagged *HIDnumber);
+PELKHID_API int16_t PELKHID_CALL pelkHID_setSPIOptions(const pelkHID_Tagged *options, const pelkHID_Tagged *HIDnumber);
 
 /* Sends 01 09 00 <readBack 1|0> <secondFlag 1|0> <extraByte> <count> <data 0..count-1>.
  * With readBack, reply bytes 2..count+1 replace data elements 0..count-1 (the array is not

@@ -2,14 +2,22 @@
 
 namespace pelkhid_test {
 
-ScriptedBoxes::ScriptedBoxes() { pelkHID_setMessageHandler(&ScriptedBoxes::handle, this); }
+ScriptedBoxes::ScriptedBoxes()
+{
+    pelkHID_setMessageHandler(&ScriptedBoxes::handle, this);
+}
 
-ScriptedBoxes::~ScriptedBoxes() { pelkHID_setMessageHandler(nullptr, nullptr); }
+ScriptedBoxes::~ScriptedBoxes()
+{
+    pelkHID_setMessageHandler(nullptr, nullptr);
+}
 
-std::int32_t PELKHID_CALL ScriptedBoxes::handle(void* context, const char* text, std::int32_t buttons) {
-    auto* self = static_cast<ScriptedBoxes*>(context);
+std::int32_t PELKHID_CALL ScriptedBoxes::handle(void *context, const char *text, std::int32_t buttons)
+{
+    auto *self = static_cast<ScriptedBoxes *>(context);
     self->shown.push_back({text, buttons});
-    if (self->onShow) self->onShow(self->shown.size() - 1);
+    if (self->onShow)
+        self->onShow(self->shown.size() - 1);
     if (!self->answers.empty()) {
         const std::int32_t answer = self->answers.front();
         self->answers.pop_front();
@@ -18,19 +26,24 @@ std::int32_t PELKHID_CALL ScriptedBoxes::handle(void* context, const char* text,
     return buttons == PELKHID_BUTTONS_RETRY_CANCEL ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
 }
 
-std::vector<std::string> ScriptedBoxes::texts() const {
+std::vector<std::string> ScriptedBoxes::texts() const
+{
     std::vector<std::string> out;
-    for (const Box& b : shown) out.push_back(b.text);
+    for (const Box &b : shown)
+        out.push_back(b.text);
     return out;
 }
 
-Report64 reportOf(const Bytes& leading) {
+Report64 reportOf(const Bytes &leading)
+{
     Report64 r{};
-    for (std::size_t i = 0; i < leading.size() && i < r.size(); ++i) r[i] = leading[i];
+    for (std::size_t i = 0; i < leading.size() && i < r.size(); ++i)
+        r[i] = leading[i];
     return r;
 }
 
-std::vector<Report64> requestsOf(int id) {
+std::vector<Report64> requestsOf(int id)
+{
     std::vector<Report64> out;
     const int n = pelkSim_requestCount(id);
     for (int i = 0; i < n; ++i) {
@@ -41,11 +54,18 @@ std::vector<Report64> requestsOf(int id) {
     return out;
 }
 
-void SimBoards::SetUp() { pelkHID_closeHandles(); }
+void SimBoards::SetUp()
+{
+    pelkHID_closeHandles();
+}
 
-void SimBoards::TearDown() { pelkHID_closeHandles(); }
+void SimBoards::TearDown()
+{
+    pelkHID_closeHandles();
+}
 
-void SimBoards::connectTo(int n) {
+void SimBoards::connectTo(int n)
+{
     ASSERT_EQ(pelkSim_reset(n), 0);
     ASSERT_EQ(pelkHID_connect(), n);
     pelkSim_clearLog();

@@ -28,8 +28,8 @@ class ScriptedBoxes {
 public:
     ScriptedBoxes();
     ~ScriptedBoxes();
-    ScriptedBoxes(const ScriptedBoxes&) = delete;
-    ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
+    ScriptedBoxes(const ScriptedBoxes &) = delete;
+    ScriptedBoxes &operator=(const ScriptedBoxes &) = delete;
 
     std::vector<Box> shown;
     std::deque<std::int32_t> answers;
@@ -39,11 +39,11 @@ public:
     std::vector<std::string> texts() const;
 
 private:
-    static std::int32_t PELKHID_CALL handle(void* context, const char* text, std::int32_t buttons);
+    static std::int32_t PELKHID_CALL handle(void *context, const char *text, std::int32_t buttons);
 };
 
 // A report as the test expects it: the given leading bytes, the rest 0.
-Report64 reportOf(const Bytes& leading);
+Report64 reportOf(const Bytes &leading);
 // Every request board `id` has received since the last clear.
 std::vector<Report64> requestsOf(int id);
 

@@ -8,9 +8,13 @@ namespace {
 
 using BoardPresence = SimBoards;
 
-std::int16_t presence(std::int16_t number) { return pelkHID_isBoardPresent(&number); }
+std::int16_t presence(std::int16_t number)
+{
+    return pelkHID_isBoardPresent(&number);
+}
 
-TEST_F(BoardPresence, FollowsUnplugAndReplugWithoutTraffic) {
+TEST_F(BoardPresence, FollowsUnplugAndReplugWithoutTraffic)
+{
     connectTo(2);
     EXPECT_EQ(presence(0), 1);
     EXPECT_EQ(presence(1), 1);
@@ -30,7 +34,8 @@ TEST_F(BoardPresence, FollowsUnplugAndReplugWithoutTraffic) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(BoardPresence, ForeignDeviceOnTheOldPathIsNotTheBoard) {
+TEST_F(BoardPresence, ForeignDeviceOnTheOldPathIsNotTheBoard)
+{
     connectTo(1);
     const int foreign = pelkSim_addForeignDevice(0x1234, 0x5678);
     pelkSim_unplug(0);
@@ -38,7 +43,8 @@ TEST_F(BoardPresence, ForeignDeviceOnTheOldPathIsNotTheBoard) {
     EXPECT_EQ(presence(0), 0);
 }
 
-TEST_F(BoardPresence, NoOpenBoardGivesMinusOne) {
+TEST_F(BoardPresence, NoOpenBoardGivesMinusOne)
+{
     connectTo(1);
     EXPECT_EQ(presence(1), -1);
     EXPECT_EQ(presence(-1), -1);
@@ -52,7 +58,8 @@ TEST_F(BoardPresence, NoOpenBoardGivesMinusOne) {
 
 namespace {
 
-TEST_F(BoardPresence, AttachedBoardsAreCountedWithoutOpeningThem) {
+TEST_F(BoardPresence, AttachedBoardsAreCountedWithoutOpeningThem)
+{
     pelkSim_reset(3);
     pelkSim_addForeignDevice(0x1234, 0x5678);
     EXPECT_EQ(pelkHID_countAttachedBoards(), 3);

@@ -13,7 +13,8 @@ const std::string kNotFound = "Please check USB connection.\r\ngeneric Evaluatio
 
 using Connect = SimBoards;
 
-TEST_F(Connect, FindsEveryBoardAndSkipsForeignDevices) {
+TEST_F(Connect, FindsEveryBoardAndSkipsForeignDevices)
+{
     ASSERT_EQ(pelkSim_reset(2), 0);
     const int foreign = pelkSim_addForeignDevice(0x046D, 0xC077);
     EXPECT_EQ(pelkHID_connect(), 2);
@@ -23,17 +24,20 @@ TEST_F(Connect, FindsEveryBoardAndSkipsForeignDevices) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(Connect, SecondConnectClosesEveryHandleBeforeOpeningAgain) {
+TEST_F(Connect, SecondConnectClosesEveryHandleBeforeOpeningAgain)
+{
     connectTo(2);
     ASSERT_EQ(pelkHID_connect(), 2);
     std::vector<std::pair<int, int>> events;  // kind, id
     int id = -1;
-    for (int i = 0; int kind = pelkSim_handleEvent(i, &id); ++i) events.emplace_back(kind, id);
+    for (int i = 0; int kind = pelkSim_handleEvent(i, &id); ++i)
+        events.emplace_back(kind, id);
     const std::vector<std::pair<int, int>> expected{{2, 0}, {2, 1}, {1, 0}, {1, 1}};
     EXPECT_EQ(events, expected);
 }
 
-TEST_F(Connect, UnpluggedBoardIsDroppedAndTheOthersMoveUp) {
+TEST_F(Connect, UnpluggedBoardIsDroppedAndTheOthersMoveUp)
+{
     connectTo(3);
     pelkSim_unplug(0);
     const int added = pelkSim_plugBoard();
@@ -42,11 +46,13 @@ TEST_F(Connect, UnpluggedBoardIsDroppedAndTheOthersMoveUp) {
     std::vector<int> opened;
     int id = -1;
     for (int i = 0; int kind = pelkSim_handleEvent(i, &id); ++i)
-        if (kind == 1) opened.push_back(id);
+        if (kind == 1)
+            opened.push_back(id);
     EXPECT_EQ(opened, (std::vector<int>{1, 2, added}));
 }
 
-TEST_F(Connect, CloseHandlesTwiceIsHarmless) {
+TEST_F(Connect, CloseHandlesTwiceIsHarmless)
+{
     connectTo(2);
     pelkHID_closeHandles();
     pelkHID_closeHandles();
@@ -57,18 +63,20 @@ TEST_F(Connect, CloseHandlesTwiceIsHarmless) {
     EXPECT_EQ(pelkHID_connect(), 2);
 }
 
-TEST_F(Connect, NoBoardAsksUntilCancelled) {
+TEST_F(Connect, NoBoardAsksUntilCancelled)
+{
     ASSERT_EQ(pelkSim_reset(0), 0);
     boxes.answers = {PELKHID_ANSWER_RETRY, PELKHID_ANSWER_RETRY, PELKHID_ANSWER_CANCEL};
     EXPECT_EQ(pelkHID_connect(), 0);
     ASSERT_EQ(boxes.shown.size(), 3u);
-    for (const Box& b : boxes.shown) {
+    for (const Box &b : boxes.shown) {
         EXPECT_EQ(b.text, kNotFound);
         EXPECT_EQ(b.buttons, PELKHID_BUTTONS_RETRY_CANCEL);
     }
 }
 
-TEST_F(Connect, RetryFindsABoardPluggedInMeanwhile) {
+TEST_F(Connect, RetryFindsABoardPluggedInMeanwhile)
+{
     ASSERT_EQ(pelkSim_reset(0), 0);
     boxes.answers = {PELKHID_ANSWER_RETRY};
     boxes.onShow = [](std::size_t) { pelkSim_plugBoard(); };
@@ -76,17 +84,19 @@ TEST_F(Connect, RetryFindsABoardPluggedInMeanwhile) {
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-TEST_F(Connect, BoardThatCannotBeOpenedIsNotListedAndTheBoxSaysWhy) {
+TEST_F(Connect, BoardThatCannotBeOpenedIsNotListedAndTheBoxSaysWhy)
+{
     ASSERT_EQ(pelkSim_reset(1), 0);
     pelkSim_setOpenError(0, EACCES);
     EXPECT_EQ(pelkHID_connect(), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    const std::string& text = boxes.shown[0].text;
+    const std::string &text = boxes.shown[0].text;
     EXPECT_EQ(text.rfind(kNotFound + "\r\nCannot open /sim/", 0), 0u) << text;
     EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
 }
 
-TEST_F(Connect, ForeignDeviceUnderAKnownPathIsNotTakenForTheBoard) {
+TEST_F(Connect, ForeignDeviceUnderAKnownPathIsNotTakenForTheBoard)
+{
     connectTo(1);
     const int foreign = pelkSim_addForeignDevice(0x1234, 0x5678);
     pelkSim_takePathOf(foreign, 0);
@@ -94,10 +104,11 @@ TEST_F(Connect, ForeignDeviceUnderAKnownPathIsNotTakenForTheBoard) {
     EXPECT_EQ(pelkSim_openCount(foreign), 0);
 }
 
-TEST_F(Connect, DefaultHandlerWithoutATerminalCancelsInsteadOfHanging) {
+TEST_F(Connect, DefaultHandlerWithoutATerminalCancelsInsteadOfHanging)
+{
     pelkHID_setMessageHandler(nullptr, nullptr);
     ASSERT_EQ(pelkSim_reset(0), 0);
-    std::FILE* in = std::freopen("/dev/null", "r", stdin);
+    std::FILE *in = std::freopen("/dev/null", "r", stdin);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(pelkHID_connect(), 0);
 }

@@ -15,10 +15,10 @@ namespace {
 const std::string kCheckStatus = "Please check USB connection.\r\ncheckStatus";
 const std::string kWriteFile = "Please check USB connection.\r\nUSB WriteFile error.";
 const std::string kReadFile = "Please check USB connection.\r\nUSB ReadFile error.";
-const std::string kBadAddress =
-    "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.";
+const std::string kBadAddress = "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.";
 
-Report64 asArray(const Report& r) {
+Report64 asArray(const Report &r)
+{
     Report64 a{};
     std::copy(r.begin(), r.end(), a.begin());
     return a;
@@ -26,7 +26,8 @@ Report64 asArray(const Report& r) {
 
 using Exchange = SimBoards;
 
-TEST_F(Exchange, DrainDropsStaleRepliesAndTheGetReadsItsOwn) {
+TEST_F(Exchange, DrainDropsStaleRepliesAndTheGetReadsItsOwn)
+{
     connectTo(1);
     const Report64 stale1 = reportOf({1, 0, 0xEE});
     const Report64 stale2 = reportOf({1, 0, 0xDD});
@@ -47,7 +48,8 @@ TEST_F(Exchange, DrainDropsStaleRepliesAndTheGetReadsItsOwn) {
     EXPECT_EQ(pelkSim_lastUnansweredWaitMs(), kDrainWaitMs);
 }
 
-TEST_F(Exchange, SilentBoardTimesOutWithAnAllZeroReply) {
+TEST_F(Exchange, SilentBoardTimesOutWithAnAllZeroReply)
+{
     connectTo(1);
     pelkSim_setSilent(0, 1);
     Report reply{};
@@ -59,12 +61,14 @@ TEST_F(Exchange, SilentBoardTimesOutWithAnAllZeroReply) {
     EXPECT_EQ(requestsOf(0), std::vector<Report64>{reportOf({1, 1, 1})});
 }
 
-TEST_F(Exchange, WriteToUnpluggedBoardShowsCheckStatusAndRetryReconnects) {
+TEST_F(Exchange, WriteToUnpluggedBoardShowsCheckStatusAndRetryReconnects)
+{
     connectTo(1);
     pelkSim_unplug(0);
     boxes.answers = {PELKHID_ANSWER_RETRY};
     boxes.onShow = [](std::size_t i) {
-        if (i == 0) pelkSim_replug(0);
+        if (i == 0)
+            pelkSim_replug(0);
     };
     Report reply{};
     EXPECT_FALSE(getCommand(0, kCmdLed, {}, reply));
@@ -76,23 +80,26 @@ TEST_F(Exchange, WriteToUnpluggedBoardShowsCheckStatusAndRetryReconnects) {
 }
 
 struct I2CCase {
-    const char* name;
-    int board;             // -1: unplugged, -2: silent
+    const char *name;
+    int board;  // -1: unplugged, -2: silent
     std::uint8_t address7;
     bool silentNack;
     std::vector<std::int32_t> answers;
     std::int16_t status;
     std::vector<std::string> boxes;
-    friend void PrintTo(const I2CCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const I2CCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class I2CExchange : public SimBoards, public ::testing::WithParamInterface<I2CCase> {};
 
-TEST_P(I2CExchange, StatusAndBoxes) {
-    const I2CCase& c = GetParam();
+TEST_P(I2CExchange, StatusAndBoxes)
+{
+    const I2CCase &c = GetParam();
     connectTo(1);
-    if (c.board == -1) pelkSim_unplug(0);
-    if (c.board == -2) pelkSim_setSilent(0, 1);
+    if (c.board == -1)
+        pelkSim_unplug(0);
+    if (c.board == -2)
+        pelkSim_setSilent(0, 1);
     boxes.answers.assign(c.answers.begin(), c.answers.end());
     const std::uint8_t data[] = {0x00};
     Report reply{};
@@ -111,15 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Cancel ends a USB failure at once instead of repeating on a board that is gone.
         I2CCase{"write_failed_cancel", -1, 0x28, false, {PELKHID_ANSWER_CANCEL}, statusWriteFailed, {kWriteFile}},
         I2CCase{"read_failed_cancel", -2, 0x28, false, {PELKHID_ANSWER_CANCEL}, statusReadFailed, {kReadFile}}),
-    [](const ::testing::TestParamInfo<I2CCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<I2CCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Exchange, I2CRetryRepeatsUntilTheBoardIsBack) {
+TEST_F(Exchange, I2CRetryRepeatsUntilTheBoardIsBack)
+{
     connectTo(1);
     pelkSim_unplug(0);
     // Retry twice while the board is away (the reconnect asks too), then plug it back.
     boxes.answers = {PELKHID_ANSWER_RETRY, PELKHID_ANSWER_RETRY, PELKHID_ANSWER_RETRY};
     boxes.onShow = [this](std::size_t i) {
-        if (i == 1) pelkSim_replug(0);
+        if (i == 1)
+            pelkSim_replug(0);
     };
     const std::uint8_t data[] = {0x02, 0x80};
     Report reply{};
@@ -132,7 +141,8 @@ TEST_F(Exchange, I2CRetryRepeatsUntilTheBoardIsBack) {
     EXPECT_EQ(requestsOf(0).back(), reportOf({1, 6, 0x50, 2, 0, 0x02, 0x80}));
 }
 
-TEST_F(Exchange, I2CRepeatStopsWhenTheReconnectFindsNoBoard) {
+TEST_F(Exchange, I2CRepeatStopsWhenTheReconnectFindsNoBoard)
+{
     connectTo(1);
     pelkSim_unplug(0);
     // Retry the USB box, then cancel the not-found box of the reconnect.
@@ -146,7 +156,8 @@ TEST_F(Exchange, I2CRepeatStopsWhenTheReconnectFindsNoBoard) {
               "Board 0 (serial number SIM1000) is not connected any more. The transfer was not repeated.");
 }
 
-TEST_F(Exchange, TraceWritesOneLinePerReport) {
+TEST_F(Exchange, TraceWritesOneLinePerReport)
+{
     const std::string path = ::testing::TempDir() + "pelkhid_trace.txt";
     std::remove(path.c_str());
     pelkhid_test::setEnv("PELKHID_TRACE", path.c_str());
@@ -154,11 +165,12 @@ TEST_F(Exchange, TraceWritesOneLinePerReport) {
     Report reply{};
     getCommand(0, kCmdLed, {}, reply);
     pelkhid_test::setEnv("PELKHID_TRACE", nullptr);
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    std::FILE *f = std::fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr);
     char line[200];
     std::vector<std::string> lines;
-    while (std::fgets(line, sizeof line, f)) lines.emplace_back(line);
+    while (std::fgets(line, sizeof line, f))
+        lines.emplace_back(line);
     std::fclose(f);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "0 > 010101" + std::string(122, '0') + "\n");
@@ -169,7 +181,8 @@ TEST_F(Exchange, TraceWritesOneLinePerReport) {
 
 namespace {
 
-TEST_F(Exchange, I2CTransferIsNotAnsweredByAStaleReply) {
+TEST_F(Exchange, I2CTransferIsNotAnsweredByAStaleReply)
+{
     connectTo(1);
     pelkSim_setCalibratorEeprom(0, 0x11);
     pelkSim_powerCycleCalibrator(0);  // DAC 0x11
@@ -187,7 +200,8 @@ TEST_F(Exchange, I2CTransferIsNotAnsweredByAStaleReply) {
 namespace {
 
 // With real waits the simulated board sleeps out a wait it cannot answer, as hardware does.
-TEST_F(Exchange, DrainTryWaitsItsMillisecondOnTheRealClock) {
+TEST_F(Exchange, DrainTryWaitsItsMillisecondOnTheRealClock)
+{
     connectTo(1);
     pelkSim_setRealWaits(1);
     selectBoard(0);

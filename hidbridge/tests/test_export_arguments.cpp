@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kNoResult = 1000;  // the exports that return nothing
 
-pelkHID_Tagged tagged(std::uint16_t type, std::int64_t value) {
+pelkHID_Tagged tagged(std::uint16_t type, std::int64_t value)
+{
     pelkHID_Tagged t{};
     t.type = type;
     t.value = value;
@@ -23,17 +24,18 @@ const std::int16_t kFlag = -1;
 const std::int16_t kLed = 0;
 
 struct ExportCase {
-    const char* name;
+    const char *name;
     std::function<int(std::int16_t)> call;  // the export on board number n
     int invalidResult;
-    friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const ExportCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class InvalidBoard : public SimBoards, public ::testing::WithParamInterface<ExportCase> {};
 
 // Board numbers -1 and the board count: the box with that number, nothing sent, the result.
-TEST_P(InvalidBoard, BoxNothingSentAndItsResult) {
-    const ExportCase& c = GetParam();
+TEST_P(InvalidBoard, BoxNothingSentAndItsResult)
+{
+    const ExportCase &c = GetParam();
     connectTo(2);
     for (const std::int16_t n : {std::int16_t{-1}, std::int16_t{2}}) {
         boxes.shown.clear();
@@ -60,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return pelkHID_doI2CWrite(&kAddress, &kByte, &kByte, &data, &registers, &n, &kFlag);
                    },
                    1},
-        ExportCase{"probeI2CAddress", [](std::int16_t n) { return pelkHID_probeI2CAddress(&kAddress, &n, &kByte); },
-                   1},
+        ExportCase{"probeI2CAddress", [](std::int16_t n) { return pelkHID_probeI2CAddress(&kAddress, &n, &kByte); }, 1},
         ExportCase{"toggleSCL",
                    [](std::int16_t n) {
                        pelkHID_toggleSCL(&n);
@@ -129,20 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                        return kNoResult;
                    },
                    kNoResult}),
-    [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ExportCase> &info) { return std::string(info.param.name); });
 
 struct BadArguments {
-    const char* name;
+    const char *name;
     std::function<int()> call;  // on board 0, which is open
     int result;
-    friend void PrintTo(const BadArguments& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const BadArguments &c, std::ostream *os) { *os << c.name; }
 };
 
 class UnusableArguments : public SimBoards, public ::testing::WithParamInterface<BadArguments> {};
 
 // A NULL pointer, an array count outside 0..256 or a tagged value that is no whole number:
 // nothing sent, no box, the export's invalid-board result.
-TEST_P(UnusableArguments, NothingSentNoBox) {
+TEST_P(UnusableArguments, NothingSentNoBox)
+{
     connectTo(1);
     EXPECT_EQ(GetParam().call(), GetParam().result);
     EXPECT_TRUE(requestsOf(0).empty());
@@ -151,7 +153,8 @@ TEST_P(UnusableArguments, NothingSentNoBox) {
 
 const std::int16_t kBoard = 0;
 
-pelkHID_ByteArray withCount(std::int32_t count) {
+pelkHID_ByteArray withCount(std::int32_t count)
+{
     pelkHID_ByteArray a{};
     a.count = count;
     return a;
@@ -267,6 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
                          return kNoResult;
                      },
                      kNoResult}),
-    [](const ::testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadArguments> &info) { return std::string(info.param.name); });
 
 }  // namespace

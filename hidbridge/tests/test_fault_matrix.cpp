@@ -17,34 +17,35 @@ const std::string kCheckStatus = "Please check USB connection.\r\ncheckStatus";
 const std::string kWriteFile = "Please check USB connection.\r\nUSB WriteFile error.";
 const std::string kReadFile = "Please check USB connection.\r\nUSB ReadFile error.";
 const std::string kNotFound = "Please check USB connection.\r\ngeneric Evaluation Board not found.";
-const std::string kBadAddress =
-    "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.";
+const std::string kBadAddress = "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.";
 const std::string kInvalid0 = "Invalid HID Number: 0";
-const std::string kBoard0Gone = "Board 0 (serial number SIM1000) is not connected any more. The transfer was not repeated.";
+const std::string kBoard0Gone =
+    "Board 0 (serial number SIM1000) is not connected any more. The transfer was not repeated.";
 
 enum class Fault {
     UnpluggedBefore,   // the board is gone before the call
     UnpluggedBetween,  // the board goes between request and reply
     NeverAnswers,
-    StaleReplies,      // two replies left over from earlier commands
-    NotAcknowledged,   // the I2C address does not answer
-    BadStatusByte,     // the reply's status byte is not 0
+    StaleReplies,     // two replies left over from earlier commands
+    NotAcknowledged,  // the I2C address does not answer
+    BadStatusByte,    // the reply's status byte is not 0
     GarbageReply,
-    NewPath,           // the board is back under a new path; the user answers Retry
-    ForeignSamePath,   // a foreign device now has the board's path; Retry, then Cancel
+    NewPath,          // the board is back under a new path; the user answers Retry
+    ForeignSamePath,  // a foreign device now has the board's path; Retry, then Cancel
 };
 
-const char* name(Fault f) {
+const char *name(Fault f)
+{
     switch (f) {
-        case Fault::UnpluggedBefore: return "unplugged_before";
-        case Fault::UnpluggedBetween: return "unplugged_between";
-        case Fault::NeverAnswers: return "never_answers";
-        case Fault::StaleReplies: return "stale_replies";
-        case Fault::NotAcknowledged: return "not_acknowledged";
-        case Fault::BadStatusByte: return "bad_status_byte";
-        case Fault::GarbageReply: return "garbage_reply";
-        case Fault::NewPath: return "new_path";
-        case Fault::ForeignSamePath: return "foreign_same_path";
+    case Fault::UnpluggedBefore: return "unplugged_before";
+    case Fault::UnpluggedBetween: return "unplugged_between";
+    case Fault::NeverAnswers: return "never_answers";
+    case Fault::StaleReplies: return "stale_replies";
+    case Fault::NotAcknowledged: return "not_acknowledged";
+    case Fault::BadStatusByte: return "bad_status_byte";
+    case Fault::GarbageReply: return "garbage_reply";
+    case Fault::NewPath: return "new_path";
+    case Fault::ForeignSamePath: return "foreign_same_path";
     }
     return "?";
 }
@@ -52,11 +53,12 @@ const char* name(Fault f) {
 // The calls of one family. Each returns its result as an int; `good` is the result of a call
 // that went through (for gets: the value the board holds).
 struct Family {
-    const char* name;
+    const char *name;
     std::function<int()> call;
 };
 
-int i2cWrite() {
+int i2cWrite()
+{
     const std::uint8_t address = 0x28, reg = 0, count = 2;
     pelkHID_ByteArray data{2, {0x00, 0x5A}};
     pelkHID_ByteArray registers{};
@@ -64,7 +66,8 @@ int i2cWrite() {
     return pelkHID_doI2CWrite(&address, &reg, &count, &data, &registers, &board, &silent);
 }
 
-int i2cReadAt(std::uint8_t address) {
+int i2cReadAt(std::uint8_t address)
+{
     const std::uint8_t reg = 0, count = 1;
     pelkHID_ByteArray data{};
     pelkHID_ByteArray registers{};
@@ -73,18 +76,21 @@ int i2cReadAt(std::uint8_t address) {
     return r == 0 ? 0x100 + data.data[0] : r;  // a value read, or the failure result
 }
 
-int getTimerCount() {
+int getTimerCount()
+{
     const std::int16_t board = 0;
     return pelkHID_getSMBusTimerCount(&board);
 }
 
-int setGpioConfiguration() {
+int setGpioConfiguration()
+{
     const std::uint8_t first = 1, second = 2;
     const std::int16_t flag = -1, board = 0;
     return pelkHID_setGPIOConfiguration(&first, &second, &flag, &board);
 }
 
-int spiReadBack() {
+int spiReadBack()
+{
     const std::uint8_t count = 1, extra = 0;
     pelkHID_ByteArray data{1, {0x0F}};
     const std::int16_t readBack = -1, board = 0, second = 0;
@@ -93,14 +99,14 @@ int spiReadBack() {
 }
 
 struct Case {
-    const char* family;
+    const char *family;
     Fault fault;
-    std::vector<std::int32_t> answers;     // scripted answers, in order
-    std::vector<std::string> boxes;        // the boxes shown, in order
-    int result;                            // with the scripted answers
-    int openBoards;                        // rows of the table afterwards (a board that went away
-                                           // keeps its row until the next connect)
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.family << "/" << name(c.fault); }
+    std::vector<std::int32_t> answers;  // scripted answers, in order
+    std::vector<std::string> boxes;     // the boxes shown, in order
+    int result;                         // with the scripted answers
+    int openBoards;                     // rows of the table afterwards (a board that went away
+                                        // keeps its row until the next connect)
+    friend void PrintTo(const Case &c, std::ostream *os) { *os << c.family << "/" << name(c.fault); }
 };
 
 constexpr std::int32_t R = PELKHID_ANSWER_RETRY;
@@ -136,8 +142,8 @@ const std::vector<Case> kCases = {
     {"get", Fault::UnpluggedBetween, {C}, {kCheckStatus}, 0, 1},
     {"get", Fault::NeverAnswers, {C}, {kCheckStatus}, 0, 1},
     {"get", Fault::StaleReplies, {}, {}, kTimer, 1},
-    {"get", Fault::BadStatusByte, {}, {}, kTimer, 1},  // only I2C transfers read the status byte
-    {"get", Fault::GarbageReply, {}, {}, 0xA5, 1},     // what the reply says, as the board sent it
+    {"get", Fault::BadStatusByte, {}, {}, kTimer, 1},    // only I2C transfers read the status byte
+    {"get", Fault::GarbageReply, {}, {}, 0xA5, 1},       // what the reply says, as the board sent it
     {"get", Fault::NewPath, {R}, {kCheckStatus}, 0, 1},  // reconnected; the command is not repeated
     {"get", Fault::ForeignSamePath, {R, C}, {kCheckStatus, kNotFound}, 0, 0},
     // A set command: no reply awaited.
@@ -156,16 +162,22 @@ const std::vector<Case> kCases = {
     {"spi", Fault::NewPath, {R}, {kCheckStatus}, 1, 1},
 };
 
-std::function<int()> callOf(const std::string& family) {
-    if (family == "i2c_write") return i2cWrite;
-    if (family == "i2c_read") return [] { return i2cReadAt(0x28); };
-    if (family == "get") return getTimerCount;
-    if (family == "set") return setGpioConfiguration;
+std::function<int()> callOf(const std::string &family)
+{
+    if (family == "i2c_write")
+        return i2cWrite;
+    if (family == "i2c_read")
+        return [] { return i2cReadAt(0x28); };
+    if (family == "get")
+        return getTimerCount;
+    if (family == "set")
+        return setGpioConfiguration;
     return spiReadBack;
 }
 
 // Lays out one board in the state the calls read, then applies the fault.
-void prepare(const Case& c) {
+void prepare(const Case &c)
+{
     ASSERT_EQ(pelkSim_reset(1), 0);
     ASSERT_EQ(pelkHID_connect(), 1);
     pelkSim_setCalibratorEeprom(0, 0x42);
@@ -176,46 +188,50 @@ void prepare(const Case& c) {
     pelkSim_clearLog();
     Report64 reply{};
     switch (c.fault) {
-        case Fault::UnpluggedBefore: pelkSim_unplug(0); break;
-        case Fault::UnpluggedBetween: pelkSim_unplugAfterNextRequest(0); break;
-        case Fault::NeverAnswers: pelkSim_setSilent(0, 1); break;
-        case Fault::StaleReplies:
-            reply = reportOf({1, 0, 0xEE, 0xEE, 0xEE});
-            pelkSim_queueReply(0, reply.data());
-            pelkSim_queueReply(0, reply.data());
-            break;
-        case Fault::NotAcknowledged: pelkSim_removeI2CDevice(0, 0x28); break;
-        case Fault::BadStatusByte:
-            reply = reportOf({1, 0xFF, 0xF0, kTimer});
-            pelkSim_overrideNextReply(0, reply.data());
-            break;
-        case Fault::GarbageReply:
-            for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));
-            reply[3] = 0xA5;
-            pelkSim_overrideNextReply(0, reply.data());
-            break;
-        case Fault::NewPath:
-            pelkSim_unplug(0);
-            pelkSim_replug(0);
-            break;
-        case Fault::ForeignSamePath: {
-            const int foreign = pelkSim_addForeignDevice(0x1234, 0x5678);
-            pelkSim_takePathOf(foreign, 0);
-            break;
-        }
+    case Fault::UnpluggedBefore: pelkSim_unplug(0); break;
+    case Fault::UnpluggedBetween: pelkSim_unplugAfterNextRequest(0); break;
+    case Fault::NeverAnswers: pelkSim_setSilent(0, 1); break;
+    case Fault::StaleReplies:
+        reply = reportOf({1, 0, 0xEE, 0xEE, 0xEE});
+        pelkSim_queueReply(0, reply.data());
+        pelkSim_queueReply(0, reply.data());
+        break;
+    case Fault::NotAcknowledged: pelkSim_removeI2CDevice(0, 0x28); break;
+    case Fault::BadStatusByte:
+        reply = reportOf({1, 0xFF, 0xF0, kTimer});
+        pelkSim_overrideNextReply(0, reply.data());
+        break;
+    case Fault::GarbageReply:
+        for (std::size_t i = 0; i < reply.size(); ++i)
+            reply[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));
+        reply[3] = 0xA5;
+        pelkSim_overrideNextReply(0, reply.data());
+        break;
+    case Fault::NewPath:
+        pelkSim_unplug(0);
+        pelkSim_replug(0);
+        break;
+    case Fault::ForeignSamePath: {
+        const int foreign = pelkSim_addForeignDevice(0x1234, 0x5678);
+        pelkSim_takePathOf(foreign, 0);
+        break;
+    }
     }
 }
 
-int openHandlesOnAllDevices() {
+int openHandlesOnAllDevices()
+{
     int n = 0;
-    for (int id = 0; id < 4; ++id) n += std::max(0, pelkSim_openHandles(id));
+    for (int id = 0; id < 4; ++id)
+        n += std::max(0, pelkSim_openHandles(id));
     return n;
 }
 
 class FaultMatrix : public SimBoards, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(FaultMatrix, CallEndsWithItsBoxAndResult) {
-    const Case& c = GetParam();
+TEST_P(FaultMatrix, CallEndsWithItsBoxAndResult)
+{
+    const Case &c = GetParam();
     prepare(c);
     boxes.shown.clear();
     boxes.answers.assign(c.answers.begin(), c.answers.end());
@@ -226,10 +242,11 @@ TEST_P(FaultMatrix, CallEndsWithItsBoxAndResult) {
     EXPECT_EQ(openHandlesOnAllDevices(), c.openBoards);
 }
 
-TEST_P(FaultMatrix, DefaultHandlerWithoutAUserNeverHangs) {
-    const Case& c = GetParam();
+TEST_P(FaultMatrix, DefaultHandlerWithoutAUserNeverHangs)
+{
+    const Case &c = GetParam();
     pelkHID_setMessageHandler(nullptr, nullptr);
-    std::FILE* in = std::freopen("/dev/null", "r", stdin);
+    std::FILE *in = std::freopen("/dev/null", "r", stdin);
     ASSERT_NE(in, nullptr);
     prepare(c);
     const int result = callOf(c.family)();  // every box answered Cancel (or OK)
@@ -240,11 +257,12 @@ TEST_P(FaultMatrix, DefaultHandlerWithoutAUserNeverHangs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaultMatrix, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case> &info) {
                              return std::string(info.param.family) + "_" + name(info.param.fault);
                          });
 
-TEST_F(SimBoards, SecondThreadSeesNoBoardUntilItConnects) {
+TEST_F(SimBoards, SecondThreadSeesNoBoardUntilItConnects)
+{
     ASSERT_EQ(pelkSim_reset(1), 0);
     ASSERT_EQ(pelkHID_connect(), 1);
     int before = -1, after = -1;

@@ -17,24 +17,30 @@ constexpr int kRounds = 150;
 
 std::atomic<int> boxesShown{0};
 
-std::int32_t PELKHID_CALL cancelEveryBox(void*, const char*, std::int32_t buttons) {
+std::int32_t PELKHID_CALL cancelEveryBox(void *, const char *, std::int32_t buttons)
+{
     boxesShown.fetch_add(1);
     return buttons == PELKHID_BUTTONS_RETRY_CANCEL ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
 }
 
 template <typename Fn>
-void onThreads(Fn fn) {
+void onThreads(Fn fn)
+{
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) threads.emplace_back(fn);
-    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(fn);
+    for (std::thread &t : threads)
+        t.join();
 }
 
-TEST(HidapiThreads, EnumerateAndFailedOpensFromEveryThreadAtOnce) {
+TEST(HidapiThreads, EnumerateAndFailedOpensFromEveryThreadAtOnce)
+{
     std::atomic<int> openedBogus{0};
     onThreads([&] {
         for (int i = 0; i < kRounds; ++i) {
             const std::vector<pelkhid::DeviceInfo> found = pelkhid::hidapiBackend().enumerate();
-            for (const pelkhid::DeviceInfo& d : found) ASSERT_FALSE(d.path.empty());
+            for (const pelkhid::DeviceInfo &d : found)
+                ASSERT_FALSE(d.path.empty());
             pelkhid::OpenResult r = pelkhid::hidapiBackend().open("/nonexistent/hidraw-bridge");
             if (r.device) {
                 openedBogus.fetch_add(1);
@@ -46,7 +52,8 @@ TEST(HidapiThreads, EnumerateAndFailedOpensFromEveryThreadAtOnce) {
     EXPECT_EQ(openedBogus.load(), 0);
 }
 
-TEST(HidapiThreads, ThreadsConnectAndCloseInALoopAtOnce) {
+TEST(HidapiThreads, ThreadsConnectAndCloseInALoopAtOnce)
+{
     // The real devices: PELKHID_SIM is empty and nothing switched this process to the simulation.
     ASSERT_FALSE(pelkhid::simulationActive());
     pelkHID_setMessageHandler(&cancelEveryBox, nullptr);

@@ -30,7 +30,8 @@ struct HostVars {
 
     // What a handler that changes its mind writes into them: every scalar now names something
     // else, board 1 included, and the arrays claim other sizes.
-    void rewrite() {
+    void rewrite()
+    {
         address = 0x29;
         reg = 0x77;
         count = 255;
@@ -50,10 +51,10 @@ struct HostVars {
 enum class Fault { Silent, WriteFails };
 
 struct HostileCase {
-    const char* name;
+    const char *name;
     Fault fault;  // how board 0 makes the call show its box
-    std::function<int(HostVars&)> call;
-    friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+    std::function<int(HostVars &)> call;
+    friend void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
 };
 
 struct Outcome {
@@ -68,17 +69,21 @@ class HostileHandler : public SimBoards, public ::testing::WithParamInterface<Ho
 protected:
     // Runs the call on two fresh boards; board 0 fails until the first box, which answers Retry
     // (after rewriting the host's variables when `rewrite`).
-    Outcome run(bool rewrite) {
-        const HostileCase& c = GetParam();
+    Outcome run(bool rewrite)
+    {
+        const HostileCase &c = GetParam();
         pelkHID_closeHandles();
         connectTo(2);
         HostVars vars;
-        if (c.fault == Fault::Silent) pelkSim_setSilent(0, 1);
-        if (c.fault == Fault::WriteFails) pelkSim_setWriteFails(0, 1);
+        if (c.fault == Fault::Silent)
+            pelkSim_setSilent(0, 1);
+        if (c.fault == Fault::WriteFails)
+            pelkSim_setWriteFails(0, 1);
         boxes.onShow = [&](std::size_t) {
             pelkSim_setSilent(0, 0);
             pelkSim_setWriteFails(0, 0);
-            if (rewrite) vars.rewrite();
+            if (rewrite)
+                vars.rewrite();
         };
         boxes.answers = {PELKHID_ANSWER_RETRY};
         Outcome out;
@@ -96,7 +101,8 @@ protected:
 // Whatever the handler writes into the host's variables while a box is open, the call goes on
 // with the values it was given: the same requests to the same board, the same result, and no
 // read or write past the arrays (the sanitizer build reports those).
-TEST_P(HostileHandler, CallKeepsTheValuesItWasGiven) {
+TEST_P(HostileHandler, CallKeepsTheValuesItWasGiven)
+{
     const Outcome plain = run(false);
     const Outcome hostile = run(true);
     EXPECT_EQ(hostile.result, plain.result);
@@ -110,65 +116,67 @@ INSTANTIATE_TEST_SUITE_P(
     Exports, HostileHandler,
     ::testing::Values(
         HostileCase{"doI2CWrite", Fault::Silent,
-                    [](HostVars& v) {
+                    [](HostVars &v) {
                         return pelkHID_doI2CWrite(&v.address, &v.reg, &v.count, &v.data, &v.registers, &v.board,
                                                   &v.silent);
                     }},
         HostileCase{"doI2CRead", Fault::Silent,
-                    [](HostVars& v) {
+                    [](HostVars &v) {
                         return pelkHID_doI2CRead(&v.address, &v.reg, &v.count, &v.data, &v.registers, &v.board,
                                                  &v.silent);
                     }},
         HostileCase{"probeI2CAddress", Fault::Silent,
-                    [](HostVars& v) { return pelkHID_probeI2CAddress(&v.address, &v.board, &v.reg); }},
+                    [](HostVars &v) { return pelkHID_probeI2CAddress(&v.address, &v.board, &v.reg); }},
         HostileCase{"toggleSCL", Fault::Silent,
-                    [](HostVars& v) {
+                    [](HostVars &v) {
                         pelkHID_toggleSCL(&v.board);
                         return 0;
                     }},
         HostileCase{"setI2COptions", Fault::WriteFails,
-                    [](HostVars& v) { return pelkHID_setI2COptions(&v.first, &v.second, &v.board); }},
-        HostileCase{"getSMBusFrequency", Fault::Silent, [](HostVars& v) { return pelkHID_getSMBusFrequency(&v.board); }},
+                    [](HostVars &v) { return pelkHID_setI2COptions(&v.first, &v.second, &v.board); }},
+        HostileCase{"getSMBusFrequency", Fault::Silent,
+                    [](HostVars &v) { return pelkHID_getSMBusFrequency(&v.board); }},
         HostileCase{"setSMBusTimerCount", Fault::WriteFails,
-                    [](HostVars& v) { return pelkHID_setSMBusTimerCount(&v.first, &v.board); }},
+                    [](HostVars &v) { return pelkHID_setSMBusTimerCount(&v.first, &v.board); }},
         HostileCase{"getSPIOptions", Fault::Silent,
-                    [](HostVars& v) { return int{pelkHID_getSPIOptions(&v.taggedBoard)}; }},
+                    [](HostVars &v) { return int{pelkHID_getSPIOptions(&v.taggedBoard)}; }},
         HostileCase{"setSPIOptions", Fault::WriteFails,
-                    [](HostVars& v) { return pelkHID_setSPIOptions(&v.taggedOptions, &v.taggedBoard); }},
+                    [](HostVars &v) { return pelkHID_setSPIOptions(&v.taggedOptions, &v.taggedBoard); }},
         HostileCase{"doSPITransaction", Fault::Silent,
-                    [](HostVars& v) {
+                    [](HostVars &v) {
                         return pelkHID_doSPITransaction(&v.count, &v.data, &v.flag, &v.board, &v.flag, &v.first);
                     }},
         HostileCase{"setGPIOConfiguration", Fault::WriteFails,
-                    [](HostVars& v) { return pelkHID_setGPIOConfiguration(&v.first, &v.second, &v.flag, &v.board); }},
+                    [](HostVars &v) { return pelkHID_setGPIOConfiguration(&v.first, &v.second, &v.flag, &v.board); }},
         HostileCase{"getGPIOValue", Fault::Silent,
-                    [](HostVars& v) { return pelkHID_getGPIOValue(&v.registers, &v.flag, &v.board); }},
-        HostileCase{"getLEDState", Fault::Silent, [](HostVars& v) { return pelkHID_getLEDState(&v.led, &v.board); }},
+                    [](HostVars &v) { return pelkHID_getGPIOValue(&v.registers, &v.flag, &v.board); }},
+        HostileCase{"getLEDState", Fault::Silent, [](HostVars &v) { return pelkHID_getLEDState(&v.led, &v.board); }},
         HostileCase{"setLEDState", Fault::Silent,
-                    [](HostVars& v) { return pelkHID_setLEDState(&v.first, &v.led, &v.board); }},
+                    [](HostVars &v) { return pelkHID_setLEDState(&v.first, &v.led, &v.board); }},
         HostileCase{"indicateSelectedModule", Fault::Silent,
-                    [](HostVars& v) { return pelkHID_indicateSelectedModule(&v.board); }},
+                    [](HostVars &v) { return pelkHID_indicateSelectedModule(&v.board); }},
         HostileCase{"showVersion", Fault::Silent,
-                    [](HostVars& v) {
+                    [](HostVars &v) {
                         pelkHID_showVersion(&v.board);
                         return 0;
                     }}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HostileCase> &info) { return std::string(info.param.name); });
 
 // One byte of the host's arrays doubles as a scalar argument: the library's own writes to the
 // array must not change the value the call was given.
 struct AliasCase {
-    const char* name;
-    std::function<int(pelkHID_ByteArray& data, pelkHID_ByteArray& registers)> call;
+    const char *name;
+    std::function<int(pelkHID_ByteArray &data, pelkHID_ByteArray &registers)> call;
     Bytes request;
     Bytes dataAfter;
-    friend void PrintTo(const AliasCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const AliasCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class AliasedArguments : public SimBoards, public ::testing::WithParamInterface<AliasCase> {};
 
-TEST_P(AliasedArguments, RequestCarriesTheEntryValues) {
-    const AliasCase& c = GetParam();
+TEST_P(AliasedArguments, RequestCarriesTheEntryValues)
+{
+    const AliasCase &c = GetParam();
     connectTo(1);
     pelkHID_ByteArray data = arrayOf({0x80, 0x5A});
     pelkHID_ByteArray registers = arrayOf({2});
@@ -184,52 +192,59 @@ const std::int16_t kBoard0 = 0;
 const std::int16_t kLoud = 0;
 const std::int16_t kYes = -1;
 
-INSTANTIATE_TEST_SUITE_P(
-    Exports, AliasedArguments,
-    ::testing::Values(
-        // count lives in registers[0], which the library sets to the register byte 0x02.
-        AliasCase{"write_count_in_registers",
-                  [](pelkHID_ByteArray& data, pelkHID_ByteArray& registers) {
-                      registers.data[0] = 1;
-                      return pelkHID_doI2CWrite(&kCalibrator, &kControl, &registers.data[0], &data, &registers,
-                                                &kBoard0, &kLoud);
-                  },
-                  {1, 6, 0x50, 1, 1, 0x02, 0x80}, {0x80, 0x5A}},
-        AliasCase{"read_count_in_registers",
-                  [](pelkHID_ByteArray& data, pelkHID_ByteArray& registers) {
-                      registers.data[0] = 1;
-                      return pelkHID_doI2CRead(&kCalibrator, &kControl, &registers.data[0], &data, &registers,
-                                               &kBoard0, &kLoud);
-                  },
-                  {1, 6, 0x51, 1, 1, 0x02}, {0x80}},
-        // count lives in data[0], which the library zeroes when it resizes data.
-        AliasCase{"read_count_in_data",
-                  [](pelkHID_ByteArray& data, pelkHID_ByteArray& registers) {
-                      data.data[0] = 1;
-                      return pelkHID_doI2CRead(&kCalibrator, &kControl, &data.data[0], &data, &registers, &kBoard0,
-                                               &kLoud);
-                  },
-                  {1, 6, 0x51, 1, 1, 0x02}, {0x80}},
-        // One array for data and registers: the register byte is recorded, then the data read.
-        AliasCase{"read_into_its_registers_array",
-                  [](pelkHID_ByteArray& data, pelkHID_ByteArray&) {
-                      const std::uint8_t count = 1;
-                      return pelkHID_doI2CRead(&kCalibrator, &kControl, &count, &data, &data, &kBoard0, &kLoud);
-                  },
-                  {1, 6, 0x51, 1, 1, 0x02}, {0x80}},
-        // count lives in data[0], which the read-back overwrites with the reply.
-        AliasCase{"spi_count_in_data",
-                  [](pelkHID_ByteArray& data, pelkHID_ByteArray&) {
-                      data.data[0] = 2;
-                      return pelkHID_doSPITransaction(&data.data[0], &data, &kYes, &kBoard0, &kLoud, &kControl);
-                  },
-                  {1, 9, 0, 1, 0, 2, 2, 2, 0x5A}, {0xFD, 0xA5}}),
-    [](const ::testing::TestParamInfo<AliasCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exports, AliasedArguments,
+                         ::testing::Values(
+                             // count lives in registers[0], which the library sets to the register byte 0x02.
+                             AliasCase{"write_count_in_registers",
+                                       [](pelkHID_ByteArray &data, pelkHID_ByteArray &registers) {
+                                           registers.data[0] = 1;
+                                           return pelkHID_doI2CWrite(&kCalibrator, &kControl, &registers.data[0], &data,
+                                                                     &registers, &kBoard0, &kLoud);
+                                       },
+                                       {1, 6, 0x50, 1, 1, 0x02, 0x80},
+                                       {0x80, 0x5A}},
+                             AliasCase{"read_count_in_registers",
+                                       [](pelkHID_ByteArray &data, pelkHID_ByteArray &registers) {
+                                           registers.data[0] = 1;
+                                           return pelkHID_doI2CRead(&kCalibrator, &kControl, &registers.data[0], &data,
+                                                                    &registers, &kBoard0, &kLoud);
+                                       },
+                                       {1, 6, 0x51, 1, 1, 0x02},
+                                       {0x80}},
+                             // count lives in data[0], which the library zeroes when it resizes data.
+                             AliasCase{"read_count_in_data",
+                                       [](pelkHID_ByteArray &data, pelkHID_ByteArray &registers) {
+                                           data.data[0] = 1;
+                                           return pelkHID_doI2CRead(&kCalibrator, &kControl, &data.data[0], &data,
+                                                                    &registers, &kBoard0, &kLoud);
+                                       },
+                                       {1, 6, 0x51, 1, 1, 0x02},
+                                       {0x80}},
+                             // One array for data and registers: the register byte is recorded, then the data read.
+                             AliasCase{"read_into_its_registers_array",
+                                       [](pelkHID_ByteArray &data, pelkHID_ByteArray &) {
+                                           const std::uint8_t count = 1;
+                                           return pelkHID_doI2CRead(&kCalibrator, &kControl, &count, &data, &data,
+                                                                    &kBoard0, &kLoud);
+                                       },
+                                       {1, 6, 0x51, 1, 1, 0x02},
+                                       {0x80}},
+                             // count lives in data[0], which the read-back overwrites with the reply.
+                             AliasCase{"spi_count_in_data",
+                                       [](pelkHID_ByteArray &data, pelkHID_ByteArray &) {
+                                           data.data[0] = 2;
+                                           return pelkHID_doSPITransaction(&data.data[0], &data, &kYes, &kBoard0,
+                                                                           &kLoud, &kControl);
+                                       },
+                                       {1, 9, 0, 1, 0, 2, 2, 2, 0x5A},
+                                       {0xFD, 0xA5}}),
+                         [](const ::testing::TestParamInfo<AliasCase> &info) { return std::string(info.param.name); });
 
 using HostileBoards = SimBoards;
 
 // Writes 0x00 to the calibrator's control register (its EEPROM access mode) on board number n.
-int setEepromMode(std::int16_t n) {
+int setEepromMode(std::int16_t n)
+{
     const std::uint8_t count = 1;
     const pelkHID_ByteArray data = arrayOf({0x00});
     pelkHID_ByteArray registers{};
@@ -238,7 +253,8 @@ int setEepromMode(std::int16_t n) {
 
 // Board 1 of three drops out during a write; the user plugs it back (it comes back at the end
 // of the table, as number 2) and answers Retry: the write is repeated on board 1 only.
-TEST_F(HostileBoards, RetryAfterAReplugReachesTheSameBoard) {
+TEST_F(HostileBoards, RetryAfterAReplugReachesTheSameBoard)
+{
     connectTo(3);
     pelkSim_unplugAfterNextRequest(1);
     boxes.onShow = [](std::size_t) { pelkSim_replug(1); };
@@ -253,7 +269,8 @@ TEST_F(HostileBoards, RetryAfterAReplugReachesTheSameBoard) {
 
 // The same without the replug: the board is not back, so nothing is repeated anywhere, a box
 // names the board, and the call fails.
-TEST_F(HostileBoards, RetryWithoutTheBoardFailsAndSendsNothingElsewhere) {
+TEST_F(HostileBoards, RetryWithoutTheBoardFailsAndSendsNothingElsewhere)
+{
     connectTo(3);
     pelkSim_unplugAfterNextRequest(1);
     boxes.answers = {PELKHID_ANSWER_RETRY};
@@ -268,18 +285,21 @@ TEST_F(HostileBoards, RetryWithoutTheBoardFailsAndSendsNothingElsewhere) {
 }
 
 // Sets LED 0 of board number n and tells which simulated board got it.
-int boardWithLedOn(std::int16_t n, int boards) {
+int boardWithLedOn(std::int16_t n, int boards)
+{
     const std::uint8_t on = 1;
     const std::int16_t led = 0;
     pelkHID_setLEDState(&on, &led, &n);
     int lit = -1;
     for (int id = 0; id < boards; ++id)
-        if (pelkSim_ledByte(id) & 0x01) lit = id;
+        if (pelkSim_ledByte(id) & 0x01)
+            lit = id;
     return lit;
 }
 
 // A known board that is busy for a moment during a connect keeps its number, without a box.
-TEST_F(HostileBoards, BoardBusyOnceDuringAConnectKeepsItsNumber) {
+TEST_F(HostileBoards, BoardBusyOnceDuringAConnectKeepsItsNumber)
+{
     connectTo(8);
     pelkSim_failNextOpens(3, EBUSY, 1);
     EXPECT_EQ(pelkHID_connect(), 8);
@@ -290,16 +310,18 @@ TEST_F(HostileBoards, BoardBusyOnceDuringAConnectKeepsItsNumber) {
 
 // A known board that stays busy is named with its reason, although the others opened; Retry
 // tries again and the board keeps its number, Cancel goes on without it.
-TEST_F(HostileBoards, BoardThatStaysBusyIsNamedWithItsReason) {
+TEST_F(HostileBoards, BoardThatStaysBusyIsNamedWithItsReason)
+{
     for (const std::int32_t answer : {PELKHID_ANSWER_RETRY, PELKHID_ANSWER_CANCEL}) {
         pelkHID_closeHandles();
         connectTo(8);
         pelkSim_setOpenError(3, EBUSY);
-        if (answer == PELKHID_ANSWER_RETRY) boxes.onShow = [](std::size_t) { pelkSim_setOpenError(3, 0); };
+        if (answer == PELKHID_ANSWER_RETRY)
+            boxes.onShow = [](std::size_t) { pelkSim_setOpenError(3, 0); };
         boxes.answers = {answer};
         EXPECT_EQ(pelkHID_connect(), answer == PELKHID_ANSWER_RETRY ? 8 : 7);
         ASSERT_EQ(boxes.shown.size(), 1u);
-        const std::string& text = boxes.shown[0].text;
+        const std::string &text = boxes.shown[0].text;
         EXPECT_EQ(boxes.shown[0].buttons, PELKHID_BUTTONS_RETRY_CANCEL);
         EXPECT_NE(text.find("SIM1003"), std::string::npos) << text;
         EXPECT_NE(text.find(std::strerror(EBUSY)), std::string::npos) << text;
@@ -311,7 +333,8 @@ TEST_F(HostileBoards, BoardThatStaysBusyIsNamedWithItsReason) {
 
 // A call of several commands whose first one times out; the user unplugs its board and answers
 // Retry: the numbers move up, and the rest of the call must not go to the board now numbered 1.
-TEST_F(HostileBoards, CommandsAfterAReconnectStayOffOtherBoards) {
+TEST_F(HostileBoards, CommandsAfterAReconnectStayOffOtherBoards)
+{
     const std::int16_t board1 = 1;
     const std::function<void()> calls[] = {
         [&] {
@@ -322,7 +345,7 @@ TEST_F(HostileBoards, CommandsAfterAReconnectStayOffOtherBoards) {
         [&] { pelkHID_toggleSCL(&board1); },
         [&] { pelkHID_indicateSelectedModule(&board1); },
     };
-    for (const auto& call : calls) {
+    for (const auto &call : calls) {
         pelkHID_closeHandles();
         connectTo(3);
         pelkSim_setSilent(1, 1);
@@ -330,7 +353,7 @@ TEST_F(HostileBoards, CommandsAfterAReconnectStayOffOtherBoards) {
         boxes.answers = {PELKHID_ANSWER_RETRY};
         call();
         EXPECT_EQ(pelkSim_ledByte(2) & 0x01, 0);
-        for (const Report64& r : requestsOf(2)) {
+        for (const Report64 &r : requestsOf(2)) {
             EXPECT_FALSE(r[1] == 1 && (r[3] & 0x01) != 0) << "LED 0 turned on at the board now numbered 1";
             EXPECT_FALSE(r[1] == 4 && r[5] == 1) << "SCL toggled at the board now numbered 1";
         }
@@ -340,7 +363,8 @@ TEST_F(HostileBoards, CommandsAfterAReconnectStayOffOtherBoards) {
 
 // A handler that connects while the not-found box is open, then answers Retry: the outer
 // connect ends with each board once and counts boards.
-TEST_F(HostileBoards, ConnectFromInsideTheNotFoundBox) {
+TEST_F(HostileBoards, ConnectFromInsideTheNotFoundBox)
+{
     ASSERT_EQ(pelkSim_reset(0), 0);
     boxes.answers = {PELKHID_ANSWER_RETRY};
     int inner = -1;
@@ -360,7 +384,8 @@ TEST_F(HostileBoards, ConnectFromInsideTheNotFoundBox) {
 
 // A handler that closes the handles or connects while a transfer's USB box is open: the
 // transfer ends cleanly or reaches the same board, and the table holds each board once.
-TEST_F(HostileBoards, ReentrantCallsDuringATransferBox) {
+TEST_F(HostileBoards, ReentrantCallsDuringATransferBox)
+{
     for (const bool closeInside : {true, false}) {
         pelkHID_closeHandles();
         connectTo(2);

@@ -10,7 +10,8 @@ const std::string kCheckStatus = "Please check USB connection.\r\ncheckStatus";
 
 using I2CSettings = SimBoards;
 
-TEST_F(I2CSettings, OptionsTravelInTwoBytesAndComeBack) {
+TEST_F(I2CSettings, OptionsTravelInTwoBytesAndComeBack)
+{
     connectTo(1);
     const std::uint8_t options = 0xFD;  // bits 0..2 = 5, the rest must not travel
     const std::uint8_t toggle = 0;
@@ -19,7 +20,8 @@ TEST_F(I2CSettings, OptionsTravelInTwoBytesAndComeBack) {
     EXPECT_EQ(requestsOf(0), (std::vector<Report64>{reportOf({1, 4, 0, 0x01, 0x01, 0}), reportOf({1, 4, 1})}));
 }
 
-TEST_F(I2CSettings, OptionsFromReplyBytes2And3) {
+TEST_F(I2CSettings, OptionsFromReplyBytes2And3)
+{
     connectTo(1);
     pelkSim_overrideNextReply(0, reportOf({1, 0, 0x02, 0x01}).data());
     EXPECT_EQ(pelkHID_getI2COptions(&kBoard), 6);
@@ -28,7 +30,8 @@ TEST_F(I2CSettings, OptionsFromReplyBytes2And3) {
     EXPECT_EQ(pelkHID_getI2COptions(&kBoard), 2);
 }
 
-TEST_F(I2CSettings, OptionsOfABoardThatCannotBeWrittenAreZero) {
+TEST_F(I2CSettings, OptionsOfABoardThatCannotBeWrittenAreZero)
+{
     connectTo(1);
     pelkSim_setWriteFails(0, 1);
     EXPECT_EQ(pelkHID_getI2COptions(&kBoard), 0);
@@ -38,7 +41,8 @@ TEST_F(I2CSettings, OptionsOfABoardThatCannotBeWrittenAreZero) {
     EXPECT_EQ(pelkHID_setI2COptions(&options, &toggle, &kBoard), 0);
 }
 
-TEST_F(I2CSettings, ToggleSclSendsTheOptionsBackWithTheToggleByte) {
+TEST_F(I2CSettings, ToggleSclSendsTheOptionsBackWithTheToggleByte)
+{
     connectTo(1);
     const std::uint8_t options = 6;
     const std::uint8_t toggle = 0;
@@ -49,7 +53,8 @@ TEST_F(I2CSettings, ToggleSclSendsTheOptionsBackWithTheToggleByte) {
     EXPECT_EQ(requestsOf(0), (std::vector<Report64>{reportOf({1, 4, 1}), reportOf({1, 4, 0, 0x02, 0x01, 0x01})}));
 }
 
-TEST_F(I2CSettings, ToggleSclReportsAnSdaError) {
+TEST_F(I2CSettings, ToggleSclReportsAnSdaError)
+{
     connectTo(1);
     pelkSim_setSdaError(0, 1);
     pelkHID_toggleSCL(&kBoard);
@@ -57,7 +62,8 @@ TEST_F(I2CSettings, ToggleSclReportsAnSdaError) {
     EXPECT_EQ(boxes.shown[0].buttons, PELKHID_BUTTONS_OK);
 }
 
-TEST_F(I2CSettings, ToggleSclWithoutAnAnswerShowsCheckStatusOnly) {
+TEST_F(I2CSettings, ToggleSclWithoutAnAnswerShowsCheckStatusOnly)
+{
     connectTo(1);
     pelkSim_setSdaError(0, 1);
     pelkSim_setSilent(0, 1);
@@ -66,7 +72,8 @@ TEST_F(I2CSettings, ToggleSclWithoutAnAnswerShowsCheckStatusOnly) {
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kCheckStatus, kCheckStatus}));
 }
 
-TEST_F(I2CSettings, SmbusFrequencyAndTimerCount) {
+TEST_F(I2CSettings, SmbusFrequencyAndTimerCount)
+{
     connectTo(1);
     const std::uint8_t timerCount = 200;
     EXPECT_EQ(pelkHID_setSMBusTimerCount(&timerCount, &kBoard), 0);
@@ -76,7 +83,8 @@ TEST_F(I2CSettings, SmbusFrequencyAndTimerCount) {
               (std::vector<Report64>{reportOf({1, 5, 0, 200}), reportOf({1, 5, 1}), reportOf({1, 5, 1})}));
 }
 
-TEST_F(I2CSettings, SmbusSetReturnsZeroEvenWhenNotSent) {
+TEST_F(I2CSettings, SmbusSetReturnsZeroEvenWhenNotSent)
+{
     connectTo(1);
     pelkSim_setWriteFails(0, 1);
     const std::uint8_t timerCount = 1;
@@ -92,7 +100,8 @@ struct FrequencyCase {
 
 class SmbusFrequency : public SimBoards, public ::testing::WithParamInterface<FrequencyCase> {};
 
-TEST_P(SmbusFrequency, FromReplyByte2) {
+TEST_P(SmbusFrequency, FromReplyByte2)
+{
     connectTo(1);
     pelkSim_overrideNextReply(0, reportOf({1, 0, GetParam().byte, 7}).data());
     EXPECT_EQ(pelkHID_getSMBusFrequency(&kBoard), GetParam().result);

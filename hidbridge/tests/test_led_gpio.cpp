@@ -8,15 +8,20 @@ namespace {
 
 const std::string kLedNumber = "ledNumber must be 0 or 1";
 
-std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int16_t board) {
+std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int16_t board)
+{
     return pelkHID_setLEDState(&value, &ledNumber, &board);
 }
 
-std::int16_t getLed(std::int16_t ledNumber, std::int16_t board) { return pelkHID_getLEDState(&ledNumber, &board); }
+std::int16_t getLed(std::int16_t ledNumber, std::int16_t board)
+{
+    return pelkHID_getLEDState(&ledNumber, &board);
+}
 
 using Leds = SimBoards;
 
-TEST_F(Leds, IndicateSelectedModuleLightsOnlyLed0OfTheSelectedBoard) {
+TEST_F(Leds, IndicateSelectedModuleLightsOnlyLed0OfTheSelectedBoard)
+{
     connectTo(3);
     // Every LED on at first, so the turning off shows.
     for (std::int16_t b = 0; b < 3; ++b) {
@@ -34,7 +39,8 @@ TEST_F(Leds, IndicateSelectedModuleLightsOnlyLed0OfTheSelectedBoard) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(Leds, SetKeepsTheOtherLed) {
+TEST_F(Leds, SetKeepsTheOtherLed)
+{
     connectTo(1);
     setLed(1, 0, 0);
     pelkSim_clearLog();
@@ -46,7 +52,8 @@ TEST_F(Leds, SetKeepsTheOtherLed) {
     EXPECT_EQ(pelkSim_ledByte(0), 2);
 }
 
-TEST_F(Leds, UnknownLedNumberShowsTheBox) {
+TEST_F(Leds, UnknownLedNumberShowsTheBox)
+{
     connectTo(1);
     setLed(1, 0, 0);
     setLed(1, 1, 0);
@@ -63,7 +70,8 @@ TEST_F(Leds, UnknownLedNumberShowsTheBox) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{kLedNumber});
 }
 
-TEST_F(Leds, GetOfABoardThatIsNotOpenShowsTheInvalidNumber) {
+TEST_F(Leds, GetOfABoardThatIsNotOpenShowsTheInvalidNumber)
+{
     connectTo(1);
     EXPECT_EQ(getLed(0, 1), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Invalid HID Number: 1"});
@@ -72,7 +80,8 @@ TEST_F(Leds, GetOfABoardThatIsNotOpenShowsTheInvalidNumber) {
 
 using Gpio = SimBoards;
 
-TEST_F(Gpio, ConfigurationSetSendsTheFlagAsOne) {
+TEST_F(Gpio, ConfigurationSetSendsTheFlagAsOne)
+{
     connectTo(1);
     const std::uint8_t zero = 0;
     const std::int16_t flag = -1;
@@ -81,7 +90,8 @@ TEST_F(Gpio, ConfigurationSetSendsTheFlagAsOne) {
     EXPECT_EQ(requestsOf(0), std::vector<Report64>{reportOf({1, 2, 0, 0, 0, 1})});
 }
 
-TEST_F(Gpio, ConfigurationAndValuesComeBackIntoResizedArrays) {
+TEST_F(Gpio, ConfigurationAndValuesComeBackIntoResizedArrays)
+{
     connectTo(1);
     const std::int16_t board = 0;
     const std::int16_t noFlag = 0;
@@ -103,7 +113,8 @@ TEST_F(Gpio, ConfigurationAndValuesComeBackIntoResizedArrays) {
     EXPECT_EQ(elementsOf(configuration), (Bytes{0xA1, 0xA2, 0xA3, 0x00}));
 }
 
-TEST_F(Gpio, GetsOfAnInvalidBoardStillResizeTheArray) {
+TEST_F(Gpio, GetsOfAnInvalidBoardStillResizeTheArray)
+{
     connectTo(1);
     const std::int16_t board = 1;
     pelkHID_ByteArray configuration = arrayOf({0xEE});
@@ -117,7 +128,8 @@ TEST_F(Gpio, GetsOfAnInvalidBoardStillResizeTheArray) {
 }
 
 // A failed exchange is reported as failure (0), not as the all-zero values of a reply.
-TEST_F(Gpio, GetsAfterAFailedExchangeGiveZerosAndFailure) {
+TEST_F(Gpio, GetsAfterAFailedExchangeGiveZerosAndFailure)
+{
     connectTo(1);
     pelkSim_setWriteFails(0, 1);
     const std::int16_t board = 0;

@@ -11,10 +11,12 @@ constexpr int kRun = kLogKept + 904;
 
 using SimBookkeeping = SimBoards;
 
-TEST_F(SimBookkeeping, RequestRecordKeepsTheLatestAndCountsEveryRequest) {
+TEST_F(SimBookkeeping, RequestRecordKeepsTheLatestAndCountsEveryRequest)
+{
     connectTo(1);
     const std::int16_t led = 0, board = 0;
-    for (int i = 0; i < kRun; ++i) pelkHID_getLEDState(&led, &board);
+    for (int i = 0; i < kRun; ++i)
+        pelkHID_getLEDState(&led, &board);
     EXPECT_EQ(pelkSim_requestCount(0), kRun);
     Report64 r{};
     EXPECT_EQ(pelkSim_request(0, 0, r.data()), -1) << "the oldest request is still kept";
@@ -29,7 +31,8 @@ TEST_F(SimBookkeeping, RequestRecordKeepsTheLatestAndCountsEveryRequest) {
     ASSERT_EQ(pelkSim_request(0, 0, r.data()), 0);
 }
 
-TEST_F(SimBookkeeping, HandleEventRecordKeepsTheLatest) {
+TEST_F(SimBookkeeping, HandleEventRecordKeepsTheLatest)
+{
     connectTo(1);
     for (int i = 0; i < kRun / 2; ++i) {
         pelkHID_closeHandles();
@@ -44,7 +47,8 @@ TEST_F(SimBookkeeping, HandleEventRecordKeepsTheLatest) {
     EXPECT_EQ(pelkSim_handleEvent(kRun, &id), 0);
 }
 
-TEST_F(SimBookkeeping, HandlesFromBeforeAResetFailLikeUnpluggedOnes) {
+TEST_F(SimBookkeeping, HandlesFromBeforeAResetFailLikeUnpluggedOnes)
+{
     connectTo(2);
     ASSERT_EQ(pelkSim_reset(2), 0);  // the library still holds its two handles
     const std::int16_t led = 0, board = 1;
@@ -61,11 +65,14 @@ TEST_F(SimBookkeeping, HandlesFromBeforeAResetFailLikeUnpluggedOnes) {
     EXPECT_EQ(pelkSim_handleEvent(0, &eventId), 0) << "closing an old handle was recorded";
 }
 
-TEST_F(SimBookkeeping, PlugLimitCountsTheBoardsPluggedInNow) {
+TEST_F(SimBookkeeping, PlugLimitCountsTheBoardsPluggedInNow)
+{
     ASSERT_EQ(pelkSim_reset(8), 0);
     EXPECT_EQ(pelkSim_plugBoard(), -1) << "a ninth board at once";
-    for (int id = 0; id < 7; ++id) ASSERT_EQ(pelkSim_unplug(id), 0);
-    for (int i = 0; i < 7; ++i) EXPECT_GE(pelkSim_plugBoard(), 8) << "plug " << i;
+    for (int id = 0; id < 7; ++id)
+        ASSERT_EQ(pelkSim_unplug(id), 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_GE(pelkSim_plugBoard(), 8) << "plug " << i;
     EXPECT_EQ(pelkSim_plugBoard(), -1);
     EXPECT_EQ(pelkHID_connect(), 8);
 }

@@ -14,35 +14,38 @@ using pelkhid_test::EnvVar;
 
 namespace {
 
-TEST(SimSelection, OnlyASingleDigitOneToEightIsABoardCount) {
+TEST(SimSelection, OnlyASingleDigitOneToEightIsABoardCount)
+{
     const struct {
-        const char* value;
+        const char *value;
         int boards;  // 0: refused
     } cases[] = {
-        {"1", 1}, {"4", 4}, {"8", 8},
-        {"0", 0}, {"9", 0}, {"x", 0}, {"-1", 0}, {"+1", 0}, {" 1", 0}, {"1 ", 0}, {"01", 0},
-        {"10", 0}, {"1x", 0}, {"4294967297", 0}, {"1.0", 0}, {"\t2", 0},
+        {"1", 1},  {"4", 4},  {"8", 8},  {"0", 0},  {"9", 0},  {"x", 0},          {"-1", 0},  {"+1", 0},
+        {" 1", 0}, {"1 ", 0}, {"01", 0}, {"10", 0}, {"1x", 0}, {"4294967297", 0}, {"1.0", 0}, {"\t2", 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(std::string("PELKHID_SIM=\"") + c.value + "\"");
         EXPECT_EQ(pelkhid::parseSimBoardCount(c.value).value_or(0), c.boards);
     }
 }
 
-int linesNaming(const std::string& text, const std::string& word) {
+int linesNaming(const std::string &text, const std::string &word)
+{
     int n = 0;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) n += line.find(word) != std::string::npos;
+    for (std::string line; std::getline(in, line);)
+        n += line.find(word) != std::string::npos;
     return n;
 }
 
-TEST(SimSelection, ARefusedValueIsNamedOnceAndTheRealDevicesAreUsed) {
-    for (const char* value : {"0", "x", "-1", "4294967297"}) {
+TEST(SimSelection, ARefusedValueIsNamedOnceAndTheRealDevicesAreUsed)
+{
+    for (const char *value : {"0", "x", "-1", "4294967297"}) {
         SCOPED_TRACE(value);
         EnvVar sim("PELKHID_SIM", value);
         ::testing::internal::CaptureStderr();
         const bool simulated = pelkhid::simulationActive();
-        pelkhid::HidBackend& backend = pelkhid::hidBackend();
+        pelkhid::HidBackend &backend = pelkhid::hidBackend();
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(simulated);
         EXPECT_EQ(&backend, &pelkhid::hidapiBackend());
@@ -51,7 +54,8 @@ TEST(SimSelection, ARefusedValueIsNamedOnceAndTheRealDevicesAreUsed) {
     }
 }
 
-TEST(SimSelection, ABoardCountChoosesTheSimulation) {
+TEST(SimSelection, ABoardCountChoosesTheSimulation)
+{
     EnvVar sim("PELKHID_SIM", "3");
     EXPECT_TRUE(pelkhid::simulationActive());
     EXPECT_EQ(&pelkhid::hidBackend(), &pelkhid::simBackend());

@@ -11,21 +11,24 @@ namespace {
 
 const std::int16_t kBoard = 0;
 
-pelkHID_Tagged tagged(std::uint16_t type, std::int64_t value) {
+pelkHID_Tagged tagged(std::uint16_t type, std::int64_t value)
+{
     pelkHID_Tagged t{};
     t.type = type;
     t.value = value;
     return t;
 }
 
-std::int16_t transaction(std::uint8_t count, pelkHID_ByteArray& data, std::int16_t readBack,
-                         std::int16_t secondFlag = 0, std::uint8_t extra = 0) {
+std::int16_t transaction(std::uint8_t count, pelkHID_ByteArray &data, std::int16_t readBack,
+                         std::int16_t secondFlag = 0, std::uint8_t extra = 0)
+{
     return pelkHID_doSPITransaction(&count, &data, &readBack, &kBoard, &secondFlag, &extra);
 }
 
 using Spi = SimBoards;
 
-TEST_F(Spi, TransactionWithReadBackReplacesTheSentBytes) {
+TEST_F(Spi, TransactionWithReadBackReplacesTheSentBytes)
+{
     connectTo(1);
     pelkHID_ByteArray data = arrayOf({0xAA, 0xBB, 0xCC, 0x00});
     EXPECT_EQ(transaction(3, data, -1), 0);
@@ -34,7 +37,8 @@ TEST_F(Spi, TransactionWithReadBackReplacesTheSentBytes) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(Spi, TransactionWithoutReadBackKeepsTheArray) {
+TEST_F(Spi, TransactionWithoutReadBackKeepsTheArray)
+{
     connectTo(1);
     pelkHID_ByteArray data = arrayOf({0xAA, 0xBB, 0xCC, 0x00});
     const int waitsBefore = pelkSim_unansweredWaits();
@@ -45,7 +49,8 @@ TEST_F(Spi, TransactionWithoutReadBackKeepsTheArray) {
 }
 
 // The zeros of a reply that never came are not passed off as data: the transaction fails.
-TEST_F(Spi, ReadBackAfterATimeOutLeavesZerosAndFails) {
+TEST_F(Spi, ReadBackAfterATimeOutLeavesZerosAndFails)
+{
     connectTo(1);
     pelkSim_setSilent(0, 1);
     pelkHID_ByteArray data = arrayOf({0xAA, 0xBB, 0xCC});
@@ -54,7 +59,8 @@ TEST_F(Spi, ReadBackAfterATimeOutLeavesZerosAndFails) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Please check USB connection.\r\ncheckStatus"});
 }
 
-TEST_F(Spi, TransactionSizes) {
+TEST_F(Spi, TransactionSizes)
+{
     connectTo(1);
     pelkHID_ByteArray data = arrayOf({0xAA, 0xBB, 0xCC});
     EXPECT_EQ(transaction(4, data, 1), 1) << "fewer elements than count";
@@ -76,7 +82,8 @@ TEST_F(Spi, TransactionSizes) {
     EXPECT_EQ(requestsOf(0).back(), reportOf({1, 9, 0, 1, 0, 0, 0}));
 }
 
-TEST_F(Spi, OptionsAndDivisor) {
+TEST_F(Spi, OptionsAndDivisor)
+{
     connectTo(1);
     const pelkHID_Tagged board = tagged(PELKHID_TAG_I16, 0);
     const pelkHID_Tagged options = tagged(PELKHID_TAG_I32, 0x0F);
@@ -89,7 +96,8 @@ TEST_F(Spi, OptionsAndDivisor) {
                                                     reportOf({1, 8, 0, 0x30}), reportOf({1, 8, 1})}));
 }
 
-TEST_F(Spi, TaggedBoardNumbersOfEveryWholeNumberType) {
+TEST_F(Spi, TaggedBoardNumbersOfEveryWholeNumberType)
+{
     connectTo(2);
     for (const std::uint16_t type : {PELKHID_TAG_U8, PELKHID_TAG_I16, PELKHID_TAG_I32, PELKHID_TAG_I64}) {
         const pelkHID_Tagged board = tagged(type, 1);

@@ -26,10 +26,12 @@ using namespace pelkhid_test;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& path) {
+std::vector<std::string> linesOf(const std::string &path)
+{
     std::vector<std::string> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -40,14 +42,16 @@ struct ChildOutcome {
 };
 
 // Runs fn in a child process with standard error in a file; kills it after the time limit.
-ChildOutcome runInChild(const std::function<void()>& fn, std::chrono::milliseconds limit) {
+ChildOutcome runInChild(const std::function<void()> &fn, std::chrono::milliseconds limit)
+{
     const std::string errPath = ::testing::TempDir() + "pelkhid_trace_child_stderr.txt";
     std::remove(errPath.c_str());
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err >= 0) dup2(err, STDERR_FILENO);
+        if (err >= 0)
+            dup2(err, STDERR_FILENO);
         fn();
         std::fflush(nullptr);
         _exit(0);
@@ -71,25 +75,30 @@ ChildOutcome runInChild(const std::function<void()>& fn, std::chrono::millisecon
     return out;
 }
 
-void traceRequests(int n) {
+void traceRequests(int n)
+{
     const Report request{1, 2, 3};
-    for (int i = 0; i < n; ++i) traceReport(0, TraceKind::RequestWritten, request);
+    for (int i = 0; i < n; ++i)
+        traceReport(0, TraceKind::RequestWritten, request);
 }
 
-int countLinesNaming(const std::string& text, const std::string& word) {
+int countLinesNaming(const std::string &text, const std::string &word)
+{
     int n = 0;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) n += line.find(word) != std::string::npos;
+    for (std::string line; std::getline(in, line);)
+        n += line.find(word) != std::string::npos;
     return n;
 }
 
 struct Target {
-    const char* name;
+    const char *name;
     // Prepares the target in the child and returns its path.
     std::function<std::string()> prepare;
 };
 
-std::string freshFifo() {
+std::string freshFifo()
+{
     const std::string path = ::testing::TempDir() + "pelkhid_trace_fifo";
     std::remove(path.c_str());
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -97,28 +106,29 @@ std::string freshFifo() {
 }
 
 // A reader that takes what arrives within a moment and then goes away.
-std::string fifoWithReaderThatLeaves() {
+std::string fifoWithReaderThatLeaves()
+{
     const std::string path = freshFifo();
     const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     std::thread([reader] {
         pollfd p{reader, POLLIN, 0};
         poll(&p, 1, 200);
         char buffer[512];
-        while (read(reader, buffer, sizeof buffer) > 0) {
-        }
+        while (read(reader, buffer, sizeof buffer) > 0) {}
         close(reader);
     }).detach();
     return path;
 }
 
-TEST(Trace, TargetsThatAreNotARegularFileNeitherBlockNorKillAndAreNamedOnce) {
+TEST(Trace, TargetsThatAreNotARegularFileNeitherBlockNorKillAndAreNamedOnce)
+{
     const std::vector<Target> targets = {
         {"FIFO without a reader", freshFifo},
         {"FIFO whose reader goes away", fifoWithReaderThatLeaves},
         {"directory", [] { return ::testing::TempDir(); }},
         {"file in a missing folder", [] { return ::testing::TempDir() + "no/such/folder/trace.txt"; }},
     };
-    for (const Target& target : targets) {
+    for (const Target &target : targets) {
         SCOPED_TRACE(target.name);
         const ChildOutcome outcome = runInChild(
             [&] {
@@ -135,7 +145,8 @@ TEST(Trace, TargetsThatAreNotARegularFileNeitherBlockNorKillAndAreNamedOnce) {
     }
 }
 
-TEST(Trace, AnotherFileAfterAFailureIsTracedAgain) {
+TEST(Trace, AnotherFileAfterAFailureIsTracedAgain)
+{
     const std::string good = ::testing::TempDir() + "pelkhid_trace_good.txt";
     std::remove(good.c_str());
     const std::string folder = ::testing::TempDir() + "pelkhid_trace_folder";
@@ -156,7 +167,8 @@ TEST(Trace, AnotherFileAfterAFailureIsTracedAgain) {
 
 using TraceOfExchange = SimBoards;
 
-TEST_F(TraceOfExchange, ARequestWhoseWriteFailedIsLoggedAsFailed) {
+TEST_F(TraceOfExchange, ARequestWhoseWriteFailedIsLoggedAsFailed)
+{
     const std::string path = ::testing::TempDir() + "pelkhid_trace_failed.txt";
     std::remove(path.c_str());
     connectTo(1);
@@ -168,8 +180,7 @@ TEST_F(TraceOfExchange, ARequestWhoseWriteFailedIsLoggedAsFailed) {
         getCommand(0, kCmdLed, {}, reply);  // its checkStatus box is answered Cancel
     }
     const std::string request = "010101" + std::string(122, '0');
-    const std::vector<std::string> expected = {"0 > " + request, "0 < 0100" + std::string(124, '0'),
-                                               "0 ! " + request};
+    const std::vector<std::string> expected = {"0 > " + request, "0 < 0100" + std::string(124, '0'), "0 ! " + request};
     EXPECT_EQ(linesOf(path), expected);
 }
 

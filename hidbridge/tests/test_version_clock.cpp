@@ -10,7 +10,10 @@ using namespace pelkhid_test;
 // glibc's newlocale() loses the search path it builds from LOCPATH (28 bytes and more per call,
 // even when the locale is freed again); only the test below sets LOCPATH. Read by LeakSanitizer
 // in sanitizer builds, unused otherwise.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
 
 namespace {
 
@@ -25,7 +28,8 @@ protected:
     EnvVar lang{"LANG", "C"};
 };
 
-TEST_F(Version, BoxShowsVersionAndDateWithAnEnglishMonth) {
+TEST_F(Version, BoxShowsVersionAndDateWithAnEnglishMonth)
+{
     connectTo(1);
     pelkSim_setVersion(0, 1, 5, 2026, 3, 15);
     pelkHID_showVersion(&kBoard);
@@ -36,18 +40,19 @@ TEST_F(Version, BoxShowsVersionAndDateWithAnEnglishMonth) {
 }
 
 struct VersionCase {
-    const char* name;
+    const char *name;
     std::uint8_t major, minor;
     std::uint16_t year;
     std::uint8_t month, day;
-    const char* text;
-    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+    const char *text;
+    friend void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class VersionText : public Version, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(VersionText, Box) {
-    const VersionCase& c = GetParam();
+TEST_P(VersionText, Box)
+{
+    const VersionCase &c = GetParam();
     connectTo(1);
     pelkSim_setVersion(0, c.major, c.minor, c.year, c.month, c.day);
     pelkHID_showVersion(&kBoard);
@@ -57,21 +62,22 @@ TEST_P(VersionText, Box) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VersionText,
     ::testing::Values(VersionCase{"january", 12, 0, 1999, 1, 1, "Firmware Version 12.0 - 1999/January/1"},
-                      VersionCase{"december", 255, 255, 32767, 12, 31,
-                                  "Firmware Version 255.255 - 32767/December/31"},
+                      VersionCase{"december", 255, 255, 32767, 12, 31, "Firmware Version 255.255 - 32767/December/31"},
                       VersionCase{"month_0", 1, 5, 2026, 0, 15, "Firmware Version 1.5 - date unknown"},
                       VersionCase{"month_13", 1, 5, 2026, 13, 15, "Firmware Version 1.5 - date unknown"},
                       VersionCase{"year_beyond_16_bits", 1, 5, 0x8000, 3, 15, "Firmware Version 1.5 - date unknown"}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Version, NoReplyShowsCheckStatusThenAnUnknownVersion) {
+TEST_F(Version, NoReplyShowsCheckStatusThenAnUnknownVersion)
+{
     connectTo(1);
     pelkSim_setSilent(0, 1);
     pelkHID_showVersion(&kBoard);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kCheckStatus, "Firmware Version unknown"}));
 }
 
-TEST_F(Version, UnsentRequestShowsCheckStatusThenAnUnknownVersion) {
+TEST_F(Version, UnsentRequestShowsCheckStatusThenAnUnknownVersion)
+{
     connectTo(1);
     pelkSim_setWriteFails(0, 1);
     pelkHID_showVersion(&kBoard);
@@ -79,11 +85,13 @@ TEST_F(Version, UnsentRequestShowsCheckStatusThenAnUnknownVersion) {
 }
 
 // A Latin-1 locale built for the test: the month's name reaches the box as UTF-8.
-TEST_F(Version, MonthInTheUsersLanguageAsUtf8) {
+TEST_F(Version, MonthInTheUsersLanguageAsUtf8)
+{
     const std::string dir = ::testing::TempDir() + "pelkhid_locales";
-    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f ISO-8859-1 '" + dir +
-                                "/de_DE.ISO-8859-1' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
+    const std::string command =
+        "mkdir -p '" + dir + "' && localedef -i de_DE -f ISO-8859-1 '" + dir + "/de_DE.ISO-8859-1' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build de_DE here";
     EnvVar locpath("LOCPATH", dir.c_str());
     EnvVar time("LC_TIME", "de_DE.ISO-8859-1");
     connectTo(1);
@@ -92,7 +100,8 @@ TEST_F(Version, MonthInTheUsersLanguageAsUtf8) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Firmware Version 1.5 - 2026/M\xC3\xA4rz/15"});
 }
 
-TEST_F(Version, UninstalledLocaleFallsBackToEnglish) {
+TEST_F(Version, UninstalledLocaleFallsBackToEnglish)
+{
     EnvVar time("LC_TIME", "xx_YY.UTF-8");
     connectTo(1);
     pelkSim_setVersion(0, 1, 5, 2026, 5, 2);
@@ -102,7 +111,8 @@ TEST_F(Version, UninstalledLocaleFallsBackToEnglish) {
 
 using Clock = SimBoards;
 
-TEST_F(Clock, SystemClockFromReplyByte2) {
+TEST_F(Clock, SystemClockFromReplyByte2)
+{
     connectTo(1);
     pelkHID_Tagged board{};
     board.type = PELKHID_TAG_I16;
@@ -122,7 +132,8 @@ TEST_F(Clock, SystemClockFromReplyByte2) {
 
 namespace {
 
-TEST_F(SimBoards, InformationExportsGiveVersionPathAndLibraryVersionWithoutABox) {
+TEST_F(SimBoards, InformationExportsGiveVersionPathAndLibraryVersionWithoutABox)
+{
     connectTo(2);
     pelkSim_setVersion(1, 2, 7, 2025, 11, 30);
     pelkHID_FirmwareVersion version{};
@@ -150,7 +161,8 @@ TEST_F(SimBoards, InformationExportsGiveVersionPathAndLibraryVersionWithoutABox)
     EXPECT_STREQ(pelkHID_getLibraryVersion(), PELKHID_VERSION_STRING);
 }
 
-TEST_F(SimBoards, InformationExportsRefuseUnknownBoards) {
+TEST_F(SimBoards, InformationExportsRefuseUnknownBoards)
+{
     connectTo(1);
     const std::int16_t missing = 3;
     char path[16] = "unchanged";

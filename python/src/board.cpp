@@ -38,7 +38,8 @@ std::uint8_t checkedRegister(std::optional<int> reg)
         return 0;
     if (*reg < 1 || *reg > 255)
         throw py::value_error("register must be 1..255 or None (a register 0 is the first data byte "
-                              "of a write), got " + std::to_string(*reg));
+                              "of a write), got " +
+                              std::to_string(*reg));
     return static_cast<std::uint8_t>(*reg);
 }
 
@@ -69,13 +70,10 @@ void raiseOnFailure(bool failed, const std::string &boxes)
 }  // namespace
 
 Board::Board(const bridgehost::BoardInfo &info, std::uint64_t connection)
-    : number_(info.number),
-      path_(info.path),
+    : number_(info.number), path_(info.path),
       firmware_(info.firmware ? std::optional<std::string>(info.firmware->text()) : std::nullopt),
-      owner_(std::this_thread::get_id()),
-      connection_(connection)
-{
-}
+      owner_(std::this_thread::get_id()), connection_(connection)
+{}
 
 std::int16_t Board::checkedNumber() const
 {
@@ -153,8 +151,7 @@ bool Board::led(int led) const
     const std::int16_t number = checkedLed(led);
     const std::int16_t board = checkedNumber();
     std::int16_t state = 0;
-    const std::string boxes =
-        ThreadSession::current().exchange([&] { state = pelkHID_getLEDState(&number, &board); });
+    const std::string boxes = ThreadSession::current().exchange([&] { state = pelkHID_getLEDState(&number, &board); });
     raiseOnFailure(!boxes.empty(), boxes);
     return state == 1;
 }

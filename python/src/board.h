@@ -41,5 +41,4 @@ private:
     std::uint64_t connection_;
 };
 
-
 }  // namespace pelkhidpy

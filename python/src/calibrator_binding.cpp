@@ -109,8 +109,7 @@ Like its Board, a Calibrator works on the thread that connected the board.)doc")
         .def("store", &CalibratorHandle::store, py::arg("code"),
              "Stores the code into the EEPROM (and the DAC register), then waits the 100 ms the "
              "EEPROM needs to program.")
-        .def("recall", &CalibratorHandle::recall,
-             "Loads the EEPROM's code into the DAC register and returns it.");
+        .def("recall", &CalibratorHandle::recall, "Loads the EEPROM's code into the DAC register and returns it.");
 }
 
 }  // namespace pelkhidpy

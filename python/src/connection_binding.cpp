@@ -73,8 +73,9 @@ connect() on the same thread are stale once this one runs.)doc");
     module.def("close", &close, R"doc(
 Closes the calling thread's boards; their Board objects raise NoBoardError from now on. The
 next connect() keeps the board numbers of the boards still plugged in.)doc");
-    module.def("library_version", [] { return std::string(pelkHID_getLibraryVersion()); },
-               "The version of libpelkhid, \"major.minor.patch\".");
+    module.def(
+        "library_version", [] { return std::string(pelkHID_getLibraryVersion()); },
+        "The version of libpelkhid, \"major.minor.patch\".");
 }
 
 }  // namespace pelkhidpy

@@ -61,8 +61,7 @@ DividerValues divider(double avdd, double rset, double r1, double r2, int code, 
     const vcx5120a::RangeComputation c = vcx5120a::computeRange({avdd, rset, r1, r2}, code, mode);
     raiseWarnings(c.adjustments);
     const vcx5120a::RangeResult &r = c.result;
-    return {c.avdd, c.rset, c.r1, c.r2, r.voutMax, r.voutMin, r.vout, r.current.milliamps, r.current.vrset, code,
-            bits};
+    return {c.avdd, c.rset, c.r1, c.r2, r.voutMax, r.voutMin, r.vout, r.current.milliamps, r.current.vrset, code, bits};
 }
 
 DividerValues resistors(std::optional<double> vmax, std::optional<double> vmin, double avdd, double rset, int code,
@@ -76,8 +75,7 @@ DividerValues resistors(std::optional<double> vmax, std::optional<double> vmin, 
     const vcx5120a::ResistorComputation c = vcx5120a::computeResistors({avdd, rset, vmax, vmin}, code, mode);
     raiseWarnings(c.adjustments);
     const vcx5120a::ResistorResult &r = c.result;
-    return {c.avdd, c.rset, r.r1, r.r2, c.voutMax, c.voutMin, r.vout, r.current.milliamps, r.current.vrset, code,
-            bits};
+    return {c.avdd, c.rset, r.r1, r.r2, c.voutMax, c.voutMin, r.vout, r.current.milliamps, r.current.vrset, code, bits};
 }
 
 std::string describe(const DividerValues &v)
@@ -117,8 +115,8 @@ The output range of a divider: VOUT, IOUT and VRSET at the code, VOUTmax and VOU
 Raises ValueError for a code outside the mode's range, a value that is not finite, AVDD or RSET
 at or below zero, and R1 + R2 at or below zero.)doc");
     module.def("resistors", &resistors, py::arg("vmax") = py::none(), py::arg("vmin") = py::none(),
-               py::arg("avdd") = vcx5120a::kDefaultAvdd, py::arg("rset") = vcx5120a::kDefaultRset,
-               py::arg("code") = 0, py::arg("bits") = 8, R"doc(
+               py::arg("avdd") = vcx5120a::kDefaultAvdd, py::arg("rset") = vcx5120a::kDefaultRset, py::arg("code") = 0,
+               py::arg("bits") = 8, R"doc(
 The resistors R1 and R2 for a wanted range VOUTmin..VOUTmax, then VOUT, IOUT and VRSET at the code.
 
 vmax defaults to AVDD and vmin to 0. Raises ValueError for a code outside the mode's range, a

@@ -12,8 +12,7 @@ ThreadSession &ThreadSession::current()
 
 ThreadSession::ThreadSession()
     : capture_([this](const bridgehost::CapturedMessage &message) { return answer(message); })
-{
-}
+{}
 
 ThreadSession::~ThreadSession()
 {

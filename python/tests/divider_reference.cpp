@@ -28,9 +28,8 @@ int main(int argc, char **argv)
     }
     if (kind == "resistors") {
         const vcx5120a::ResistorComputation r = vcx5120a::computeResistors({a, b, c, d}, code, mode);
-        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", r.avdd, r.rset, r.result.r1,
-                    r.result.r2, r.voutMax, r.voutMin, r.result.vout, r.result.current.milliamps,
-                    r.result.current.vrset);
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", r.avdd, r.rset, r.result.r1, r.result.r2,
+                    r.voutMax, r.voutMin, r.result.vout, r.result.current.milliamps, r.result.current.vrset);
         return 0;
     }
     return 2;

@@ -26,23 +26,12 @@ std::string describe(const CalibratorResult &result)
 {
     std::string what;
     switch (result.failure) {
-    case CalibratorFailure::none:
-        return {};
-    case CalibratorFailure::invalidCode:
-        what = "the code lies outside the range of the bit mode";
-        break;
-    case CalibratorFailure::selectAccessMode:
-        what = "selecting the access mode failed";
-        break;
-    case CalibratorFailure::writeDataRegister:
-        what = "writing the data register failed";
-        break;
-    case CalibratorFailure::pointAtDataRegister:
-        what = "pointing at the data register failed";
-        break;
-    case CalibratorFailure::readDataRegister:
-        what = "reading the data register failed";
-        break;
+    case CalibratorFailure::none: return {};
+    case CalibratorFailure::invalidCode: what = "the code lies outside the range of the bit mode"; break;
+    case CalibratorFailure::selectAccessMode: what = "selecting the access mode failed"; break;
+    case CalibratorFailure::writeDataRegister: what = "writing the data register failed"; break;
+    case CalibratorFailure::pointAtDataRegister: what = "pointing at the data register failed"; break;
+    case CalibratorFailure::readDataRegister: what = "reading the data register failed"; break;
     }
     if (!result.detail.empty())
         what += ": " + result.detail;
@@ -51,8 +40,7 @@ std::string describe(const CalibratorResult &result)
 
 Calibrator::Calibrator(I2cPort &port, std::uint8_t address, Pause pause)
     : port_(port), address_(address), pause_(pause ? std::move(pause) : Pause(sleepFor))
-{
-}
+{}
 
 CalibratorResult Calibrator::selectAccess(AccessMode mode)
 {

@@ -93,8 +93,7 @@ RangeResult rangeFromResistors(double avdd, double rset, double r1, double r2, i
     return result;
 }
 
-ResistorResult resistorsFromRange(double avdd, double rset, double voutMax, double voutMin, int code,
-                                  BitMode mode)
+ResistorResult resistorsFromRange(double avdd, double rset, double voutMax, double voutMin, int code, BitMode mode)
 {
     const ModeConstants constants = modeConstants(mode);
     const double span = voutMax - voutMin;

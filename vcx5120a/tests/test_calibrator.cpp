@@ -65,13 +65,11 @@ TEST(Calibrator, ReadAndRecallPointAtTheDataRegisterThenReadOneByte)
                          Case{false, BitMode::sevenBit, 0x80, 0x01}}) {
         Bench b;
         b.port.readValue = 0x81;
-        const CalibratorResult r =
-            c.recall ? b.calibrator.recallEeprom(c.mode) : b.calibrator.readDac(c.mode);
+        const CalibratorResult r = c.recall ? b.calibrator.recallEeprom(c.mode) : b.calibrator.readDac(c.mode);
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(r.registerByte, 0x81);
         EXPECT_EQ(r.code, c.code);
-        EXPECT_EQ(b.port.transfers,
-                  (std::vector<Transfer>{writeOf({0x02, c.mode_byte}), writeOf({0x00}), readOf(1)}));
+        EXPECT_EQ(b.port.transfers, (std::vector<Transfer>{writeOf({0x02, c.mode_byte}), writeOf({0x00}), readOf(1)}));
     }
 }
 
@@ -109,8 +107,8 @@ TEST(Calibrator, StopsAtTheFirstFailedTransferAndNamesIt)
         case Op::read: r = b.calibrator.readDac(BitMode::eightBit); break;
         case Op::recall: r = b.calibrator.recallEeprom(BitMode::eightBit); break;
         }
-        const auto label = testing::Message() << "operation " << static_cast<int>(c.op) << ", failing transfer "
-                                              << c.failAt;
+        const auto label = testing::Message()
+                           << "operation " << static_cast<int>(c.op) << ", failing transfer " << c.failAt;
         EXPECT_FALSE(r.ok()) << label;
         EXPECT_EQ(r.failure, c.failure) << label;
         EXPECT_EQ(r.detail, "not acknowledged") << label;
@@ -122,8 +120,8 @@ TEST(Calibrator, StopsAtTheFirstFailedTransferAndNamesIt)
 
 TEST(Calibrator, CodesOutsideTheModeSendNothing)
 {
-    for (const auto &[code, mode] : {std::pair{-1, BitMode::eightBit}, std::pair{256, BitMode::eightBit},
-                                     std::pair{128, BitMode::sevenBit}}) {
+    for (const auto &[code, mode] :
+         {std::pair{-1, BitMode::eightBit}, std::pair{256, BitMode::eightBit}, std::pair{128, BitMode::sevenBit}}) {
         Bench b;
         EXPECT_EQ(b.calibrator.writeDac(code, mode).failure, CalibratorFailure::invalidCode) << code;
         EXPECT_EQ(b.calibrator.storeEeprom(code, mode).failure, CalibratorFailure::invalidCode) << code;

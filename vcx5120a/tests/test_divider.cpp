@@ -9,8 +9,7 @@ namespace vcx5120a {
 
 void PrintTo(const InputAdjustment &a, std::ostream *out)
 {
-    *out << "{input " << (a.input ? static_cast<int>(*a.input) : -1) << ", " << a.value << ", \"" << a.warning
-         << "\"}";
+    *out << "{input " << (a.input ? static_cast<int>(*a.input) : -1) << ", " << a.value << ", \"" << a.warning << "\"}";
 }
 
 }  // namespace vcx5120a
@@ -21,15 +20,13 @@ using namespace vcx5120a;
 
 TEST(Divider, RangeOfTheDefaultDivider)
 {
-    const RangeResult r = rangeFromResistors(kDefaultAvdd, kDefaultRset, kDefaultR1, kDefaultR2, 0,
-                                             BitMode::eightBit);
+    const RangeResult r = rangeFromResistors(kDefaultAvdd, kDefaultRset, kDefaultR1, kDefaultR2, 0, BitMode::eightBit);
     EXPECT_NEAR(r.current.milliamps, 0.0398438, 1e-7);
     EXPECT_NEAR(r.current.vrset, 0.398438, 1e-6);
     EXPECT_NEAR(r.voutMax, 4.925926, 1e-6);
     EXPECT_NEAR(r.voutMin, 2.889652, 1e-6);
     EXPECT_DOUBLE_EQ(r.vout, r.voutMin);
-    EXPECT_DOUBLE_EQ(voutAtCode(kDefaultAvdd, kDefaultRset, kDefaultR1, kDefaultR2, 255, BitMode::eightBit),
-                     r.voutMax);
+    EXPECT_DOUBLE_EQ(voutAtCode(kDefaultAvdd, kDefaultRset, kDefaultR1, kDefaultR2, 255, BitMode::eightBit), r.voutMax);
 }
 
 TEST(Divider, ResistorsForARangeGiveThatRangeBack)
@@ -76,15 +73,11 @@ TEST(Divider, RangeInputRules)
     using enum DividerInput;
     const std::vector<Case> cases = {
         {"all given", {8, 10000, 83000, 133000}, {}},
-        {"all missing",
-         {},
-         adjustments({{avdd, 8, ""}, {rset, 10000, ""}, {r1, 83000, ""}, {r2, 133000, ""}})},
+        {"all missing", {}, adjustments({{avdd, 8, ""}, {rset, 10000, ""}, {r1, 83000, ""}, {r2, 133000, ""}})},
         {"AVDD zero, RSET negative",
          {0, -5, 1, 1},
          adjustments({{avdd, 8, "AVDD needs to be non-zero"}, {rset, 10000, "Rset needs to be greater than 0"}})},
-        {"resistors that sum to nothing",
-         {8, 10000, 5, -5},
-         adjustments({{std::nullopt, 0, "R1+R2 is less than 0?"}})},
+        {"resistors that sum to nothing", {8, 10000, 5, -5}, adjustments({{std::nullopt, 0, "R1+R2 is less than 0?"}})},
     };
     for (const Case &c : cases) {
         const RangeComputation r = computeRange(c.inputs, 0, BitMode::eightBit);

@@ -30,9 +30,10 @@ enum class Export {
 };
 
 constexpr std::array<const char *, 10> exportNames{
-    "pelkHID_setMessageHandler", "pelkHID_connect",    "pelkHID_indicateSelectedModule",
-    "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite", "pelkHID_doI2CRead", "pelkHID_showVersion",
-    "pelkHID_getDevicePath", "pelkHID_isBoardPresent", "pelkHID_countAttachedBoards",
+    "pelkHID_setMessageHandler",    "pelkHID_connect",       "pelkHID_indicateSelectedModule",
+    "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite",    "pelkHID_doI2CRead",
+    "pelkHID_showVersion",          "pelkHID_getDevicePath", "pelkHID_isBoardPresent",
+    "pelkHID_countAttachedBoards",
 };
 
 struct Binding {
@@ -100,7 +101,7 @@ Function *bound(Export which)
     return reinterpret_cast<Function *>(state.resolved[index]);
 }
 
-} // namespace
+}  // namespace
 
 bool bindAllExports()
 {
@@ -136,11 +137,14 @@ QStringList defaultLibraryNames()
 {
     // Beside the program first (the build folder), then the system's library path: by the
     // soname, which the runtime package installs, then by the development link.
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelkhid")),
+    return
+    {
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelkhid")),
 #if defined(Q_OS_LINUX)
             QStringLiteral("libpelkhid.so.1"),
 #endif
-            QStringLiteral("pelkhid")};
+            QStringLiteral("pelkhid")
+    };
 }
 
 void configureBinding(QStringList libraryNames, FatalAction fatal)
@@ -213,16 +217,15 @@ int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second
 }
 
 int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
-                           const pelkHID_ByteArray *data, pelkHID_ByteArray *registers,
-                           const int16_t *HIDnumber, const int16_t *silentNack)
+                           const pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                           const int16_t *silentNack)
 {
     auto *function = bound<decltype(::pelkHID_doI2CWrite)>(Export::doI2CWrite);
     return function ? function(address, reg, count, data, registers, HIDnumber, silentNack) : int16_t{1};
 }
 
-int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
-                          pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                          const int16_t *silentNack)
+int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count, pelkHID_ByteArray *data,
+                          pelkHID_ByteArray *registers, const int16_t *HIDnumber, const int16_t *silentNack)
 {
     auto *function = bound<decltype(::pelkHID_doI2CRead)>(Export::doI2CRead);
     return function ? function(address, reg, count, data, registers, HIDnumber, silentNack) : int16_t{1};
@@ -268,4 +271,4 @@ QString devicePath(int16_t board)
     return {};
 }
 
-} // namespace DLLProjectModule
+}  // namespace DLLProjectModule

@@ -53,11 +53,10 @@ int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
 int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second, const int16_t *flag,
                                      const int16_t *HIDnumber);
 int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
-                           const pelkHID_ByteArray *data, pelkHID_ByteArray *registers,
-                           const int16_t *HIDnumber, const int16_t *silentNack);
-int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
-                          pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                          const int16_t *silentNack);
+                           const pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
+                           const int16_t *silentNack);
+int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count, pelkHID_ByteArray *data,
+                          pelkHID_ByteArray *registers, const int16_t *HIDnumber, const int16_t *silentNack);
 void pelkHID_showVersion(const int16_t *HIDnumber);
 int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
 int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber);
@@ -67,4 +66,4 @@ int16_t pelkHID_countAttachedBoards();
 // board.
 QString devicePath(int16_t board);
 
-} // namespace DLLProjectModule
+}  // namespace DLLProjectModule

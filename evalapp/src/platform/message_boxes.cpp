@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace {
 
 LibraryBoxCapture *&activeCapture()
@@ -83,7 +82,7 @@ MessageAnswer unattendedAnswer(const MessageBoxRequest &request)
     return request.defaultButton;
 }
 
-} // namespace
+}  // namespace
 
 MessageBoxes &messageBoxes()
 {
@@ -118,8 +117,8 @@ QString messageBoxText(const QString &text)
 bool hasInteractiveDisplay()
 {
     const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen")
-        && !platform.startsWith(QLatin1String("minimal"));
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") &&
+           !platform.startsWith(QLatin1String("minimal"));
 }
 
 MessageAnswer QtMessageBoxes::show(const MessageBoxRequest &request)
@@ -167,8 +166,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + titleBarExtras;
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         // Owned by the layout.
-        grid->addItem(new QSpacerItem(std::min(titleWidth, screenWidth - 40), 0, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(std::min(titleWidth, screenWidth - 40), 0, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
     return box;
 }

@@ -24,7 +24,7 @@ WaitPlatform systemWaitPlatform()
     };
 }
 
-void waitSeconds(float seconds, const WaitPlatform& platform)
+void waitSeconds(float seconds, const WaitPlatform &platform)
 {
     if (!std::isfinite(seconds)) {
         return;

@@ -8,9 +8,9 @@ namespace modGeneric {
 // What the pause needs from the platform. Tests put a fake clock here to cross midnight and to
 // count the rounds of event handling.
 struct WaitPlatform {
-    std::function<float()> secondsSinceMidnight;  // time of day, seconds since midnight
+    std::function<float()> secondsSinceMidnight;            // time of day, seconds since midnight
     std::function<void(unsigned long milliseconds)> sleep;  // plain sleep of the thread
-    std::function<void()> handlePendingEvents;  // runs every pending window event to its end
+    std::function<void()> handlePendingEvents;              // runs every pending window event to its end
 };
 
 // The platform of the running program: QTime's time of day (milliseconds / 1000 as a float),
@@ -23,7 +23,7 @@ WaitPlatform systemWaitPlatform();
 // (midnight has passed) the end is moved back by one day, so a pause begun just before midnight
 // still lasts its time. A pause of 0 or less, or one that is not a finite number, returns at
 // once without handling any event.
-void waitSeconds(float seconds, const WaitPlatform& platform);
+void waitSeconds(float seconds, const WaitPlatform &platform);
 void waitSeconds(float seconds);
 
 }  // namespace modGeneric

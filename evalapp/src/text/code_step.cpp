@@ -20,23 +20,18 @@ bool isSendKey(int16_t keyCode)
 int keyStep(int16_t keyCode, bool sevenBitMode)
 {
     switch (keyCode) {
-    case keyUp:
-        return sevenBitMode ? 2 : 1;
-    case keyDown:
-        return sevenBitMode ? -2 : -1;
-    case keyPageUp:
-        return 16;
-    case keyPageDown:
-        return -16;
-    default:
-        return 0;
+    case keyUp: return sevenBitMode ? 2 : 1;
+    case keyDown: return sevenBitMode ? -2 : -1;
+    case keyPageUp: return 16;
+    case keyPageDown: return -16;
+    default: return 0;
     }
 }
 
 int16_t saturatedInt16(int64_t value)
 {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 QString decimalText(double value)

@@ -41,7 +41,7 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-QString withoutBlanks(const QString& text)
+QString withoutBlanks(const QString &text)
 {
     QString result;
     result.reserve(text.size());
@@ -55,12 +55,12 @@ QString withoutBlanks(const QString& text)
 
 // The longest number at the start of a text: sign, digits, point, fraction, exponent.
 struct LeadingNumber {
-    bool found = false;   // at least one mantissa digit
-    qsizetype end = 0;    // index just after the number
-    QString canonical;    // the same number in the form "-12.5e-3" (C locale, no D, no plus)
+    bool found = false;  // at least one mantissa digit
+    qsizetype end = 0;   // index just after the number
+    QString canonical;   // the same number in the form "-12.5e-3" (C locale, no D, no plus)
 };
 
-LeadingNumber scanLeadingNumber(const QString& text, qsizetype from)
+LeadingNumber scanLeadingNumber(const QString &text, qsizetype from)
 {
     LeadingNumber number;
     qsizetype i = from;
@@ -125,7 +125,7 @@ LeadingNumber scanLeadingNumber(const QString& text, qsizetype from)
 }
 
 // The value of a canonical number text; overflow gives an infinity, underflow 0.
-double canonicalValue(const QString& canonical)
+double canonicalValue(const QString &canonical)
 {
     const double value = canonical.toDouble();
     return value + 0.0;  // turns -0 into 0
@@ -133,7 +133,7 @@ double canonicalValue(const QString& canonical)
 
 // The value of the leading hexadecimal digits (blanks skipped, no digit: 0); nothing when they
 // need more than eight digits, leading zeros not counted.
-std::optional<uint32_t> hexDigitsValue(const QString& text)
+std::optional<uint32_t> hexDigitsValue(const QString &text)
 {
     const QString digits = withoutBlanks(text);
     uint32_t value = 0;
@@ -156,13 +156,13 @@ std::optional<uint32_t> hexDigitsValue(const QString& text)
 
 }  // namespace
 
-double readDecimal(const QString& text)
+double readDecimal(const QString &text)
 {
     const LeadingNumber number = scanLeadingNumber(withoutBlanks(text), 0);
     return number.found ? canonicalValue(number.canonical) : 0.0;
 }
 
-int32_t readHex(const QString& text)
+int32_t readHex(const QString &text)
 {
     const std::optional<uint32_t> value = hexDigitsValue(text);
     if (!value) {
@@ -174,7 +174,7 @@ int32_t readHex(const QString& text)
     return static_cast<int32_t>(*value);
 }
 
-int32_t readHexMagnitude(const QString& text)
+int32_t readHexMagnitude(const QString &text)
 {
     const std::optional<uint32_t> value = hexDigitsValue(text);
     constexpr uint32_t largest = std::numeric_limits<int32_t>::max();
@@ -210,9 +210,7 @@ int32_t integerPart(double value)
 QString formatHexCode(int16_t value, uint8_t width)
 {
     // Upper-case digits without leading zeros; a negative value as its 16-bit two's complement.
-    const auto hex = [](int16_t v) {
-        return QString::number(static_cast<uint16_t>(v), 16).toUpper();
-    };
+    const auto hex = [](int16_t v) { return QString::number(static_cast<uint16_t>(v), 16).toUpper(); };
     if (width == 10) {
         if (value > 1023) {
             return QStringLiteral("3FF");
@@ -237,7 +235,7 @@ QString formatHexCode(int16_t value, uint8_t width)
     return {};
 }
 
-void filterHexKey(int16_t& key)
+void filterHexKey(int16_t &key)
 {
     if (key >= 'a' && key <= 'z') {
         key = static_cast<int16_t>(key - 'a' + 'A');
@@ -252,7 +250,7 @@ void filterHexKey(int16_t& key)
     }
 }
 
-void filterDecimalKey(int16_t& key)
+void filterDecimalKey(int16_t &key)
 {
     if (key == keyEnter || key == keyBackspace) {
         return;
@@ -262,7 +260,7 @@ void filterDecimalKey(int16_t& key)
     }
 }
 
-bool numberIsNotValid(const QString& num)
+bool numberIsNotValid(const QString &num)
 {
     qsizetype i = 0;
     const qsizetype size = num.size();
@@ -281,14 +279,14 @@ bool numberIsNotValid(const QString& num)
     return !std::isfinite(canonicalValue(number.canonical));
 }
 
-int clampedCode(const QString& text, bool displayInHex, int maxCode)
+int clampedCode(const QString &text, bool displayInHex, int maxCode)
 {
     const int32_t top = std::max(maxCode, 0);
     const int32_t reading = displayInHex ? readHex(text) : roundHalfEven(readDecimal(text));
     return std::clamp(reading, 0, top);
 }
 
-int boxCode(const QString& text, bool displayInHex, int maxCode)
+int boxCode(const QString &text, bool displayInHex, int maxCode)
 {
     const int32_t top = std::max(maxCode, 0);
     const int32_t reading = displayInHex ? readHexMagnitude(text) : roundHalfEven(readDecimal(text));

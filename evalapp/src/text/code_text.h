@@ -17,7 +17,7 @@ namespace modGeneric {
 // "1D2" as 100. A text without a leading number reads as 0. The decimal separator is always
 // the point, whatever the user's regional settings. A magnitude beyond the range of a double
 // reads as plus or minus infinity, one too small to represent reads as 0; -0 reads as 0.
-double readDecimal(const QString& text);
+double readDecimal(const QString &text);
 
 // Hexadecimal reading of a text. Blanks are skipped as above; the hexadecimal digits (0-9,
 // A-F in either case) are read up to the first other character; no digit reads as 0.
@@ -26,12 +26,12 @@ double readDecimal(const QString& text);
 // FFFFFFFF as -1). Leading zeros do not count as digits of the value. A value that needs more
 // than eight hexadecimal digits does not fit in 32 bits and reads as INT32_MAX (2147483647),
 // the largest positive reading, so that code boxes clamp it to their top code.
-int32_t readHex(const QString& text);
+int32_t readHex(const QString &text);
 
 // Hexadecimal reading of a code box's text: the value of the digits as a magnitude, never
 // negative, whatever the count of digits (8000 reads as 32768, FFFF and 00FFFF as 65535).
 // Blanks and the end of the digits as readHex; a value above INT32_MAX reads as INT32_MAX.
-int32_t readHexMagnitude(const QString& text);
+int32_t readHexMagnitude(const QString &text);
 
 // "Rounded": nearest integer, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Values beyond the 32-bit range saturate to INT32_MIN / INT32_MAX, as do the
@@ -51,11 +51,11 @@ QString formatHexCode(int16_t value, uint8_t width);
 
 // Key filter of a code box in hexadecimal display. The key becomes its upper-case form
 // (a -> A); Enter (13), Backspace (8), 0-9 and A-F pass; any other key becomes 0 (discarded).
-void filterHexKey(int16_t& key);
+void filterHexKey(int16_t &key);
 
 // Key filter of a code box in decimal display: Enter (13), Backspace (8) and 0-9 pass; any
 // other key becomes 0 (discarded). No upper-casing.
-void filterDecimalKey(int16_t& key);
+void filterDecimalKey(int16_t &key);
 
 // True when num is empty or is not, as a whole, a number: optional blanks, an optional sign,
 // digits with an optional point (at least one digit before or after it), an optional exponent
@@ -64,19 +64,19 @@ void filterDecimalKey(int16_t& key);
 // no hexadecimal "&H" form, thousands separators or currency signs. A text of that form whose
 // value overflows a double ("1e999") is not valid either, so a valid text always converts to a
 // finite number.
-bool numberIsNotValid(const QString& num);
+bool numberIsNotValid(const QString &num);
 
 // The code a code box holds, for a register write: the hexadecimal reading (displayInHex) or the
 // decimal reading rounded, clamped to 0..maxCode. Used where the box may still hold a text that
 // its change handling has not yet repaired (Enter during the typing pause): a text such as
 // "300", "ABC" or "00FFFF" gives the nearest end of the range, never a wrapped byte.
 // A negative maxCode is taken as 0.
-int clampedCode(const QString& text, bool displayInHex, int maxCode);
+int clampedCode(const QString &text, bool displayInHex, int maxCode);
 
 // The code a code box's text stands for, clamped to 0..maxCode: in hexadecimal the magnitude of
 // its digits, so that a text above maxCode gives maxCode whatever its width (7FFF, 8000, FFFF,
 // 00FFFF all give the top code, never the bottom one); in decimal the decimal reading rounded.
 // Used for the code boxes, whose texts the user typed as numbers without sign.
-int boxCode(const QString& text, bool displayInHex, int maxCode);
+int boxCode(const QString &text, bool displayInHex, int maxCode);
 
 }  // namespace modGeneric

@@ -23,8 +23,8 @@ QString formatFixed(double value, int decimals)
     }
     QString text = QString::number(value, 'f', std::max(decimals, 0));
     if (text.startsWith(u'-')) {
-        const bool allZero = std::all_of(text.cbegin() + 1, text.cend(),
-                                         [](QChar c) { return c == u'0' || c == u'.'; });
+        const bool allZero =
+            std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
         if (allZero) {
             text.remove(0, 1);
         }

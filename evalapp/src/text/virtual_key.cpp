@@ -7,7 +7,7 @@ namespace virtualKey {
 int16_t fromQtKey(int qtKey)
 {
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
-        return static_cast<int16_t>(qtKey); // Qt uses the character codes for these keys
+        return static_cast<int16_t>(qtKey);  // Qt uses the character codes for these keys
     switch (qtKey) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: return 9;

@@ -65,7 +65,7 @@ void arrowHead(QPainter &p, QPointF tip, QPointF from)
     p.restore();
 }
 
-} // namespace
+}  // namespace
 
 CircuitPicture::CircuitPicture(QWidget *parent) : QWidget(parent)
 {

@@ -9,7 +9,7 @@
 namespace {
 const QColor markColour(0, 90, 160);
 const QColor waveColour(255, 255, 255);
-} // namespace
+}  // namespace
 
 DorvaneLogo::DorvaneLogo(QWidget *parent) : QWidget(parent) {}
 

@@ -14,7 +14,7 @@ bool isPassingFocusChange(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
-} // namespace
+}  // namespace
 
 void FocusLossFilter::watch(QLineEdit *box, std::function<void()> action)
 {
@@ -32,8 +32,8 @@ bool FocusLossFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return false;
-    const auto entry = std::find_if(watched_.begin(), watched_.end(),
-                                    [watched](const Watched &w) { return w.box == watched; });
+    const auto entry =
+        std::find_if(watched_.begin(), watched_.end(), [watched](const Watched &w) { return w.box == watched; });
     if (entry == watched_.end())
         return false;
 

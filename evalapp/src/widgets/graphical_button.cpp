@@ -12,8 +12,7 @@ QColor buttonFaceColour()
 
 GraphicalButton::GraphicalButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent), backColour_(buttonFaceColour())
-{
-}
+{}
 
 void GraphicalButton::setBackColour(const QColor &colour)
 {

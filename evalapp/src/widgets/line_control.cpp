@@ -14,10 +14,26 @@ LineControl::LineControl(int x1, int y1, int x2, int y2, int width, const QColor
     place();
 }
 
-void LineControl::setX1(int twips) { x1_ = twips; place(); }
-void LineControl::setY1(int twips) { y1_ = twips; place(); }
-void LineControl::setX2(int twips) { x2_ = twips; place(); }
-void LineControl::setY2(int twips) { y2_ = twips; place(); }
+void LineControl::setX1(int twips)
+{
+    x1_ = twips;
+    place();
+}
+void LineControl::setY1(int twips)
+{
+    y1_ = twips;
+    place();
+}
+void LineControl::setX2(int twips)
+{
+    x2_ = twips;
+    place();
+}
+void LineControl::setY2(int twips)
+{
+    y2_ = twips;
+    place();
+}
 
 // The widget covers the line's bounding box, widened by the pen on every side.
 void LineControl::place()

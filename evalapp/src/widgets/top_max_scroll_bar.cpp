@@ -15,7 +15,7 @@ private:
     bool &flag_;
     bool previous_;
 };
-} // namespace
+}  // namespace
 
 TopMaxScrollBar::TopMaxScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent)
 {

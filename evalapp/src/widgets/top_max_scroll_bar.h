@@ -14,7 +14,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void timerEvent(QTimerEvent *event) override; // auto-repeat while the mouse is held
+    void timerEvent(QTimerEvent *event) override;  // auto-repeat while the mouse is held
 
 private:
     void turnMouseStepAround(int action);

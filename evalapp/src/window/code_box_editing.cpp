@@ -22,7 +22,7 @@ CodeBoxEditing::CodeBoxEditing(QLineEdit *box, Accepted accepted, Insert insert)
 
 void CodeBoxEditing::showContextMenu(const QPoint &position)
 {
-    auto *menu = new QMenu(box_); // owned by the box, deleted when it closes
+    auto *menu = new QMenu(box_);  // owned by the box, deleted when it closes
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool selection = box_->hasSelectedText();
     const QString clipboard = QGuiApplication::clipboard()->text();
@@ -38,9 +38,8 @@ void CodeBoxEditing::showContextMenu(const QPoint &position)
 
     QAction *paste = menu->addAction(QStringLiteral("&Paste"));
     paste->setEnabled(!accepted_(clipboard).isEmpty());
-    connect(paste, &QAction::triggered, this, [this] {
-        later([this] { pasteFrom(QGuiApplication::clipboard()->text()); });
-    });
+    connect(paste, &QAction::triggered, this,
+            [this] { later([this] { pasteFrom(QGuiApplication::clipboard()->text()); }); });
 
     QAction *remove = menu->addAction(QStringLiteral("&Delete"));
     remove->setEnabled(selection);
@@ -71,7 +70,7 @@ bool CodeBoxEditing::eventFilter(QObject *watched, QEvent *event)
         const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
         if (!committed.isEmpty())
             later([this, committed] { pasteFrom(committed); });
-        return true; // composing text is never shown in the box
+        return true;  // composing text is never shown in the box
     }
     case QEvent::KeyPress: {
         // The keys that paste or cut (Ctrl+V, Shift+Insert, Ctrl+X, Shift+Delete) are no keys of
@@ -89,8 +88,7 @@ bool CodeBoxEditing::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

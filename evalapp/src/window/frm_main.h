@@ -43,21 +43,21 @@ public:
     WindowState state;
 
     // ---- Colours of the window ----------------------------------------------------------------
-    static QColor connectedColour();    // cmdConnect, board connected: RGB(128,255,128)
-    static QColor noBoardColour();      // cmdConnect, no board: RGB(255,128,128)
-    static QColor flashOnColour();      // cmdWrite, "on" phase of flashing: RGB(255,255,192)
+    static QColor connectedColour();  // cmdConnect, board connected: RGB(128,255,128)
+    static QColor noBoardColour();    // cmdConnect, no board: RGB(255,128,128)
+    static QColor flashOnColour();    // cmdWrite, "on" phase of flashing: RGB(255,255,192)
 
     // ---- Menu -----------------------------------------------------------------------------------
     QMenu *mnuFile = nullptr;
     QAction *mnuExit = nullptr;
-    QMenu *mnuBoard = nullptr;          // one entry per connected board; the program's is checked
+    QMenu *mnuBoard = nullptr;  // one entry per connected board; the program's is checked
     QActionGroup *boardChoices = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuAbout = nullptr;
 
     // ---- Display and mode switches --------------------------------------------------------------
     QGroupBox *fraDisplay = nullptr;
-    std::array<QRadioButton *, 2> opDisplayMode{}; // 0 "HEX", 1 "DEC"
+    std::array<QRadioButton *, 2> opDisplayMode{};  // 0 "HEX", 1 "DEC"
     QCheckBox *chkUse7bit = nullptr;
 
     // ---- Board connection -----------------------------------------------------------------------
@@ -66,15 +66,15 @@ public:
 
     // ---- DCP register / EEPROM panel ------------------------------------------------------------
     QGroupBox *dvrFrame = nullptr;
-    std::array<QScrollBar *, 1> vscTest{}; // the DCP slider: 255 at the top, 0 at the bottom
+    std::array<QScrollBar *, 1> vscTest{};  // the DCP slider: 255 at the top, 0 at the bottom
     GraphicalButton *cmdWrite = nullptr;
     GraphicalButton *cmdRead = nullptr;
     QLabel *lblDVR = nullptr;
-    std::array<QLineEdit *, 1> txtTest{}; // the 8-bit code box
+    std::array<QLineEdit *, 1> txtTest{};  // the 8-bit code box
     QLineEdit *txtDVR7Bit = nullptr;       // the 7-bit code box, over txtTest in 7-bit mode
     QLabel *LabelEnterReminder = nullptr;
-    QTimer *Timer1 = nullptr;              // flashing of cmdWrite, 500 ms
-    QTimer *presenceTimer = nullptr;       // the watch on the program's board
+    QTimer *Timer1 = nullptr;         // flashing of cmdWrite, 500 ms
+    QTimer *presenceTimer = nullptr;  // the watch on the program's board
 
     // The period of the watch on the board for windows built from now on; 0 builds them without
     // it (the window tests, whose boards are unplugged on purpose, turn it on where they test it).
@@ -96,13 +96,13 @@ public:
     QLabel *Label4 = nullptr;
     GraphicalButton *cmdCalculate = nullptr;
     QLabel *lblIOUT = nullptr;
-    QLineEdit *txtIOUT = nullptr; // output box
+    QLineEdit *txtIOUT = nullptr;  // output box
     QLabel *Label7 = nullptr;
     QLabel *lblVRSET = nullptr;
-    QLineEdit *txtVRSET = nullptr; // output box
+    QLineEdit *txtVRSET = nullptr;  // output box
     QLabel *Label6 = nullptr;
     QLabel *lblDVR2 = nullptr;
-    QLineEdit *txtDVR = nullptr; // output box: the code mirrored
+    QLineEdit *txtDVR = nullptr;  // output box: the code mirrored
     QLabel *lblVmax = nullptr;
     QLineEdit *txtVoutMax = nullptr;
     QLabel *lable5 = nullptr;
@@ -111,10 +111,10 @@ public:
     QLabel *lblVoutMin = nullptr;
     QLineEdit *txtVOutMin = nullptr;
     QLabel *Label5 = nullptr;
-    LineControl *Line1 = nullptr; // top tick (VOUTmax)
-    LineControl *Line2 = nullptr; // bottom tick (VOUTmin)
-    LineControl *Line3 = nullptr; // the scale
-    LineControl *Line4 = nullptr; // the pointer; moved at run time
+    LineControl *Line1 = nullptr;  // top tick (VOUTmax)
+    LineControl *Line2 = nullptr;  // bottom tick (VOUTmin)
+    LineControl *Line3 = nullptr;  // the scale
+    LineControl *Line4 = nullptr;  // the pointer; moved at run time
 
     // ---- Pictures and help ----------------------------------------------------------------------
     CircuitPicture *Image1 = nullptr;
@@ -174,20 +174,20 @@ private:
     enum class BoardLink { none, connected, unplugged };
     BoardLink boardLink = BoardLink::none;
     bool watchingBoard = false;
-    QString connectedToolTip; // CONNECT's tooltip while the board is there
+    QString connectedToolTip;  // CONNECT's tooltip while the board is there
 
     // frm_main_menus.cpp
     void createBoardAndHelpMenus();
     void listBoards(int16_t boards);
     void chooseBoard(int16_t number);
     void showAbout();
-    int16_t boardCount = 0; // boards the last connect found
+    int16_t boardCount = 0;  // boards the last connect found
 
     // ---- Register access (frm_main_register.cpp) and code entry (frm_main_code_entry.cpp) -------
 private:
     void connectRegisterAccess();
-    void cmdWrite_Click(); // store the code in the EEPROM
-    void cmdRead_Click();  // read the DAC register, or recall the EEPROM and read it
+    void cmdWrite_Click();  // store the code in the EEPROM
+    void cmdRead_Click();   // read the DAC register, or recall the EEPROM and read it
     void connectCodeEntry();
     // Key and focus events of a code box (index -1: the 7-bit box); true: the box must not see it.
     bool codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event);
@@ -224,6 +224,6 @@ private:
     // The question after RSET or AVDD: Yes, range from resistors; No, resistors from range.
     void askWhichSideFollows(const QString &title);
     void acceptComputedTexts();
-    FocusLossFilter *calculatorFocus = nullptr; // the LostFocus of the six input boxes
+    FocusLossFilter *calculatorFocus = nullptr;  // the LostFocus of the six input boxes
     // ---- end of calculator panel and notes -----------------------------------------------------
 };

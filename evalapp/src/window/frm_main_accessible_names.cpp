@@ -16,9 +16,9 @@
 void frmMain::nameControlsForScreenReaders()
 {
     const std::pair<QLabel *, QLineEdit *> labelled[] = {
-        {lblAVDD, txtAVDD}, {lblRSET, txtRSET}, {lblR1, txtR1},        {lblR2, txtR2},
-        {lblVmax, txtVoutMax}, {lblVoutMin, txtVOutMin}, {lblIOUT, txtIOUT}, {lblVRSET, txtVRSET},
-        {lblVCOM, txtVOUT}, {lblDVR2, txtDVR}, {lblDVR, txtTest[0]},
+        {lblAVDD, txtAVDD},    {lblRSET, txtRSET},       {lblR1, txtR1},       {lblR2, txtR2},
+        {lblVmax, txtVoutMax}, {lblVoutMin, txtVOutMin}, {lblIOUT, txtIOUT},   {lblVRSET, txtVRSET},
+        {lblVCOM, txtVOUT},    {lblDVR2, txtDVR},        {lblDVR, txtTest[0]},
     };
     for (const auto &[label, box] : labelled)
         label->setBuddy(box);

@@ -82,18 +82,12 @@ int readCode(frmMain &w)
 QLineEdit *inputBox(frmMain &w, DividerInput input)
 {
     switch (input) {
-    case DividerInput::avdd:
-        return w.txtAVDD;
-    case DividerInput::rset:
-        return w.txtRSET;
-    case DividerInput::r1:
-        return w.txtR1;
-    case DividerInput::r2:
-        return w.txtR2;
-    case DividerInput::voutMax:
-        return w.txtVoutMax;
-    case DividerInput::voutMin:
-        return w.txtVOutMin;
+    case DividerInput::avdd: return w.txtAVDD;
+    case DividerInput::rset: return w.txtRSET;
+    case DividerInput::r1: return w.txtR1;
+    case DividerInput::r2: return w.txtR2;
+    case DividerInput::voutMax: return w.txtVoutMax;
+    case DividerInput::voutMin: return w.txtVOutMin;
     }
     return nullptr;
 }

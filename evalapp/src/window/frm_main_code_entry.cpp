@@ -120,7 +120,7 @@ void repairCodeText(QLineEdit &box, int top, const WindowState &state)
     }
 }
 
-} // namespace
+}  // namespace
 
 void frmMain::connectCodeEntry()
 {
@@ -204,7 +204,7 @@ bool frmMain::codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event)
 
     const auto &key = *static_cast<QKeyEvent *>(event);
     if (movesFocus(key))
-        return false; // Tab moves between controls; it is no key of the box
+        return false;  // Tab moves between controls; it is no key of the box
     const int16_t keyCode = virtualKey::fromQtKey(key.key());
     if (index < 0)
         txtDVR7Bit_KeyDown(keyCode);
@@ -215,7 +215,7 @@ bool frmMain::codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event)
         return true;
 
     if (key.text().isEmpty())
-        return false; // Delete, Left, Right, Home, End: editing and caret keys of the box
+        return false;  // Delete, Left, Right, Home, End: editing and caret keys of the box
     int16_t character = typedCharacter(key);
     if (character != 0) {
         if (index < 0)
@@ -224,9 +224,9 @@ bool frmMain::codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event)
             txtTest_KeyPress(index, character);
     }
     if (character == 0 || character == codeStep::keyEnter)
-        return true; // discarded; Enter has done its work as a key step
+        return true;  // discarded; Enter has done its work as a key step
     if (character == 8)
-        return false; // Backspace: the box deletes
+        return false;  // Backspace: the box deletes
     box.insert(QString(QChar(character)));
     return true;
 }
@@ -314,7 +314,7 @@ void frmMain::vscTest_Change(int16_t index)
 
     const int position = slider.value();
     box.setText(state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(position), 8)
-                                         : QString::number(position));
+                                   : QString::number(position));
     if (chkUse7bit->isChecked()) {
         if (state.displayInHex) {
             const int32_t half = modGeneric::readHex(box.text()) / 2;

@@ -29,7 +29,8 @@ namespace {
 constexpr int clientWidthTwips = 12390;
 constexpr int clientHeightTwips = 4215;
 
-const QString codeBoxTip = QStringLiteral("Type in a Value, or use Up/Down and Page Up/Down keys or Mouse scroll wheel");
+const QString codeBoxTip =
+    QStringLiteral("Type in a Value, or use Up/Down and Page Up/Down keys or Mouse scroll wheel");
 
 template <typename Widget>
 Widget *place(Widget *widget, const char *name, QRect twips, const QString &toolTip = {})
@@ -104,7 +105,7 @@ void fitChoice(QAbstractButton *button)
 constexpr Qt::Alignment nameLabel = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment unitLabel = Qt::AlignLeft | Qt::AlignVCenter;
 
-} // namespace
+}  // namespace
 
 void frmMain::createControls()
 {
@@ -132,8 +133,7 @@ void frmMain::createControls()
     opDisplayMode[0]->setChecked(true);
 
     chkUse7bit = place(new QCheckBox(QStringLiteral("Use 7-bit Mode"), client), "chkUse7bit",
-                       twipsRect(3240, 240, 1455, 255),
-                       QStringLiteral("Unchecked = 8-bit Mode, Checked = 7-bit mode"));
+                       twipsRect(3240, 240, 1455, 255), QStringLiteral("Unchecked = 8-bit Mode, Checked = 7-bit mode"));
 
     Frame1 = frame(client, "Frame1", QStringLiteral("HID Module Status"), twipsRect(5280, 0, 2200, 615));
     cmdConnect = button(Frame1, "cmdConnect", QString(), twipsRect(360, 240, 1575, 255));
@@ -141,9 +141,9 @@ void frmMain::createControls()
     createRegisterPanel(client);
     createCalculatorPanel(client);
 
-    for (QAbstractButton *choice : {static_cast<QAbstractButton *>(opDisplayMode[0]),
-                                    static_cast<QAbstractButton *>(opDisplayMode[1]),
-                                    static_cast<QAbstractButton *>(chkUse7bit)})
+    for (QAbstractButton *choice :
+         {static_cast<QAbstractButton *>(opDisplayMode[0]), static_cast<QAbstractButton *>(opDisplayMode[1]),
+          static_cast<QAbstractButton *>(chkUse7bit)})
         fitChoice(choice);
     for (QLabel *caption : findChildren<QLabel *>())
         fitCaption(caption, caption->text(), caption->width());
@@ -170,10 +170,10 @@ void frmMain::createRegisterPanel(QWidget *client)
     dvrFrame = frame(client, "dvrFrame", QStringLiteral("DCP REGISTER/EEPROM"), twipsRect(120, 720, 3255, 3375));
 
     QScrollBar *slider = place(new TopMaxScrollBar(dvrFrame), "vscTest0", twipsRect(600, 360, 375, 1935));
-    slider->setRange(0, 255); // 255 at the top
+    slider->setRange(0, 255);  // 255 at the top
     slider->setSingleStep(1);
     slider->setPageStep(16);
-    slider->setTracking(false); // a drag reports its position at the release
+    slider->setTracking(false);  // a drag reports its position at the release
     slider->setFocusPolicy(Qt::StrongFocus);
     slider->setValue(0);
     vscTest[0] = slider;
@@ -188,7 +188,7 @@ void frmMain::createRegisterPanel(QWidget *client)
                    Qt::AlignHCenter | Qt::AlignTop);
     txtTest[0] = textBox(dvrFrame, "txtTest0", QStringLiteral("00"), twipsRect(480, 2640, 615, 285), codeBoxTip);
     txtDVR7Bit = textBox(dvrFrame, "txtDVR7Bit", QStringLiteral("00"), twipsRect(480, 2640, 615, 285), codeBoxTip);
-    txtDVR7Bit->raise(); // in front of the 8-bit box, which it covers while shown
+    txtDVR7Bit->raise();  // in front of the 8-bit box, which it covers while shown
     txtDVR7Bit->hide();
 
     LabelEnterReminder = label(dvrFrame, "LabelEnterReminder", QStringLiteral("Press ENTER to Send"),
@@ -259,14 +259,14 @@ void frmMain::createCalculatorPanel(QWidget *client)
 
     lblVRSET = label(f, "lblVRSET", QStringLiteral("VRSET"), twipsRect(240, 2640, 615, 255), nameLabel,
                      QStringLiteral("Voltage at the top of resistor Rset"));
-    txtVRSET = outputBox(f, "txtVRSET", QStringLiteral("0"), twipsRect(960, 2640, 855, 285),
-                         QStringLiteral("Value of Vrset"));
+    txtVRSET =
+        outputBox(f, "txtVRSET", QStringLiteral("0"), twipsRect(960, 2640, 855, 285), QStringLiteral("Value of Vrset"));
     Label6 = label(f, "Label6", QStringLiteral("V"), twipsRect(1920, 2640, 375, 255), unitLabel, volts);
 
     lblDVR2 = label(f, "lblDVR2", QStringLiteral("DCP (hex)"), twipsRect(0, 3000, 855, 255), nameLabel,
                     QStringLiteral("DVR setting"));
-    txtDVR = outputBox(f, "txtDVR", QStringLiteral("0"), twipsRect(960, 3000, 855, 285),
-                       QStringLiteral("Divider Setting"));
+    txtDVR =
+        outputBox(f, "txtDVR", QStringLiteral("0"), twipsRect(960, 3000, 855, 285), QStringLiteral("Divider Setting"));
 
     lblVmax = label(f, "lblVmax", QStringLiteral("Vmax"), twipsRect(2280, 360, 735, 255), nameLabel,
                     QStringLiteral("Maximum Vout"));
@@ -286,8 +286,8 @@ void frmMain::createCalculatorPanel(QWidget *client)
     Label5 = label(f, "Label5", QStringLiteral("V"), twipsRect(3960, 3000, 375, 255), unitLabel, volts);
 
     // Keyboard order of the panel's controls (their tab indexes 2 .. 35).
-    const std::initializer_list<QWidget *> tabOrder{txtAVDD, txtRSET, txtR1, txtR2, txtIOUT, txtVOUT, txtVRSET,
-                                                    txtDVR, txtVoutMax, txtVOutMin, cmdCalculate};
+    const std::initializer_list<QWidget *> tabOrder{txtAVDD,  txtRSET, txtR1,      txtR2,      txtIOUT,     txtVOUT,
+                                                    txtVRSET, txtDVR,  txtVoutMax, txtVOutMin, cmdCalculate};
     QWidget *previous = nullptr;
     for (QWidget *widget : tabOrder) {
         if (previous)

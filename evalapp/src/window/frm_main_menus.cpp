@@ -52,7 +52,8 @@ void frmMain::listBoards(int16_t boards)
         entry->setCheckable(true);
         entry->setChecked(number == state.boardNumber);
         boardChoices->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, number] { chooseBoard(number); }, Qt::QueuedConnection);
+        connect(
+            entry, &QAction::triggered, this, [this, number] { chooseBoard(number); }, Qt::QueuedConnection);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 const QString unpluggedToolTip = QStringLiteral("The bridge board was unplugged; the program connects again "
                                                 "by itself when it is plugged back in.");
 
-} // namespace
+}  // namespace
 
 int frmMain::presenceWatchIntervalMs = 500;
 

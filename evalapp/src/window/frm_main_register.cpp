@@ -39,14 +39,14 @@ int eightBitCode(const QLineEdit &box, const WindowState &state)
 }
 
 const QString readQuestionTitle = QStringLiteral("READ data from the VCOM Calibrator Register or EEPROM?");
-const QString readQuestionText = QStringLiteral(
-    "NOTE: Reading from EEPROM will recall stored data to the DAC register.\r\n"
-    "\r\n"
-    "Press <Yes> to READ-back the DAC register\r\n"
-    "Press <No> to READ-back and LOAD the EEPROM contents\r\n"
-    "Press <Cancel> to abort");
+const QString readQuestionText =
+    QStringLiteral("NOTE: Reading from EEPROM will recall stored data to the DAC register.\r\n"
+                   "\r\n"
+                   "Press <Yes> to READ-back the DAC register\r\n"
+                   "Press <No> to READ-back and LOAD the EEPROM contents\r\n"
+                   "Press <Cancel> to abort");
 
-} // namespace
+}  // namespace
 
 void frmMain::connectRegisterAccess()
 {
@@ -61,8 +61,8 @@ void frmMain::writeDcpRegister()
     // The register now holds a code that the EEPROM may not hold: the write button blinks.
     startFlashing();
     const bool sevenBit = chkUse7bit->isChecked();
-    const int code = sevenBit ? modGeneric::boxCode(txtDVR7Bit->text(), state.displayInHex, 127)
-                              : eightBitCode(*txtTest[0], state);
+    const int code =
+        sevenBit ? modGeneric::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
     onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
         return calibrator.writeDac(code, sevenBit ? BitMode::sevenBit : BitMode::eightBit);
     });

@@ -14,9 +14,18 @@
 #include <QPushButton>
 #include <QTimer>
 
-QColor frmMain::connectedColour() { return QColor(128, 255, 128); }
-QColor frmMain::noBoardColour() { return QColor(255, 128, 128); }
-QColor frmMain::flashOnColour() { return QColor(255, 255, 192); }
+QColor frmMain::connectedColour()
+{
+    return QColor(128, 255, 128);
+}
+QColor frmMain::noBoardColour()
+{
+    return QColor(255, 128, 128);
+}
+QColor frmMain::flashOnColour()
+{
+    return QColor(255, 255, 192);
+}
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {

@@ -21,13 +21,16 @@ using namespace pelkhid;
 
 extern "C" {
 
-int32_t pelkHID_getDevicePath(const int16_t* HIDnumber, char* path, const int32_t* size) {
+int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
+{
     return guarded<int32_t>(result::kNoPath, [&]() -> int32_t {
-        if (!allPresent(HIDnumber, path, size)) return result::kNoPath;
+        if (!allPresent(HIDnumber, path, size))
+            return result::kNoPath;
         const std::int64_t number = *HIDnumber;
         const std::int32_t capacity = *size;
-        if (capacity < 1 || !hidNumberInRange(number)) return result::kNoPath;
-        const std::string& full = state().boardPaths[static_cast<std::size_t>(number)];
+        if (capacity < 1 || !hidNumberInRange(number))
+            return result::kNoPath;
+        const std::string &full = state().boardPaths[static_cast<std::size_t>(number)];
         const std::size_t copied = std::min(full.size(), static_cast<std::size_t>(capacity - 1));
         std::memcpy(path, full.data(), copied);
         path[copied] = '\0';
@@ -35,13 +38,17 @@ int32_t pelkHID_getDevicePath(const int16_t* HIDnumber, char* path, const int32_
     });
 }
 
-int16_t pelkHID_getFirmwareVersion(const int16_t* HIDnumber, pelkHID_FirmwareVersion* version) {
+int16_t pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version)
+{
     return guarded<int16_t>(result::kFailed, [&]() -> int16_t {
-        if (!allPresent(HIDnumber, version)) return result::kFailed;
+        if (!allPresent(HIDnumber, version))
+            return result::kFailed;
         const std::int64_t number = *HIDnumber;
-        if (!validateHidNumber(number)) return result::kFailed;
+        if (!validateHidNumber(number))
+            return result::kFailed;
         Report reply{};
-        if (sendCommand(number, kCmdVersion, kGet, {}, reply) != kSent || !awaitReply(reply)) return result::kFailed;
+        if (sendCommand(number, kCmdVersion, kGet, {}, reply) != kSent || !awaitReply(reply))
+            return result::kFailed;
         pelkHID_FirmwareVersion read{};
         read.major = reply[kRepData];
         read.minor = reply[kRepData + 1];
@@ -53,26 +60,27 @@ int16_t pelkHID_getFirmwareVersion(const int16_t* HIDnumber, pelkHID_FirmwareVer
     });
 }
 
-int16_t pelkHID_isBoardPresent(const int16_t* HIDnumber) {
+int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber)
+{
     return guarded<int16_t>(result::kNotOpen, [&]() -> int16_t {
-        if (!allPresent(HIDnumber)) return result::kNotOpen;
+        if (!allPresent(HIDnumber))
+            return result::kNotOpen;
         switch (boardPresence(*HIDnumber)) {
-        case Presence::present:
-            return result::kPresent;
-        case Presence::gone:
-            return result::kGone;
-        case Presence::notOpen:
-            break;
+        case Presence::present: return result::kPresent;
+        case Presence::gone: return result::kGone;
+        case Presence::notOpen: break;
         }
         return result::kNotOpen;
     });
 }
 
-int16_t pelkHID_countAttachedBoards(void) {
+int16_t pelkHID_countAttachedBoards(void)
+{
     return guarded<int16_t>(0, [] { return static_cast<int16_t>(attachedBoardCount()); });
 }
 
-const char* pelkHID_getLibraryVersion(void) {
+const char *pelkHID_getLibraryVersion(void)
+{
     return PELKHID_VERSION_STRING;
 }
 

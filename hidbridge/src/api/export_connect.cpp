@@ -7,11 +7,13 @@ using namespace pelkhid;
 
 extern "C" {
 
-int16_t pelkHID_connect(void) {
+int16_t pelkHID_connect(void)
+{
     return guarded<int16_t>(0, [] { return connectBoards(); });
 }
 
-void pelkHID_closeHandles(void) {
+void pelkHID_closeHandles(void)
+{
     guardedVoid([] { closeHandles(); });
 }
 

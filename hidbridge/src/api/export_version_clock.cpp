@@ -12,11 +12,14 @@ using namespace pelkhid;
 
 extern "C" {
 
-void pelkHID_showVersion(const int16_t* HIDnumber) {
+void pelkHID_showVersion(const int16_t *HIDnumber)
+{
     guardedVoid([&] {
-        if (!allPresent(HIDnumber)) return;
+        if (!allPresent(HIDnumber))
+            return;
         const std::int16_t board = *HIDnumber;
-        if (!validateHidNumber(board)) return;
+        if (!validateHidNumber(board))
+            return;
         // readVersionBytes: a get whose reply counts only when it came.
         Report reply{};
         const bool replied = sendCommand(board, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
@@ -24,13 +27,17 @@ void pelkHID_showVersion(const int16_t* HIDnumber) {
     });
 }
 
-int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged* HIDnumber) {
+int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged *HIDnumber)
+{
     return guarded<int16_t>(result::kNoValue, [&]() -> int16_t {
         const auto hidNumber = taggedNumber(HIDnumber);
-        if (!hidNumber) return result::kNoValue;
-        if (!validateHidNumber(*hidNumber)) return result::kNoValue;
+        if (!hidNumber)
+            return result::kNoValue;
+        if (!validateHidNumber(*hidNumber))
+            return result::kNoValue;
         Report reply{};
-        if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply)) return result::kNoValue;
+        if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply))
+            return result::kNoValue;
         return frequencyFromByte(reply[kRepData]);
     });
 }

@@ -38,6 +38,6 @@ struct LockAttempt {
 
 // Takes the lock on lockPath (an existing file, opened read-only). An empty path has nothing to
 // lock: the attempt succeeds with an empty lock. On platforms without the lock the same holds.
-LockAttempt lockDevice(const std::string& lockPath);
+LockAttempt lockDevice(const std::string &lockPath);
 
 }  // namespace pelkhid

@@ -5,6 +5,9 @@
 
 namespace pelkhid {
 
-LockAttempt lockDevice(const std::string&) { return {}; }
+LockAttempt lockDevice(const std::string &)
+{
+    return {};
+}
 
 }  // namespace pelkhid

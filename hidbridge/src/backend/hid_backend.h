@@ -25,10 +25,10 @@ class HidDevice {
 public:
     virtual ~HidDevice() = default;
     // Writes the whole report, report ID first. True when it went out.
-    virtual bool write(const Report& report) = 0;
+    virtual bool write(const Report &report) = 0;
     // Waits at most timeoutMs for one input report, report ID first. True when a report arrived;
     // otherwise nothing stays pending and report is left as it was.
-    virtual bool read(Report& report, int timeoutMs) = 0;
+    virtual bool read(Report &report, int timeoutMs) = 0;
 };
 
 struct OpenResult {
@@ -44,11 +44,11 @@ public:
     virtual std::vector<DeviceInfo> enumerate() = 0;
     // Opens the device and takes its lock (backend/device_lock.h): a device that another process
     // holds is not opened, and the result names the holder. The lock goes with the device.
-    virtual OpenResult open(const std::string& path) = 0;
+    virtual OpenResult open(const std::string &path) = 0;
 };
 
 // The operating system's HID devices: hidapi on Linux (hid_backend_hidapi.cpp), SetupAPI and the
 // HID class driver on Windows (hid_backend_windows.cpp).
-HidBackend& hidapiBackend();
+HidBackend &hidapiBackend();
 
 }  // namespace pelkhid

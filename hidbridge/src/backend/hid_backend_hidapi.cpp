@@ -20,7 +20,8 @@ namespace pelkhid {
 namespace {
 
 // hidapi gives the serial number as a wide string; the board table keeps UTF-8.
-std::string utf8(const wchar_t* text) {
+std::string utf8(const wchar_t *text)
+{
     std::string out;
     for (; text != nullptr && *text != L'\0'; ++text) {
         const auto c = static_cast<std::uint32_t>(*text);
@@ -43,16 +44,19 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
-std::mutex& hidapiMutex() {
+std::mutex &hidapiMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
 // hid_init once, with the lock held. hid_exit is never called: another thread may still be
 // inside hidapi at exit, and the process's exit releases what hidapi holds.
-void initHidapiLocked() {
+void initHidapiLocked()
+{
     static bool done = false;
-    if (!done) done = hid_init() == 0;
+    if (!done)
+        done = hid_init() == 0;
 }
 
 // The longest a read holds the lock for one poll of its device.
@@ -60,20 +64,23 @@ constexpr int kReadSliceMs = 10;
 
 class HidapiDevice final : public HidDevice {
 public:
-    HidapiDevice(hid_device* device, DeviceLock lock) : device_(device), lock_(std::move(lock)) {}
-    ~HidapiDevice() override {
+    HidapiDevice(hid_device *device, DeviceLock lock) : device_(device), lock_(std::move(lock)) {}
+    ~HidapiDevice() override
+    {
         std::lock_guard lock(hidapiMutex());
         hid_close(device_);
     }
-    HidapiDevice(const HidapiDevice&) = delete;
-    HidapiDevice& operator=(const HidapiDevice&) = delete;
+    HidapiDevice(const HidapiDevice &) = delete;
+    HidapiDevice &operator=(const HidapiDevice &) = delete;
 
-    bool write(const Report& report) override {
+    bool write(const Report &report) override
+    {
         std::lock_guard lock(hidapiMutex());
         return hid_write(device_, report.data(), report.size()) == static_cast<int>(report.size());
     }
 
-    bool read(Report& report, int timeoutMs) override {
+    bool read(Report &report, int timeoutMs) override
+    {
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
         for (;;) {
@@ -89,32 +96,36 @@ public:
                 report = incoming;  // a shorter report arrives zero-filled
                 return true;
             }
-            if (got < 0 || Clock::now() >= deadline) return false;
+            if (got < 0 || Clock::now() >= deadline)
+                return false;
         }
     }
 
 private:
-    hid_device* device_;
+    hid_device *device_;
     DeviceLock lock_;  // released after hid_close, when the members go
 };
 
 class HidapiBackend final : public HidBackend {
 public:
-    std::vector<DeviceInfo> enumerate() override {
+    std::vector<DeviceInfo> enumerate() override
+    {
         std::lock_guard lock(hidapiMutex());
         initHidapiLocked();
         std::vector<DeviceInfo> found;
-        hid_device_info* list = hid_enumerate(0, 0);
-        for (const hid_device_info* d = list; d != nullptr; d = d->next) {
-            if (d->path == nullptr) continue;
+        hid_device_info *list = hid_enumerate(0, 0);
+        for (const hid_device_info *d = list; d != nullptr; d = d->next) {
+            if (d->path == nullptr)
+                continue;
             found.push_back({d->path, d->vendor_id, d->product_id, utf8(d->serial_number)});
         }
         hid_free_enumeration(list);
         return found;
     }
 
-    OpenResult open(const std::string& path) override {
-        hid_device* device = nullptr;
+    OpenResult open(const std::string &path) override
+    {
+        hid_device *device = nullptr;
         {
             std::lock_guard lock(hidapiMutex());
             initHidapiLocked();
@@ -140,7 +151,8 @@ public:
 
 }  // namespace
 
-HidBackend& hidapiBackend() {
+HidBackend &hidapiBackend()
+{
     static HidapiBackend backend;
     return backend;
 }

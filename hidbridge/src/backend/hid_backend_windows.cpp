@@ -29,31 +29,36 @@ public:
     Handle() = default;
     explicit Handle(HANDLE h) : h_(h) {}
     ~Handle() { reset(); }
-    Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
-    Handle& operator=(Handle&& other) noexcept {
+    Handle(Handle &&other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
+    Handle &operator=(Handle &&other) noexcept
+    {
         if (this != &other) {
             reset();
             h_ = std::exchange(other.h_, INVALID_HANDLE_VALUE);
         }
         return *this;
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
 
     HANDLE get() const { return h_; }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
 
 private:
-    void reset() {
-        if (valid()) CloseHandle(h_);
+    void reset()
+    {
+        if (valid())
+            CloseHandle(h_);
         h_ = INVALID_HANDLE_VALUE;
     }
     HANDLE h_ = INVALID_HANDLE_VALUE;
 };
 
-std::string utf8(const wchar_t* text) {
+std::string utf8(const wchar_t *text)
+{
     const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return {};
+    if (length <= 1)
+        return {};
     std::string out(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(length - 1));
@@ -61,37 +66,43 @@ std::string utf8(const wchar_t* text) {
 }
 
 // The system's text for the last error, without its trailing line break.
-std::string lastErrorText() {
+std::string lastErrorText()
+{
     const DWORD code = GetLastError();
     std::array<char, 512> buffer{};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                                         buffer.data(), static_cast<DWORD>(buffer.size()), nullptr);
     std::string text(buffer.data(), length);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+        text.pop_back();
     return text.empty() ? "system error " + std::to_string(code) : text;
 }
 
-Handle openPath(const std::string& path, DWORD access, DWORD flags) {
-    return Handle(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags,
-                              nullptr));
+Handle openPath(const std::string &path, DWORD access, DWORD flags)
+{
+    return Handle(
+        CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 // The device interface paths of every present HID device, in SetupAPI's member order.
-std::vector<std::string> hidInterfacePaths() {
+std::vector<std::string> hidInterfacePaths()
+{
     GUID hidGuid{};
     HidD_GetHidGuid(&hidGuid);
     const HDEVINFO set = SetupDiGetClassDevsA(&hidGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (set == INVALID_HANDLE_VALUE) return {};
+    if (set == INVALID_HANDLE_VALUE)
+        return {};
     std::vector<std::string> paths;
     SP_DEVICE_INTERFACE_DATA member{};
     member.cbSize = sizeof member;
     for (DWORD index = 0; SetupDiEnumDeviceInterfaces(set, nullptr, &hidGuid, index, &member); ++index) {
         DWORD required = 0;
         SetupDiGetDeviceInterfaceDetailA(set, &member, nullptr, 0, &required, nullptr);
-        if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) continue;
+        if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A))
+            continue;
         // The detail record is variable-length; DWORD elements keep it aligned.
         std::vector<DWORD> storage((required + sizeof(DWORD) - 1) / sizeof(DWORD));
-        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
+        auto *detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A *>(storage.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
         if (SetupDiGetDeviceInterfaceDetailA(set, &member, detail, required, nullptr, nullptr))
             paths.emplace_back(detail->DevicePath);
@@ -103,15 +114,18 @@ std::vector<std::string> hidInterfacePaths() {
 class WindowsHidDevice final : public HidDevice {
 public:
     WindowsHidDevice(Handle writer, Handle reader, Handle event)
-        : writer_(std::move(writer)), reader_(std::move(reader)), event_(std::move(event)) {}
+        : writer_(std::move(writer)), reader_(std::move(reader)), event_(std::move(event))
+    {}
 
-    bool write(const Report& report) override {
+    bool write(const Report &report) override
+    {
         DWORD written = 0;
         return WriteFile(writer_.get(), report.data(), static_cast<DWORD>(report.size()), &written, nullptr) != 0 &&
                written == report.size();
     }
 
-    bool read(Report& report, int timeoutMs) override {
+    bool read(Report &report, int timeoutMs) override
+    {
         // A device whose input report is longer than ours still fills the buffer; its first
         // 64 bytes are the report.
         std::array<std::uint8_t, 512> buffer{};
@@ -127,7 +141,8 @@ public:
             // buffer. A report that arrived meanwhile still counts.
             CancelIo(reader_.get());
         }
-        if (!GetOverlappedResult(reader_.get(), &overlap, &got, TRUE) || got == 0) return false;
+        if (!GetOverlappedResult(reader_.get(), &overlap, &got, TRUE) || got == 0)
+            return false;
         Report incoming{};
         std::copy_n(buffer.begin(), std::min<std::size_t>(got, incoming.size()), incoming.begin());
         report = incoming;  // a shorter report arrives zero-filled
@@ -142,16 +157,19 @@ private:
 
 class WindowsHidBackend final : public HidBackend {
 public:
-    std::vector<DeviceInfo> enumerate() override {
+    std::vector<DeviceInfo> enumerate() override
+    {
         std::vector<DeviceInfo> found;
-        for (const std::string& path : hidInterfacePaths()) {
+        for (const std::string &path : hidInterfacePaths()) {
             // No access asked: the IDs can be read even from devices that the system holds
             // exclusively (keyboards, mice).
             const Handle device = openPath(path, 0, 0);
-            if (!device.valid()) continue;
+            if (!device.valid())
+                continue;
             HIDD_ATTRIBUTES attributes{};
             attributes.Size = sizeof attributes;
-            if (!HidD_GetAttributes(device.get(), &attributes)) continue;
+            if (!HidD_GetAttributes(device.get(), &attributes))
+                continue;
             std::array<wchar_t, 128> serial{};
             std::string serialText;
             if (HidD_GetSerialNumberString(device.get(), serial.data(), sizeof serial)) {
@@ -163,14 +181,18 @@ public:
         return found;
     }
 
-    OpenResult open(const std::string& path) override {
+    OpenResult open(const std::string &path) override
+    {
         Handle writer = openPath(path, GENERIC_READ | GENERIC_WRITE, 0);
-        if (!writer.valid()) return {nullptr, lastErrorText(), std::nullopt};
+        if (!writer.valid())
+            return {nullptr, lastErrorText(), std::nullopt};
         Handle reader = openPath(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_OVERLAPPED);
-        if (!reader.valid()) return {nullptr, lastErrorText(), std::nullopt};
+        if (!reader.valid())
+            return {nullptr, lastErrorText(), std::nullopt};
         // Manual reset, signalled at first: each read resets it before it starts.
         Handle event(CreateEventA(nullptr, TRUE, TRUE, nullptr));
-        if (!event.valid()) return {nullptr, lastErrorText(), std::nullopt};
+        if (!event.valid())
+            return {nullptr, lastErrorText(), std::nullopt};
         // No device lock on Windows (backend/device_lock.h): nobody is named as the holder.
         auto device = std::make_unique<WindowsHidDevice>(std::move(writer), std::move(reader), std::move(event));
         return {std::move(device), {}, std::nullopt};
@@ -179,7 +201,8 @@ public:
 
 }  // namespace
 
-HidBackend& hidapiBackend() {
+HidBackend &hidapiBackend()
+{
     static WindowsHidBackend backend;
     return backend;
 }

@@ -4,6 +4,9 @@
 
 namespace pelkhid {
 
-HidBackend& hidBackend() { return simulationActive() ? simBackend() : hidapiBackend(); }
+HidBackend &hidBackend()
+{
+    return simulationActive() ? simBackend() : hidapiBackend();
+}
 
 }  // namespace pelkhid

@@ -7,6 +7,6 @@ namespace pelkhid {
 
 // The simulated boards when the simulation is active (PELKHID_SIM holds a board count, or the
 // simulation was reset from the host), otherwise the operating system's HID devices.
-HidBackend& hidBackend();
+HidBackend &hidBackend();
 
 }  // namespace pelkhid

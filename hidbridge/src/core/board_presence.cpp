@@ -9,23 +9,25 @@
 
 namespace pelkhid {
 
-Presence boardPresence(std::int64_t hidNumber) {
-    LibraryState& s = state();
+Presence boardPresence(std::int64_t hidNumber)
+{
+    LibraryState &s = state();
     if (!hidNumberInRange(hidNumber) || s.handles[static_cast<std::size_t>(hidNumber)] == nullptr)
         return Presence::notOpen;
-    const std::string& path = s.boardPaths[static_cast<std::size_t>(hidNumber)];
+    const std::string &path = s.boardPaths[static_cast<std::size_t>(hidNumber)];
     // A board plugged in again gets a new path, and its open handle stays dead: only the same
     // path still listed with the bridge's IDs means the handle still reaches the board.
     const std::vector<DeviceInfo> listed = hidBackend().enumerate();
-    const bool found = std::any_of(listed.begin(), listed.end(), [&](const DeviceInfo& d) {
+    const bool found = std::any_of(listed.begin(), listed.end(), [&](const DeviceInfo &d) {
         return d.path == path && d.vendorId == bridgeVendorId && d.productId == bridgeProductId;
     });
     return found ? Presence::present : Presence::gone;
 }
 
-int attachedBoardCount() {
+int attachedBoardCount()
+{
     const std::vector<DeviceInfo> listed = hidBackend().enumerate();
-    return static_cast<int>(std::count_if(listed.begin(), listed.end(), [](const DeviceInfo& d) {
+    return static_cast<int>(std::count_if(listed.begin(), listed.end(), [](const DeviceInfo &d) {
         return d.vendorId == bridgeVendorId && d.productId == bridgeProductId;
     }));
 }

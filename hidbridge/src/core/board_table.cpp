@@ -13,7 +13,8 @@
 namespace pelkhid {
 namespace {
 
-bool isBridge(const DeviceInfo& d) {
+bool isBridge(const DeviceInfo &d)
+{
     return d.vendorId == bridgeVendorId && d.productId == bridgeProductId;
 }
 
@@ -33,10 +34,14 @@ struct KnownFailure {
 
 // One line of a box about a device that would not open: "<what> is in use by <program> (process
 // <pid>)." when another process holds it, else "Cannot open <what>: <reason>.".
-std::string cannotOpenLine(const std::string& what, const std::string& reason, const std::optional<DeviceHolder>& heldBy) {
-    if (!heldBy) return "Cannot open " + what + ": " + reason + ".";
+std::string cannotOpenLine(const std::string &what, const std::string &reason,
+                           const std::optional<DeviceHolder> &heldBy)
+{
+    if (!heldBy)
+        return "Cannot open " + what + ": " + reason + ".";
     std::string line = what + " is in use by " + heldBy->program;
-    if (heldBy->pid != 0) line += " (process " + std::to_string(heldBy->pid) + ")";
+    if (heldBy->pid != 0)
+        line += " (process " + std::to_string(heldBy->pid) + ")";
     line += ".";
     line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     return line;
@@ -48,7 +53,8 @@ constexpr int kOpenTries = 4;
 constexpr auto kOpenPause = std::chrono::milliseconds(25);
 
 // A board that another process holds is not tried again: its holder keeps it.
-OpenResult openWithRetries(const std::string& path) {
+OpenResult openWithRetries(const std::string &path)
+{
     OpenResult opened = hidBackend().open(path);
     for (int tries = 1; !opened.device && !opened.heldBy && tries < kOpenTries; ++tries) {
         std::this_thread::sleep_for(kOpenPause);
@@ -57,7 +63,8 @@ OpenResult openWithRetries(const std::string& path) {
     return opened;
 }
 
-void eraseRow(LibraryState& s, std::size_t i) {
+void eraseRow(LibraryState &s, std::size_t i)
+{
     s.boardPaths.erase(s.boardPaths.begin() + static_cast<std::ptrdiff_t>(i));
     s.boardSerials.erase(s.boardSerials.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -65,17 +72,20 @@ void eraseRow(LibraryState& s, std::size_t i) {
 // Re-opens the known boards in their order; drops those that have gone (or whose path now
 // names another kind of device) and those that would not open (listed in `known`). Takes the
 // re-found paths out of `found`.
-void reopenKnownBoards(LibraryState& s, std::vector<DeviceInfo>& found, std::vector<KnownFailure>& known) {
+void reopenKnownBoards(LibraryState &s, std::vector<DeviceInfo> &found, std::vector<KnownFailure> &known)
+{
     std::size_t i = 0;
     int number = 0;  // the number the board had before this connect
     while (i < s.boardPaths.size()) {
-        auto it = std::find_if(found.begin(), found.end(),
-                               [&](const DeviceInfo& d) { return d.path == s.boardPaths[i]; });
+        auto it =
+            std::find_if(found.begin(), found.end(), [&](const DeviceInfo &d) { return d.path == s.boardPaths[i]; });
         const DeviceInfo device = it != found.end() ? *it : DeviceInfo{};
-        if (it != found.end()) found.erase(it);
+        if (it != found.end())
+            found.erase(it);
         OpenResult opened = isBridge(device) ? openWithRetries(device.path) : OpenResult{};
         if (!opened.device) {
-            if (isBridge(device)) known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error, opened.heldBy});
+            if (isBridge(device))
+                known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error, opened.heldBy});
             eraseRow(s, i);
             ++number;
             continue;
@@ -87,9 +97,11 @@ void reopenKnownBoards(LibraryState& s, std::vector<DeviceInfo>& found, std::vec
     }
 }
 
-void openNewBoards(LibraryState& s, const std::vector<DeviceInfo>& found, std::vector<OpenFailure>& failures) {
-    for (const DeviceInfo& device : found) {
-        if (!isBridge(device)) continue;
+void openNewBoards(LibraryState &s, const std::vector<DeviceInfo> &found, std::vector<OpenFailure> &failures)
+{
+    for (const DeviceInfo &device : found) {
+        if (!isBridge(device))
+            continue;
         OpenResult opened = hidBackend().open(device.path);
         if (!opened.device) {
             failures.push_back({device.path, opened.error, opened.heldBy});
@@ -101,17 +113,20 @@ void openNewBoards(LibraryState& s, const std::vector<DeviceInfo>& found, std::v
     }
 }
 
-std::string notFoundText(const std::vector<KnownFailure>& known, const std::vector<OpenFailure>& failures) {
+std::string notFoundText(const std::vector<KnownFailure> &known, const std::vector<OpenFailure> &failures)
+{
     std::string text = usbNotFoundText();
-    for (const KnownFailure& f : known)
+    for (const KnownFailure &f : known)
         text += kCrLf + cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy);
-    for (const OpenFailure& f : failures) text += kCrLf + cannotOpenLine(f.path, f.reason, f.heldBy);
+    for (const OpenFailure &f : failures)
+        text += kCrLf + cannotOpenLine(f.path, f.reason, f.heldBy);
     return text;
 }
 
-std::string knownFailureText(const std::vector<KnownFailure>& known) {
+std::string knownFailureText(const std::vector<KnownFailure> &known)
+{
     std::string text;
-    for (const KnownFailure& f : known)
+    for (const KnownFailure &f : known)
         text += cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy) + kCrLf;
     return text + "Retry tries again. Cancel goes on without " + (known.size() == 1 ? "it" : "them") +
            "; the boards behind move up one number each.";
@@ -119,18 +134,27 @@ std::string knownFailureText(const std::vector<KnownFailure>& known) {
 
 }  // namespace
 
-int boardCount() { return static_cast<int>(state().handles.size()); }
+int boardCount()
+{
+    return static_cast<int>(state().handles.size());
+}
 
-bool hidNumberInRange(std::int64_t hidNumber) { return hidNumber >= 0 && hidNumber < boardCount(); }
+bool hidNumberInRange(std::int64_t hidNumber)
+{
+    return hidNumber >= 0 && hidNumber < boardCount();
+}
 
-bool validateHidNumber(std::int64_t hidNumber) {
-    if (hidNumberInRange(hidNumber)) return true;
+bool validateHidNumber(std::int64_t hidNumber)
+{
+    if (hidNumberInRange(hidNumber))
+        return true;
     showMessage("Invalid HID Number: " + std::to_string(hidNumber), PELKHID_BUTTONS_OK);
     return false;
 }
 
-void selectBoard(std::int64_t hidNumber) {
-    LibraryState& s = state();
+void selectBoard(std::int64_t hidNumber)
+{
+    LibraryState &s = state();
     if (hidNumberInRange(hidNumber)) {
         s.current = s.handles[static_cast<std::size_t>(hidNumber)].get();
         s.currentNumber = static_cast<int>(hidNumber);
@@ -140,57 +164,71 @@ void selectBoard(std::int64_t hidNumber) {
     }
 }
 
-void closeHandles() {
-    LibraryState& s = state();
+void closeHandles()
+{
+    LibraryState &s = state();
     s.handles.clear();  // closes each device, row 0 first
     ++s.tableVersion;
     s.current = nullptr;
     s.currentNumber = -1;
 }
 
-BoardIdentity boardIdentity(std::int64_t hidNumber) {
-    if (!hidNumberInRange(hidNumber)) return {};
-    const LibraryState& s = state();
+BoardIdentity boardIdentity(std::int64_t hidNumber)
+{
+    if (!hidNumberInRange(hidNumber))
+        return {};
+    const LibraryState &s = state();
     const auto row = static_cast<std::size_t>(hidNumber);
     return {s.boardSerials[row], s.boardPaths[row]};
 }
 
-std::optional<int> findBoard(const BoardIdentity& identity) {
-    const LibraryState& s = state();
+std::optional<int> findBoard(const BoardIdentity &identity)
+{
+    const LibraryState &s = state();
     std::optional<int> samePath;
     int sameSerial = 0;
     std::optional<int> lastSameSerial;
     for (int row = 0; row < boardCount(); ++row) {
         const auto r = static_cast<std::size_t>(row);
-        if (s.boardSerials[r] != identity.serial) continue;
-        if (s.boardPaths[r] == identity.path) samePath = row;
+        if (s.boardSerials[r] != identity.serial)
+            continue;
+        if (s.boardPaths[r] == identity.path)
+            samePath = row;
         ++sameSerial;
         lastSameSerial = row;
     }
-    if (samePath) return samePath;
+    if (samePath)
+        return samePath;
     // A path of its own is all a board without a serial number has; it changes on a replug.
-    if (identity.serial.empty() || sameSerial != 1) return std::nullopt;
+    if (identity.serial.empty() || sameSerial != 1)
+        return std::nullopt;
     return lastSameSerial;
 }
 
-HeldBoard holdBoard(std::int64_t hidNumber) {
+HeldBoard holdBoard(std::int64_t hidNumber)
+{
     return {hidNumber, boardIdentity(hidNumber), state().tableVersion};
 }
 
-std::optional<std::int64_t> heldNumber(const HeldBoard& board) {
-    if (board.tableVersion == state().tableVersion) return board.number;
+std::optional<std::int64_t> heldNumber(const HeldBoard &board)
+{
+    if (board.tableVersion == state().tableVersion)
+        return board.number;
     const std::optional<int> number = findBoard(board.identity);
-    if (!number) return std::nullopt;
+    if (!number)
+        return std::nullopt;
     return *number;
 }
 
-std::string describeBoard(std::int64_t hidNumber, const BoardIdentity& identity) {
+std::string describeBoard(std::int64_t hidNumber, const BoardIdentity &identity)
+{
     const std::string which = identity.serial.empty() ? identity.path : "serial number " + identity.serial;
     return "board " + std::to_string(hidNumber) + " (" + which + ")";
 }
 
-std::int16_t connectBoards() {
-    LibraryState& s = state();
+std::int16_t connectBoards()
+{
+    LibraryState &s = state();
     for (;;) {
         // Every search starts from a closed table: a connect run from the host's message handler
         // while one of our boxes was open may have opened boards in the meantime.
@@ -216,7 +254,8 @@ std::int16_t connectBoards() {
             s.boardSerials = knownSerials;
             continue;
         }
-        if (!s.boardPaths.empty()) s.lastAnswer = 1;
+        if (!s.boardPaths.empty())
+            s.lastAnswer = 1;
         break;
     }
     return static_cast<std::int16_t>(boardCount());

@@ -25,7 +25,7 @@ struct LibraryState {
     std::vector<std::string> boardSerials;  // parallel to boardPaths
     std::vector<std::unique_ptr<HidDevice>> handles;
     // The board the call in progress talks to; null when none (the invalid handle).
-    HidDevice* current = nullptr;
+    HidDevice *current = nullptr;
     int currentNumber = -1;
     std::int16_t lastAnswer = 0;
     // Counts the closes of the table (every connect starts with one), so that a call can tell
@@ -35,7 +35,7 @@ struct LibraryState {
 
 // The calling thread's own state, made at its first use and destroyed when the thread ends
 // (library_state_posix.cpp, library_state_windows.cpp).
-LibraryState& state();
+LibraryState &state();
 
 // Finds and opens the boards; see pelkHID_connect.
 std::int16_t connectBoards();
@@ -53,7 +53,7 @@ void selectBoard(std::int64_t hidNumber);
 BoardIdentity boardIdentity(std::int64_t hidNumber);
 // The number the board with this identity has now among the open boards; nothing when it is
 // not open or when two open boards carry its serial number and neither has its path.
-std::optional<int> findBoard(const BoardIdentity& identity);
+std::optional<int> findBoard(const BoardIdentity &identity);
 // A board held across the several commands of one call: a reconnect on the way (Retry in one of
 // its boxes, or a connect from the host's handler) must not turn the number into another board's.
 struct HeldBoard {
@@ -64,9 +64,9 @@ struct HeldBoard {
 HeldBoard holdBoard(std::int64_t hidNumber);
 // The number the held board has now; nothing when the table was reconnected since and the board
 // is not open in it.
-std::optional<std::int64_t> heldNumber(const HeldBoard& board);
+std::optional<std::int64_t> heldNumber(const HeldBoard &board);
 
 // "Board 1 (serial number X)" or "Board 1 (<path>)", for the boxes.
-std::string describeBoard(std::int64_t hidNumber, const BoardIdentity& identity);
+std::string describeBoard(std::int64_t hidNumber, const BoardIdentity &identity);
 
 }  // namespace pelkhid

@@ -11,49 +11,65 @@
 
 namespace pelkhid {
 
-void clearReport(Report& buffer) { buffer.fill(0); }
+void clearReport(Report &buffer)
+{
+    buffer.fill(0);
+}
 
-void startReport(Report& buffer) { buffer[kReqId] = kReportId; }
+void startReport(Report &buffer)
+{
+    buffer[kReqId] = kReportId;
+}
 
-std::int16_t checkStatus(bool written) {
-    if (written) return kSent;
-    LibraryState& s = state();
-    const std::int32_t answer = showMessage(std::string("Please check USB connection.") + kCrLf + "checkStatus",
-                                            PELKHID_BUTTONS_RETRY_CANCEL);
+std::int16_t checkStatus(bool written)
+{
+    if (written)
+        return kSent;
+    LibraryState &s = state();
+    const std::int32_t answer =
+        showMessage(std::string("Please check USB connection.") + kCrLf + "checkStatus", PELKHID_BUTTONS_RETRY_CANCEL);
     s.lastAnswer = static_cast<std::int16_t>(answer);
-    if (answer == PELKHID_ANSWER_RETRY) connectBoards();
+    if (answer == PELKHID_ANSWER_RETRY)
+        connectBoards();
     return kNotSent;
 }
 
-bool writeRequest(const Report& request) {
-    LibraryState& s = state();
-    if (s.current == nullptr) return false;
+bool writeRequest(const Report &request)
+{
+    LibraryState &s = state();
+    if (s.current == nullptr)
+        return false;
     const bool written = s.current->write(request);
     traceReport(s.currentNumber, written ? TraceKind::RequestWritten : TraceKind::RequestFailed, request);
     return written;
 }
 
-bool readReport(Report& buffer, int timeoutMs) {
-    LibraryState& s = state();
-    if (s.current == nullptr || !s.current->read(buffer, timeoutMs)) return false;
+bool readReport(Report &buffer, int timeoutMs)
+{
+    LibraryState &s = state();
+    if (s.current == nullptr || !s.current->read(buffer, timeoutMs))
+        return false;
     traceReport(s.currentNumber, TraceKind::ReplyRead, buffer);
     return true;
 }
 
-void drainInput(Report& buffer) {
+void drainInput(Report &buffer)
+{
     while (readReport(buffer, kDrainWaitMs)) {
         // a stale reply: dropped
     }
 }
 
-void dropQueuedReplies(Report& buffer) {
+void dropQueuedReplies(Report &buffer)
+{
     while (readReport(buffer, 0)) {
         // a stale reply: dropped
     }
 }
 
 std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
-                              std::span<const std::uint8_t> data, Report& buffer) {
+                              std::span<const std::uint8_t> data, Report &buffer)
+{
     selectBoard(hidNumber);
     drainInput(buffer);
     clearReport(buffer);
@@ -65,21 +81,23 @@ std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std:
 }
 
 std::int16_t sendCommand(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
-                         std::initializer_list<std::uint8_t> data, Report& buffer) {
-    return sendCommandBytes(hidNumber, command, sub, std::span<const std::uint8_t>(data.begin(), data.size()),
-                            buffer);
+                         std::initializer_list<std::uint8_t> data, Report &buffer)
+{
+    return sendCommandBytes(hidNumber, command, sub, std::span<const std::uint8_t>(data.begin(), data.size()), buffer);
 }
 
-bool awaitReply(Report& buffer) {
+bool awaitReply(Report &buffer)
+{
     clearReport(buffer);
-    if (readReport(buffer, kReplyWaitMs)) return true;
+    if (readReport(buffer, kReplyWaitMs))
+        return true;
     clearReport(buffer);
     checkStatus(false);
     return false;
 }
 
-bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_list<std::uint8_t> data,
-                Report& reply) {
+bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_list<std::uint8_t> data, Report &reply)
+{
     if (sendCommand(hidNumber, command, kGet, data, reply) != kSent) {
         clearReport(reply);
         return false;
@@ -88,23 +106,26 @@ bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_l
     return true;
 }
 
-std::int32_t reportError(std::int16_t status, bool silentNack) {
-    LibraryState& s = state();
+std::int32_t reportError(std::int16_t status, bool silentNack)
+{
+    LibraryState &s = state();
     if (status == statusDeviceError) {
-        if (silentNack) return 0;
-        const std::int32_t answer = showMessage(
-            "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.",
-            PELKHID_BUTTONS_RETRY_CANCEL);
+        if (silentNack)
+            return 0;
+        const std::int32_t answer =
+            showMessage("Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.",
+                        PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         return answer;
     }
     if (status == statusReadFailed || status == statusWriteFailed) {
-        const char* call = status == statusReadFailed ? "ReadFile" : "WriteFile";
-        const std::int32_t answer = showMessage(
-            std::string("Please check USB connection.") + kCrLf + "USB " + call + " error.",
-            PELKHID_BUTTONS_RETRY_CANCEL);
+        const char *call = status == statusReadFailed ? "ReadFile" : "WriteFile";
+        const std::int32_t answer =
+            showMessage(std::string("Please check USB connection.") + kCrLf + "USB " + call + " error.",
+                        PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
-        if (answer == PELKHID_ANSWER_RETRY) connectBoards();
+        if (answer == PELKHID_ANSWER_RETRY)
+            connectBoards();
         return answer;
     }
     return 0;
@@ -112,13 +133,15 @@ std::int32_t reportError(std::int16_t status, bool silentNack) {
 
 namespace {
 
-std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity& identity) {
+std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity &identity)
+{
     std::string text = describeBoard(hidNumber, identity);
     text[0] = 'B';
     return text + " is not connected any more. The transfer was not repeated.";
 }
 
-std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
+std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
+{
     selectBoard(t.hidNumber);
     // A reply left over from an earlier command (a board may answer a set command) would
     // otherwise be taken for this transfer's reply, and a read would return its bytes. Only what
@@ -130,20 +153,24 @@ std::int16_t i2cExchange(const I2CTransfer& t, Report& buffer) {
     buffer[kI2CAddress] = t.address8;
     buffer[kI2CCount] = t.count;
     buffer[kI2CRegisterCount] = t.registerCount;
-    if (t.registerCount == 1) buffer[kI2CPayload] = t.registerByte;
+    if (t.registerCount == 1)
+        buffer[kI2CPayload] = t.registerByte;
     const std::size_t room = kI2CMaxWritePayload - t.registerCount;
     std::copy_n(t.data.begin(), std::min(t.data.size(), room), buffer.begin() + kI2CPayload + t.registerCount);
-    if (!writeRequest(buffer)) return statusWriteFailed;
+    if (!writeRequest(buffer))
+        return statusWriteFailed;
     // readReply: select the board again and wait for the answer.
     selectBoard(t.hidNumber);
     clearReport(buffer);
-    if (!readReport(buffer, kReplyWaitMs)) return statusReadFailed;
+    if (!readReport(buffer, kReplyWaitMs))
+        return statusReadFailed;
     return buffer[kRepStatus] == 0 ? statusDone : statusDeviceError;
 }
 
 }  // namespace
 
-std::int16_t i2cExchangeWithRetry(const I2CTransfer& transfer, Report& reply) {
+std::int16_t i2cExchangeWithRetry(const I2CTransfer &transfer, Report &reply)
+{
     // The board is held by its identity, not its number: after a reconnect the number may name
     // another board (one that was dropped and plugged in again comes back at the end).
     const BoardIdentity identity = boardIdentity(transfer.hidNumber);
@@ -151,8 +178,10 @@ std::int16_t i2cExchangeWithRetry(const I2CTransfer& transfer, Report& reply) {
     for (;;) {
         const std::int16_t status = i2cExchange(attempt, reply);
         const std::int32_t answer = reportError(status, attempt.silentNack);
-        if (status != statusReadFailed && status != statusWriteFailed) return status;
-        if (answer != PELKHID_ANSWER_RETRY) return status;
+        if (status != statusReadFailed && status != statusWriteFailed)
+            return status;
+        if (answer != PELKHID_ANSWER_RETRY)
+            return status;
         // Reconnected: repeat only on the same board, under whatever number it has now.
         const std::optional<int> number = findBoard(identity);
         if (!number) {

@@ -27,37 +27,36 @@ inline constexpr std::int16_t kNotSent = 0;
 // (Retry/Cancel), reconnects on Retry, and returns 0.
 std::int16_t checkStatus(bool written);
 
-void clearReport(Report& buffer);
-void startReport(Report& buffer);
+void clearReport(Report &buffer);
+void startReport(Report &buffer);
 
 // Writes the request to the current board (traced). False when it did not go out.
-bool writeRequest(const Report& request);
+bool writeRequest(const Report &request);
 // Reads one report from the current board into buffer within timeoutMs (traced). False when
 // none came; the read is then abandoned and nothing stays pending.
-bool readReport(Report& buffer, int timeoutMs);
+bool readReport(Report &buffer, int timeoutMs);
 
 // Reads and drops the replies waiting on the current board, 1 ms per try.
-void drainInput(Report& buffer);
+void drainInput(Report &buffer);
 // Reads and drops the replies already queued for the current board, without waiting for more:
 // the guard of the I2C transfers against a stale reply, at no bus time.
-void dropQueuedReplies(Report& buffer);
+void dropQueuedReplies(Report &buffer);
 
 // A command exchange's request: select the board, drain, then write
 // 01 <command> <sub> <data...>. Returns what checkStatus gave (8 or 0).
 std::int16_t sendCommand(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
-                         std::initializer_list<std::uint8_t> data, Report& buffer);
+                         std::initializer_list<std::uint8_t> data, Report &buffer);
 // The same with command data of a length known only at run time (at most 61 bytes are sent).
 std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
-                              std::span<const std::uint8_t> data, Report& buffer);
+                              std::span<const std::uint8_t> data, Report &buffer);
 
 // Clears buffer and waits up to 6000 ms for one reply; after a time-out calls checkStatus with
 // "failed" and leaves buffer all zero. Returns whether the reply came.
-bool awaitReply(Report& buffer);
+bool awaitReply(Report &buffer);
 
 // A get command: sendCommand with sub 1, then, only when the request went out, awaitReply.
 // Returns false when the request was not sent (buffer then all zero).
-bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_list<std::uint8_t> data,
-                Report& reply);
+bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_list<std::uint8_t> data, Report &reply);
 
 // One I2C transfer as the requests carry it.
 struct I2CTransfer {
@@ -81,6 +80,6 @@ std::int32_t reportError(std::int16_t status, bool silentNack);
 // its identity under the number it has after the reconnect); when that board is not back, a box
 // names it and the failure status is returned, nothing being sent to any other board.
 // The reply of the last exchange is left in reply. Returns the final status.
-std::int16_t i2cExchangeWithRetry(const I2CTransfer& transfer, Report& reply);
+std::int16_t i2cExchangeWithRetry(const I2CTransfer &transfer, Report &reply);
 
 }  // namespace pelkhid

@@ -16,6 +16,6 @@ std::string monthName(int month);
 // "Firmware Version <major>.<minor> - date unknown" when the month lies outside 1..12 or the
 // year does not fit 16 bits signed (byte 4 of 128 or more); "Firmware Version unknown" when no
 // reply came.
-std::string versionText(const Report& reply, bool replied);
+std::string versionText(const Report &reply, bool replied);
 
 }  // namespace pelkhid

@@ -10,7 +10,8 @@ namespace pelkhid {
 inline constexpr std::uint8_t kMaxFrequencyByte = 32;
 
 // byte * 1000, or 0 for a byte above 32 rather than a wrapped, plausible-looking number.
-inline std::int16_t frequencyFromByte(std::uint8_t byte) {
+inline std::int16_t frequencyFromByte(std::uint8_t byte)
+{
     return byte > kMaxFrequencyByte ? std::int16_t{0} : static_cast<std::int16_t>(byte * 1000);
 }
 

@@ -2,7 +2,8 @@
 
 namespace pelkhid {
 
-LibraryState& state() {
+LibraryState &state()
+{
     thread_local LibraryState s;
     return s;
 }

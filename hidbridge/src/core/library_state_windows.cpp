@@ -12,12 +12,16 @@
 namespace pelkhid {
 namespace {
 
-void WINAPI destroyState(void* state) { std::unique_ptr<LibraryState>(static_cast<LibraryState*>(state)).reset(); }
+void WINAPI destroyState(void *state)
+{
+    std::unique_ptr<LibraryState>(static_cast<LibraryState *>(state)).reset();
+}
 
 // The index, made once. It is never freed: freeing it would destroy the states of threads that
 // are still running, at a time (process exit) when the backends they close may be gone. Instead
 // the module that holds destroyState is pinned, so that no thread ends into an unloaded library.
-DWORD stateIndex() {
+DWORD stateIndex()
+{
     static const DWORD index = [] {
         HMODULE self = nullptr;
         GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
@@ -29,9 +33,11 @@ DWORD stateIndex() {
 
 }  // namespace
 
-LibraryState& state() {
+LibraryState &state()
+{
     const DWORD index = stateIndex();
-    if (auto* existing = static_cast<LibraryState*>(FlsGetValue(index))) return *existing;
+    if (auto *existing = static_cast<LibraryState *>(FlsGetValue(index)))
+        return *existing;
     auto made = std::make_unique<LibraryState>();
     FlsSetValue(index, made.get());
     return *made.release();

@@ -7,10 +7,10 @@
 namespace pelkhid {
 
 // Shows text with the buttons (PELKHID_BUTTONS_*) and returns the answer (PELKHID_ANSWER_*).
-std::int32_t showMessage(const std::string& text, std::int32_t buttons);
+std::int32_t showMessage(const std::string &text, std::int32_t buttons);
 
 // Box texts the library shows.
-inline constexpr const char* kCrLf = "\r\n";
+inline constexpr const char *kCrLf = "\r\n";
 std::string usbNotFoundText();
 
 }  // namespace pelkhid

@@ -43,7 +43,7 @@ inline constexpr std::size_t kI2CCount = 3;
 inline constexpr std::size_t kI2CRegisterCount = 4;
 inline constexpr std::size_t kI2CPayload = 5;
 inline constexpr std::size_t kI2CMaxWritePayload = kReportSize - kI2CPayload;  // 59
-inline constexpr std::size_t kI2CMaxRead = kReportSize - kRepData;              // 62
+inline constexpr std::size_t kI2CMaxRead = kReportSize - kRepData;             // 62
 
 // SPI transaction request: 3 read-back, 4 second flag, 5 extra byte, 6 count, 7.. data.
 inline constexpr std::size_t kSpiReadBack = 3;

@@ -4,6 +4,9 @@
 
 namespace pelkhid {
 
-bool standardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+bool standardInputIsTerminal()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
 
 }  // namespace pelkhid

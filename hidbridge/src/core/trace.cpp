@@ -10,16 +10,18 @@
 namespace pelkhid {
 namespace {
 
-const char* markOf(TraceKind kind) {
+const char *markOf(TraceKind kind)
+{
     switch (kind) {
-        case TraceKind::RequestWritten: return " > ";
-        case TraceKind::RequestFailed: return " ! ";
-        case TraceKind::ReplyRead: return " < ";
+    case TraceKind::RequestWritten: return " > ";
+    case TraceKind::RequestFailed: return " ! ";
+    case TraceKind::ReplyRead: return " < ";
     }
     return " ? ";
 }
 
-std::string traceLine(int hidNumber, TraceKind kind, const Report& report) {
+std::string traceLine(int hidNumber, TraceKind kind, const Report &report)
+{
     static constexpr char kHex[] = "0123456789abcdef";
     std::string line = std::to_string(hidNumber) + markOf(kind);
     for (std::uint8_t byte : report) {
@@ -32,18 +34,22 @@ std::string traceLine(int hidNumber, TraceKind kind, const Report& report) {
 
 }  // namespace
 
-void traceReport(int hidNumber, TraceKind kind, const Report& report) {
-    const char* path = std::getenv("PELKHID_TRACE");
-    if (path == nullptr || *path == '\0') return;
+void traceReport(int hidNumber, TraceKind kind, const Report &report)
+{
+    const char *path = std::getenv("PELKHID_TRACE");
+    if (path == nullptr || *path == '\0')
+        return;
     static std::mutex mutex;
     static std::string stoppedPath;  // the file that could not be written; skipped from then on
     std::lock_guard lock(mutex);
-    if (!stoppedPath.empty() && stoppedPath == path) return;
+    if (!stoppedPath.empty() && stoppedPath == path)
+        return;
     const std::string failure = appendTraceLine(path, traceLine(hidNumber, kind, report));
-    if (failure.empty()) return;
+    if (failure.empty())
+        return;
     stoppedPath = path;
-    std::fprintf(stderr, "libpelkhid: PELKHID_TRACE=\"%s\" cannot be written (%s); tracing stopped\n",
-                 path, failure.c_str());
+    std::fprintf(stderr, "libpelkhid: PELKHID_TRACE=\"%s\" cannot be written (%s); tracing stopped\n", path,
+                 failure.c_str());
 }
 
 }  // namespace pelkhid

@@ -13,6 +13,6 @@ namespace pelkhid {
 
 enum class TraceKind { RequestWritten, RequestFailed, ReplyRead };
 
-void traceReport(int hidNumber, TraceKind kind, const Report& report);
+void traceReport(int hidNumber, TraceKind kind, const Report &report);
 
 }  // namespace pelkhid

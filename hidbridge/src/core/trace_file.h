@@ -10,6 +10,6 @@ namespace pelkhid {
 // The file is opened for this line only, so that the log survives a crash of the host, another
 // process may rotate it, and a change of PELKHID_TRACE takes effect at the next report. Only a
 // regular file is written: a pipe, socket or device is refused without waiting.
-std::string appendTraceLine(const char* path, const std::string& line);
+std::string appendTraceLine(const char *path, const std::string &line);
 
 }  // namespace pelkhid

@@ -15,11 +15,13 @@ namespace {
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
     int get() const { return fd_; }
 
 private:
@@ -29,19 +31,25 @@ private:
 }  // namespace
 
 // O_NONBLOCK: opening a FIFO without a reader fails at once instead of waiting for one.
-std::string appendTraceLine(const char* path, const std::string& line) {
+std::string appendTraceLine(const char *path, const std::string &line)
+{
     Fd fd(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
-    if (fd.get() < 0) return std::strerror(errno);
+    if (fd.get() < 0)
+        return std::strerror(errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::strerror(errno);
+    if (::fstat(fd.get(), &st) != 0)
+        return std::strerror(errno);
     // Only a regular file: a pipe or socket could raise SIGPIPE when its reader goes away, and
     // a device could block.
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd.get(), line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? std::strerror(errno) : "nothing was written";
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? std::strerror(errno) : "nothing was written";
         done += static_cast<std::size_t>(n);
     }
     return {};

@@ -14,8 +14,9 @@
 
 namespace pelkhid::sim {
 
-World& world() {
-    static World* w = [] {
+World &world()
+{
+    static World *w = [] {
         static World instance;
         const int boards = simBoardsFromEnvironment().value_or(0);
         std::lock_guard lock(instance.mutex);
@@ -25,13 +26,18 @@ World& world() {
     return *w;
 }
 
-std::string serialOf(int id) { return "SIM" + std::to_string(1000 + id); }
+std::string serialOf(int id)
+{
+    return "SIM" + std::to_string(1000 + id);
+}
 
-std::string newPathLocked(World& w, int id) {
+std::string newPathLocked(World &w, int id)
+{
     return "/sim/hidraw" + std::to_string(w.pathCounter++) + "/device" + std::to_string(id);
 }
 
-void resetLocked(World& w, int boards) {
+void resetLocked(World &w, int boards)
+{
     w.devices.clear();
     w.enumerationOrder.clear();
     w.handleEvents.clear();
@@ -52,8 +58,10 @@ void resetLocked(World& w, int boards) {
     }
 }
 
-Device* findLocked(World& w, int id) {
-    if (id < 0 || id >= static_cast<int>(w.devices.size())) return nullptr;
+Device *findLocked(World &w, int id)
+{
+    if (id < 0 || id >= static_cast<int>(w.devices.size()))
+        return nullptr;
     return &w.devices[static_cast<std::size_t>(id)];
 }
 
@@ -62,9 +70,11 @@ namespace {
 // The file that stands for a simulated board in the device lock: <folder>/<serial>.lock in the
 // folder PELKHID_SIM_LOCKS names, made when missing. Without that variable simulated boards are
 // not locked, so each test process keeps its own boards to itself.
-std::string lockPathOf(const Device& d) {
-    const char* folder = std::getenv("PELKHID_SIM_LOCKS");
-    if (folder == nullptr || *folder == '\0') return {};
+std::string lockPathOf(const Device &d)
+{
+    const char *folder = std::getenv("PELKHID_SIM_LOCKS");
+    if (folder == nullptr || *folder == '\0')
+        return {};
     const std::string name = d.serial.empty() ? "device" + std::to_string(d.id) : d.serial;
     const std::string path = std::string(folder) + "/" + name + ".lock";
     std::ofstream{path, std::ios::app};
@@ -74,29 +84,34 @@ std::string lockPathOf(const Device& d) {
 class SimHandle final : public HidDevice {
 public:
     SimHandle(int id, int generation, int epoch, DeviceLock lock)
-        : id_(id), generation_(generation), epoch_(epoch), lock_(std::move(lock)) {}
-    ~SimHandle() override {
-        World& w = world();
+        : id_(id), generation_(generation), epoch_(epoch), lock_(std::move(lock))
+    {}
+    ~SimHandle() override
+    {
+        World &w = world();
         std::lock_guard lock(w.mutex);
         // A handle from before a reset closes a device that no longer exists.
-        if (w.epoch != epoch_) return;
-        if (Device* d = findLocked(w, id_)) {
+        if (w.epoch != epoch_)
+            return;
+        if (Device *d = findLocked(w, id_)) {
             ++d->closes;
             --d->openNow;
         }
         w.handleEvents.push_back({2, id_});
     }
-    SimHandle(const SimHandle&) = delete;
-    SimHandle& operator=(const SimHandle&) = delete;
+    SimHandle(const SimHandle &) = delete;
+    SimHandle &operator=(const SimHandle &) = delete;
 
-    bool write(const Report& report) override {
-        World& w = world();
+    bool write(const Report &report) override
+    {
+        World &w = world();
         std::lock_guard lock(w.mutex);
-        Device* d = liveLocked(w);
-        if (d == nullptr || d->writeFails) return false;
+        Device *d = liveLocked(w);
+        if (d == nullptr || d->writeFails)
+            return false;
         d->requests.push_back(report);
         // The request takes the next free OUT frame; the host goes on in the frame after it.
-        BusTime& bus = d->bus;
+        BusTime &bus = d->bus;
         const std::int64_t outFrame = std::max(bus.frame, bus.lastOut + 1);
         bus.lastOut = outFrame;
         bus.frame = outFrame + 1;
@@ -108,7 +123,8 @@ public:
             d->pending.clear();
             return true;
         }
-        if (!d->board) return true;  // a foreign device swallows the report
+        if (!d->board)
+            return true;  // a foreign device swallows the report
         std::optional<Report> reply = d->board->handle(report);
         if (reply && d->nextReplyOverride) {
             reply = d->nextReplyOverride;
@@ -124,11 +140,12 @@ public:
         return true;
     }
 
-    bool read(Report& report, int timeoutMs) override {
-        World& w = world();
+    bool read(Report &report, int timeoutMs) override
+    {
+        World &w = world();
         {
             std::lock_guard lock(w.mutex);
-            Device* d = liveLocked(w);
+            Device *d = liveLocked(w);
             if (d != nullptr && !d->pending.empty() && d->pending.front().readyFrame <= d->bus.frame + timeoutMs) {
                 report = d->pending.front().report;
                 d->bus.frame = std::max(d->bus.frame, d->pending.front().readyFrame);
@@ -141,19 +158,23 @@ public:
                 d->bus.waitedMs += timeoutMs;
             }
             // A look at what is queued, without waiting, is no wait.
-            if (timeoutMs <= 0) return false;
+            if (timeoutMs <= 0)
+                return false;
             ++w.unansweredWaits;
             w.lastUnansweredWaitMs = timeoutMs;
-            if (!w.realWaits) return false;
+            if (!w.realWaits)
+                return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return false;
     }
 
 private:
-    Device* liveLocked(World& w) const {
-        Device* d = findLocked(w, id_);
-        if (w.epoch != epoch_) return nullptr;
+    Device *liveLocked(World &w) const
+    {
+        Device *d = findLocked(w, id_);
+        if (w.epoch != epoch_)
+            return nullptr;
         return (d != nullptr && d->present && d->generation == generation_) ? d : nullptr;
     }
 
@@ -165,23 +186,28 @@ private:
 
 class SimBackend final : public HidBackend {
 public:
-    std::vector<DeviceInfo> enumerate() override {
-        World& w = world();
+    std::vector<DeviceInfo> enumerate() override
+    {
+        World &w = world();
         std::lock_guard lock(w.mutex);
         std::vector<DeviceInfo> found;
         for (int id : w.enumerationOrder) {
-            const Device& d = w.devices[static_cast<std::size_t>(id)];
-            if (d.present) found.push_back({d.path, d.vendorId, d.productId, d.serial});
+            const Device &d = w.devices[static_cast<std::size_t>(id)];
+            if (d.present)
+                found.push_back({d.path, d.vendorId, d.productId, d.serial});
         }
         return found;
     }
 
-    OpenResult open(const std::string& path) override {
-        World& w = world();
+    OpenResult open(const std::string &path) override
+    {
+        World &w = world();
         std::lock_guard lock(w.mutex);
-        for (Device& d : w.devices) {
-            if (!d.present || d.path != path) continue;
-            if (d.openError != 0) return {nullptr, std::strerror(d.openError), {}};
+        for (Device &d : w.devices) {
+            if (!d.present || d.path != path)
+                continue;
+            if (d.openError != 0)
+                return {nullptr, std::strerror(d.openError), {}};
             if (d.openFailuresLeft > 0) {
                 --d.openFailuresLeft;
                 return {nullptr, std::strerror(d.openFailureErrno), {}};
@@ -189,8 +215,10 @@ public:
             // The same lock as a real device's, so that two processes on one folder of locks
             // see each other.
             LockAttempt owner = lockDevice(lockPathOf(d));
-            if (owner.heldBy) return {nullptr, {}, owner.heldBy};
-            if (!owner.error.empty()) return {nullptr, owner.error, {}};
+            if (owner.heldBy)
+                return {nullptr, {}, owner.heldBy};
+            if (!owner.error.empty())
+                return {nullptr, owner.error, {}};
             ++d.opens;
             ++d.openNow;
             w.handleEvents.push_back({1, d.id});
@@ -205,7 +233,8 @@ public:
 
 namespace pelkhid {
 
-HidBackend& simBackend() {
+HidBackend &simBackend()
+{
     static sim::SimBackend backend;
     return backend;
 }

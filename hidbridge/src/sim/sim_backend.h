@@ -9,7 +9,7 @@
 
 namespace pelkhid {
 
-HidBackend& simBackend();
+HidBackend &simBackend();
 
 // The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
 // (no sign, spaces, leading zeros or trailing characters); nothing for any other value.

@@ -5,7 +5,8 @@
 namespace pelkhid::sim {
 namespace {
 
-Report replyTo(const Report& request) {
+Report replyTo(const Report &request)
+{
     Report reply{};
     reply[kReqId] = kReportId;
     reply[kRepStatus] = 0;
@@ -15,18 +16,27 @@ Report replyTo(const Report& request) {
 
 }  // namespace
 
-void RegisterDevice::write(const std::uint8_t* bytes, std::size_t count) {
-    if (count == 0) return;
+void RegisterDevice::write(const std::uint8_t *bytes, std::size_t count)
+{
+    if (count == 0)
+        return;
     pointer_ = bytes[0];
-    for (std::size_t i = 1; i < count; ++i) registers_[pointer_++] = bytes[i];
+    for (std::size_t i = 1; i < count; ++i)
+        registers_[pointer_++] = bytes[i];
 }
 
-std::uint8_t RegisterDevice::readNext() { return registers_[pointer_++]; }
+std::uint8_t RegisterDevice::readNext()
+{
+    return registers_[pointer_++];
+}
 
-void Calibrator::write(const std::uint8_t* bytes, std::size_t count) {
-    if (count == 0) return;
+void Calibrator::write(const std::uint8_t *bytes, std::size_t count)
+{
+    if (count == 0)
+        return;
     pointer_ = bytes[0];
-    if (count < 2) return;
+    if (count < 2)
+        return;
     const std::uint8_t value = bytes[1];
     if (pointer_ == vcx5120a::kControlRegister) {
         mode_ = value;
@@ -39,101 +49,109 @@ void Calibrator::write(const std::uint8_t* bytes, std::size_t count) {
     }
 }
 
-std::uint8_t Calibrator::readNext() {
-    if (pointer_ == vcx5120a::kControlRegister) return mode_;
+std::uint8_t Calibrator::readNext()
+{
+    if (pointer_ == vcx5120a::kControlRegister)
+        return mode_;
     if (pointer_ == vcx5120a::kDataRegister) {
-        if (mode_ == kModeEeprom) dac_ = eeprom_;
+        if (mode_ == kModeEeprom)
+            dac_ = eeprom_;
         return dac_;
     }
     return 0xFF;
 }
 
-Board::Board() { i2cBus[vcx5120a::kI2cAddress] = std::make_unique<Calibrator>(); }
-
-Calibrator* Board::calibrator() {
-    auto it = i2cBus.find(vcx5120a::kI2cAddress);
-    return it == i2cBus.end() ? nullptr : dynamic_cast<Calibrator*>(it->second.get());
+Board::Board()
+{
+    i2cBus[vcx5120a::kI2cAddress] = std::make_unique<Calibrator>();
 }
 
-std::optional<Report> Board::handle(const Report& request) {
+Calibrator *Board::calibrator()
+{
+    auto it = i2cBus.find(vcx5120a::kI2cAddress);
+    return it == i2cBus.end() ? nullptr : dynamic_cast<Calibrator *>(it->second.get());
+}
+
+std::optional<Report> Board::handle(const Report &request)
+{
     const std::uint8_t command = request[kReqCommand];
     const bool get = request[kReqSubcommand] == kGet;
-    const std::uint8_t* data = &request[kReqData];
+    const std::uint8_t *data = &request[kReqData];
     Report reply = replyTo(request);
     switch (command) {
-        case kCmdVersion:
-            if (!get) return std::nullopt;
-            reply[2] = version.major;
-            reply[3] = version.minor;
-            reply[4] = static_cast<std::uint8_t>(version.year >> 8);
-            reply[5] = static_cast<std::uint8_t>(version.year & 0xFF);
-            reply[6] = version.month;
-            reply[7] = version.day;
-            return reply;
-        case kCmdLed:
-            if (!get) {
-                ledByte = data[0] & 0x03;
-                return std::nullopt;
-            }
-            reply[2] = ledByte;
-            return reply;
-        case kCmdGpioConfig:
-            if (!get) {
-                std::copy_n(data, 3, gpioConfiguration.begin());
-                return std::nullopt;
-            }
-            std::copy(gpioConfiguration.begin(), gpioConfiguration.end(), reply.begin() + 2);
-            return reply;
-        case kCmdGpioValue:
-            if (!get) {
-                std::copy_n(data, 2, gpioValues.begin());
-                return std::nullopt;
-            }
-            std::copy(gpioValues.begin(), gpioValues.end(), reply.begin() + 2);
-            return reply;
-        case kCmdI2COptions:
-            if (!get) {
-                i2cOptions = static_cast<std::uint8_t>((data[0] & 0x03) | ((data[1] & 0x01) << 2));
-                if (data[2] == 0) return std::nullopt;
-                reply[2] = sdaError ? 1 : 0;  // the SCL toggle answers with the SDA state
-                return reply;
-            }
-            reply[2] = i2cOptions & 0x03;
-            reply[3] = (i2cOptions >> 2) & 0x01;
-            return reply;
-        case kCmdSmbus:
-            if (!get) {
-                smbusTimerCount = data[0];
-                return std::nullopt;
-            }
-            reply[2] = smbusFrequencyKhz;
-            reply[3] = smbusTimerCount;
-            return reply;
-        case kCmdI2CTransfer:
-            return i2cTransfer(request);
-        case kCmdSpiOptions:
-            if (!get) {
-                spiOptions = data[0] & 0x07;
-                return std::nullopt;
-            }
-            reply[2] = spiOptions;
-            return reply;
-        case kCmdSpiClock:
-            if (!get) {
-                spiDivisor = data[0];
-                return std::nullopt;
-            }
-            reply[2] = systemClockMhz;
-            reply[3] = spiDivisor;
-            return reply;
-        case kCmdSpiTransaction:
-            return spiTransaction(request);
-        default:
+    case kCmdVersion:
+        if (!get)
             return std::nullopt;
+        reply[2] = version.major;
+        reply[3] = version.minor;
+        reply[4] = static_cast<std::uint8_t>(version.year >> 8);
+        reply[5] = static_cast<std::uint8_t>(version.year & 0xFF);
+        reply[6] = version.month;
+        reply[7] = version.day;
+        return reply;
+    case kCmdLed:
+        if (!get) {
+            ledByte = data[0] & 0x03;
+            return std::nullopt;
+        }
+        reply[2] = ledByte;
+        return reply;
+    case kCmdGpioConfig:
+        if (!get) {
+            std::copy_n(data, 3, gpioConfiguration.begin());
+            return std::nullopt;
+        }
+        std::copy(gpioConfiguration.begin(), gpioConfiguration.end(), reply.begin() + 2);
+        return reply;
+    case kCmdGpioValue:
+        if (!get) {
+            std::copy_n(data, 2, gpioValues.begin());
+            return std::nullopt;
+        }
+        std::copy(gpioValues.begin(), gpioValues.end(), reply.begin() + 2);
+        return reply;
+    case kCmdI2COptions:
+        if (!get) {
+            i2cOptions = static_cast<std::uint8_t>((data[0] & 0x03) | ((data[1] & 0x01) << 2));
+            if (data[2] == 0)
+                return std::nullopt;
+            reply[2] = sdaError ? 1 : 0;  // the SCL toggle answers with the SDA state
+            return reply;
+        }
+        reply[2] = i2cOptions & 0x03;
+        reply[3] = (i2cOptions >> 2) & 0x01;
+        return reply;
+    case kCmdSmbus:
+        if (!get) {
+            smbusTimerCount = data[0];
+            return std::nullopt;
+        }
+        reply[2] = smbusFrequencyKhz;
+        reply[3] = smbusTimerCount;
+        return reply;
+    case kCmdI2CTransfer: return i2cTransfer(request);
+    case kCmdSpiOptions:
+        if (!get) {
+            spiOptions = data[0] & 0x07;
+            return std::nullopt;
+        }
+        reply[2] = spiOptions;
+        return reply;
+    case kCmdSpiClock:
+        if (!get) {
+            spiDivisor = data[0];
+            return std::nullopt;
+        }
+        reply[2] = systemClockMhz;
+        reply[3] = spiDivisor;
+        return reply;
+    case kCmdSpiTransaction: return spiTransaction(request);
+    default: return std::nullopt;
     }
 }
 
-std::optional<Report> Board::i2cTransfer(const Report& request) {
+std::optional<Report> Board::i2cTransfer(const Report &request)
+{
     Report reply = replyTo(request);
     const std::uint8_t address8 = request[kI2CAddress];
     const bool isRead = (address8 & 1) != 0;
@@ -149,11 +167,13 @@ std::optional<Report> Board::i2cTransfer(const Report& request) {
         reply[kRepStatus] = 1;  // address not acknowledged
         return reply;
     }
-    I2CDevice& device = *it->second;
+    I2CDevice &device = *it->second;
     if (isRead) {
-        if (registerCount == 1) device.write(&request[kI2CPayload], 1);
+        if (registerCount == 1)
+            device.write(&request[kI2CPayload], 1);
         const std::size_t n = std::min(count, kI2CMaxRead);
-        for (std::size_t i = 0; i < n; ++i) reply[kRepData + i] = device.readNext();
+        for (std::size_t i = 0; i < n; ++i)
+            reply[kRepData + i] = device.readNext();
     } else {
         const std::size_t n = std::min(registerCount + count, kI2CMaxWritePayload);
         device.write(&request[kI2CPayload], n);
@@ -161,8 +181,10 @@ std::optional<Report> Board::i2cTransfer(const Report& request) {
     return reply;
 }
 
-std::optional<Report> Board::spiTransaction(const Report& request) {
-    if (request[kSpiReadBack] == 0) return std::nullopt;
+std::optional<Report> Board::spiTransaction(const Report &request)
+{
+    if (request[kSpiReadBack] == 0)
+        return std::nullopt;
     // The simulated SPI device answers each byte with its complement, so a read-back is told
     // apart from the bytes that were sent.
     Report reply = replyTo(request);

@@ -17,14 +17,14 @@ namespace pelkhid::sim {
 class I2CDevice {
 public:
     virtual ~I2CDevice() = default;
-    virtual void write(const std::uint8_t* bytes, std::size_t count) = 0;
+    virtual void write(const std::uint8_t *bytes, std::size_t count) = 0;
     virtual std::uint8_t readNext() = 0;
 };
 
 // 256 plain registers; reads and writes advance the pointer.
 class RegisterDevice final : public I2CDevice {
 public:
-    void write(const std::uint8_t* bytes, std::size_t count) override;
+    void write(const std::uint8_t *bytes, std::size_t count) override;
     std::uint8_t readNext() override;
 
 private:
@@ -40,9 +40,14 @@ public:
     static constexpr std::uint8_t kModeDacOnly = static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly);
     static constexpr std::uint8_t kModeEeprom = static_cast<std::uint8_t>(vcx5120a::AccessMode::eeprom);
 
-    void write(const std::uint8_t* bytes, std::size_t count) override;
+    void write(const std::uint8_t *bytes, std::size_t count) override;
     std::uint8_t readNext() override;
-    void powerCycle() { dac_ = eeprom_; mode_ = kModeDacOnly; pointer_ = vcx5120a::kDataRegister; }
+    void powerCycle()
+    {
+        dac_ = eeprom_;
+        mode_ = kModeDacOnly;
+        pointer_ = vcx5120a::kDataRegister;
+    }
 
     std::uint8_t dac() const { return dac_; }
     std::uint8_t eeprom() const { return eeprom_; }
@@ -71,13 +76,13 @@ public:
     Board();
 
     // Carries out one request; returns the reply report when the command has one.
-    std::optional<Report> handle(const Report& request);
+    std::optional<Report> handle(const Report &request);
 
     std::uint8_t ledByte = 0;
     std::array<std::uint8_t, 3> gpioConfiguration{};
     std::array<std::uint8_t, 2> gpioValues{};
-    std::uint8_t i2cOptions = 0;         // bits 0..2
-    std::uint8_t smbusFrequencyKhz = 10; // reported by the SMBus get
+    std::uint8_t i2cOptions = 0;          // bits 0..2
+    std::uint8_t smbusFrequencyKhz = 10;  // reported by the SMBus get
     std::uint8_t smbusTimerCount = 0;
     std::uint8_t spiOptions = 0;
     std::uint8_t spiDivisor = 4;
@@ -87,11 +92,11 @@ public:
     FirmwareVersion version;
 
     std::map<std::uint8_t, std::unique_ptr<I2CDevice>> i2cBus;
-    Calibrator* calibrator();
+    Calibrator *calibrator();
 
 private:
-    std::optional<Report> i2cTransfer(const Report& request);
-    std::optional<Report> spiTransaction(const Report& request);
+    std::optional<Report> i2cTransfer(const Report &request);
+    std::optional<Report> spiTransaction(const Report &request);
 };
 
 }  // namespace pelkhid::sim

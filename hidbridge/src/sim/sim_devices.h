@@ -80,11 +80,11 @@ struct World {
     bool realWaits = false;
 };
 
-World& world();
+World &world();
 // Lays out `boards` fresh bridge boards; call with the mutex held.
-void resetLocked(World& w, int boards);
-Device* findLocked(World& w, int id);
-std::string newPathLocked(World& w, int id);
+void resetLocked(World &w, int boards);
+Device *findLocked(World &w, int id);
+std::string newPathLocked(World &w, int id);
 std::string serialOf(int id);
 
 }  // namespace pelkhid::sim

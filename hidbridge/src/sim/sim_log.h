@@ -11,7 +11,8 @@ namespace pelkhid::sim {
 template <typename T, std::size_t Capacity>
 class BoundedLog {
 public:
-    void push_back(const T& entry) {
+    void push_back(const T &entry)
+    {
         if (kept_.size() == Capacity) {
             kept_.pop_front();
             ++forgotten_;
@@ -19,7 +20,8 @@ public:
         kept_.push_back(entry);
     }
 
-    void clear() {
+    void clear()
+    {
         kept_.clear();
         forgotten_ = 0;
     }
@@ -28,8 +30,10 @@ public:
     std::size_t size() const { return forgotten_ + kept_.size(); }
 
     // Entry `index`; null past the end or when it was forgotten.
-    const T* find(std::size_t index) const {
-        if (index < forgotten_ || index >= size()) return nullptr;
+    const T *find(std::size_t index) const
+    {
+        if (index < forgotten_ || index >= size())
+            return nullptr;
         return &kept_[index - forgotten_];
     }
 

@@ -14,11 +14,13 @@ namespace {
 std::atomic<bool> simulationOn{false};
 
 // Names a refused value once; the value is named again only after it changed.
-void reportRefusedSimValue(const char* value) {
+void reportRefusedSimValue(const char *value)
+{
     static std::mutex mutex;
     static std::string lastReported;
     std::lock_guard lock(mutex);
-    if (lastReported == value) return;
+    if (lastReported == value)
+        return;
     lastReported = value;
     std::fprintf(stderr,
                  "libpelkhid: PELKHID_SIM=\"%s\" ignored: it must be a number of simulated boards "
@@ -28,21 +30,32 @@ void reportRefusedSimValue(const char* value) {
 
 }  // namespace
 
-std::optional<int> parseSimBoardCount(std::string_view value) {
-    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + sim::kMaxBridgeBoards) return std::nullopt;
+std::optional<int> parseSimBoardCount(std::string_view value)
+{
+    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + sim::kMaxBridgeBoards)
+        return std::nullopt;
     return value[0] - '0';
 }
 
-std::optional<int> simBoardsFromEnvironment() {
-    const char* value = std::getenv("PELKHID_SIM");
-    if (value == nullptr || *value == '\0') return std::nullopt;
+std::optional<int> simBoardsFromEnvironment()
+{
+    const char *value = std::getenv("PELKHID_SIM");
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
     std::optional<int> boards = parseSimBoardCount(value);
-    if (!boards) reportRefusedSimValue(value);
+    if (!boards)
+        reportRefusedSimValue(value);
     return boards;
 }
 
-bool simulationActive() { return simulationOn.load() || simBoardsFromEnvironment().has_value(); }
+bool simulationActive()
+{
+    return simulationOn.load() || simBoardsFromEnvironment().has_value();
+}
 
-void activateSimulation() { simulationOn.store(true); }
+void activateSimulation()
+{
+    simulationOn.store(true);
+}
 
 }  // namespace pelkhid

@@ -121,22 +121,46 @@ int calculate(const Arguments &arguments, Console &console)
         if (c.avddOutOfLimits)
             console.err << "vcxctl: warning: AVDD lies above the part's supply rating of "
                         << readableText(vcx5120a::kAvddLimit) << " V\n";
-        r = {c.result.current.milliamps, c.result.current.vrset, c.result.vout, c.voutMax, c.voutMin,
-             c.result.r1, c.result.r2, c.avdd, c.rset, series, {}, {}, {}, {}};
+        r = {c.result.current.milliamps,
+             c.result.current.vrset,
+             c.result.vout,
+             c.voutMax,
+             c.voutMin,
+             c.result.r1,
+             c.result.r2,
+             c.avdd,
+             c.rset,
+             series,
+             {},
+             {},
+             {},
+             {}};
         if (series) {
             r.r1Series = nearestInSeries(r.r1, *series);
             r.r2Series = nearestInSeries(r.r2, *series);
             if (r.r1Series && r.r2Series) {
-                const vcx5120a::RangeResult real = vcx5120a::rangeFromResistors(
-                    r.avdd, r.rset, *r.r1Series, *r.r2Series, code, arguments.bits);
+                const vcx5120a::RangeResult real =
+                    vcx5120a::rangeFromResistors(r.avdd, r.rset, *r.r1Series, *r.r2Series, code, arguments.bits);
                 r.vmaxSeries = real.voutMax;
                 r.vminSeries = real.voutMin;
             }
         }
     } else {
         const vcx5120a::RangeComputation c = dividerFromArguments(arguments, code, console);
-        r = {c.result.current.milliamps, c.result.current.vrset, c.result.vout, c.result.voutMax, c.result.voutMin,
-             c.r1, c.r2, c.avdd, c.rset, std::nullopt, {}, {}, {}, {}};
+        r = {c.result.current.milliamps,
+             c.result.current.vrset,
+             c.result.vout,
+             c.result.voutMax,
+             c.result.voutMin,
+             c.r1,
+             c.r2,
+             c.avdd,
+             c.rset,
+             std::nullopt,
+             {},
+             {},
+             {},
+             {}};
     }
     if (arguments.json)
         printJson(r, code, arguments.bits == vcx5120a::BitMode::sevenBit ? 7 : 8, console);

@@ -91,8 +91,9 @@ int setCode(const Arguments &arguments, Console &console)
         const double low = std::min(divider.result.voutMin, divider.result.voutMax);
         const double high = std::max(divider.result.voutMin, divider.result.voutMax);
         if (*arguments.vcom < low || *arguments.vcom > high)
-            console.err << "vcxctl: warning: " << readableText(*arguments.vcom) << " V lies outside the divider's range "
-                        << readableText(low) << " .. " << readableText(high) << " V; using the nearest end\n";
+            console.err << "vcxctl: warning: " << readableText(*arguments.vcom)
+                        << " V lies outside the divider's range " << readableText(low) << " .. " << readableText(high)
+                        << " V; using the nearest end\n";
     } else {
         if (!arguments.given.empty() || arguments.operands.size() != 1)
             return usage(console, "set needs one CODE, or --vcom VOLTS with the divider options");

@@ -35,23 +35,25 @@ const std::map<std::string_view, std::string> &commandHelps()
         {"recall", "usage: vcxctl recall\n"
                    "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
                    "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"calc", std::string("usage: vcxctl calc [DIVIDER] [--code CODE]\n"
-                             "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
-                             "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
-                             "With --vmax/--vmin: first R1 and R2 for that range; --series adds the nearest resistors of\n"
-                             "the series and the range they give. No board is used.\n"
-                             "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
-                             "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
-                     kDivider},
-        {"tune", std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V] [--store -y]\n"
-                             "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-                             "the code in VCX_CODE; the first number it prints is the measured voltage. Walks the code\n"
-                             "until a measurement is within the tolerance (default half a code step) or the best code is\n"
-                             "found, and leaves it in the DAC register. Steps go to standard error. --store stores the\n"
-                             "code into the EEPROM (asks on a terminal; needs -y without one). A COMMAND that fails or\n"
-                             "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
-                             "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
-                     kDivider},
+        {"calc",
+         std::string("usage: vcxctl calc [DIVIDER] [--code CODE]\n"
+                     "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
+                     "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
+                     "With --vmax/--vmin: first R1 and R2 for that range; --series adds the nearest resistors of\n"
+                     "the series and the range they give. No board is used.\n"
+                     "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
+                     "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
+             kDivider},
+        {"tune",
+         std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V] [--store -y]\n"
+                     "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
+                     "the code in VCX_CODE; the first number it prints is the measured voltage. Walks the code\n"
+                     "until a measurement is within the tolerance (default half a code step) or the best code is\n"
+                     "found, and leaves it in the DAC register. Steps go to standard error. --store stores the\n"
+                     "code into the EEPROM (asks on a terminal; needs -y without one). A COMMAND that fails or\n"
+                     "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
+                     "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
+             kDivider},
         {"trace", "usage: vcxctl trace FILE\n"
                   "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
                   "board, direction, command and its fields, I2C transfers with the calibrator's registers.\n"},
@@ -63,25 +65,24 @@ const std::map<std::string_view, std::string> &commandHelps()
 
 std::string toolHelp()
 {
-    return std::string(
-               "usage: vcxctl [--board N] [--bits 8|7] [--json] [--trace FILE] [--sim N] COMMAND [ARGS]\n"
-               "The VCX5120A calibrator on a bridge board, from the command line.\n"
-               "\n"
-               "  list                  the bridge boards found\n"
-               "  scan                  the I2C addresses that acknowledge\n"
-               "  get                   the code in the DAC register\n"
-               "  set CODE              write CODE to the DAC register (never the EEPROM)\n"
-               "  set --vcom VOLTS      write the code whose VOUT is nearest to VOLTS\n"
-               "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM\n"
-               "  recall                load the EEPROM into the DAC register and print the code\n"
-               "  calc                  the divider calculator\n"
-               "  tune                  find the code for a measured target voltage\n"
-               "  trace FILE            decode a trace file\n"
-               "\n"
-               "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
-               "  --json        one JSON object on stdout    --trace F  append each report to F\n"
-               "  --sim N       N simulated boards           --version  the versions\n"
-               "\n") +
+    return std::string("usage: vcxctl [--board N] [--bits 8|7] [--json] [--trace FILE] [--sim N] COMMAND [ARGS]\n"
+                       "The VCX5120A calibrator on a bridge board, from the command line.\n"
+                       "\n"
+                       "  list                  the bridge boards found\n"
+                       "  scan                  the I2C addresses that acknowledge\n"
+                       "  get                   the code in the DAC register\n"
+                       "  set CODE              write CODE to the DAC register (never the EEPROM)\n"
+                       "  set --vcom VOLTS      write the code whose VOUT is nearest to VOLTS\n"
+                       "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM\n"
+                       "  recall                load the EEPROM into the DAC register and print the code\n"
+                       "  calc                  the divider calculator\n"
+                       "  tune                  find the code for a measured target voltage\n"
+                       "  trace FILE            decode a trace file\n"
+                       "\n"
+                       "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
+                       "  --json        one JSON object on stdout    --trace F  append each report to F\n"
+                       "  --sim N       N simulated boards           --version  the versions\n"
+                       "\n") +
            kDivider +
            "Exit status: 0 done, 1 the board or calibrator failed, 2 usage error, 3 no board found.\n"
            "'vcxctl COMMAND --help' describes a command.\n";

@@ -74,8 +74,7 @@ Measurement measure(const std::string &command, int code)
             break;
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {std::nullopt, "the measurement command failed (" + describeStatus(status) + ")"};
     const std::optional<double> volts = firstNumberIn(text);

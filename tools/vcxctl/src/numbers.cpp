@@ -27,8 +27,8 @@ std::optional<int> parseInteger(std::string_view text)
 CodeParse parseCode(std::string_view text, vcx5120a::BitMode mode)
 {
     const int top = vcx5120a::topCode(mode);
-    const std::string range = "0.." + std::to_string(top) + " in " +
-                              (mode == vcx5120a::BitMode::sevenBit ? "7-bit" : "8-bit") + " mode";
+    const std::string range =
+        "0.." + std::to_string(top) + " in " + (mode == vcx5120a::BitMode::sevenBit ? "7-bit" : "8-bit") + " mode";
     const std::optional<int> value = parseInteger(text);
     if (!value)
         return {std::nullopt, "code '" + std::string(text) + "' is not a number (decimal, or hexadecimal with 0x)"};

@@ -22,8 +22,8 @@ using CommandFunction = int (*)(const Arguments &, Console &);
 const std::map<std::string, CommandFunction> &commandTable()
 {
     static const std::map<std::string, CommandFunction> table = {
-        {"list", listBoards}, {"scan", scanBus}, {"get", getCode},   {"set", setCode},   {"store", storeCode},
-        {"recall", recallCode}, {"calc", calculate}, {"tune", tune}, {"trace", decodeTrace},
+        {"list", listBoards},   {"scan", scanBus},   {"get", getCode}, {"set", setCode},       {"store", storeCode},
+        {"recall", recallCode}, {"calc", calculate}, {"tune", tune},   {"trace", decodeTrace},
     };
     return table;
 }

@@ -96,10 +96,9 @@ std::string calibratorWrite(const Report &r, std::size_t payload, std::size_t co
         return "register pointer at " + hex2(reg);
     const std::uint8_t value = r[payload + 1];
     if (reg == vcx5120a::kControlRegister) {
-        const char *mode = value == static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly) ? "DAC-only access"
-                           : value == static_cast<std::uint8_t>(vcx5120a::AccessMode::eeprom)
-                               ? "EEPROM access"
-                               : "unknown access mode";
+        const char *mode = value == static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly)  ? "DAC-only access"
+                           : value == static_cast<std::uint8_t>(vcx5120a::AccessMode::eeprom) ? "EEPROM access"
+                                                                                              : "unknown access mode";
         return "control register <- " + hex2(value) + " (" + mode + ")";
     }
     if (reg == vcx5120a::kDataRegister)
@@ -146,8 +145,7 @@ std::string requestMeaning(const Report &r)
     const bool get = r[kSubcommandByte] == 1;
     const auto byteText = [&](std::size_t i) { return hex2(r[i]); };
     switch (r[kCommandByte]) {
-    case kVersion:
-        return get ? "firmware version query" : "firmware version set (not a bridge command)";
+    case kVersion: return get ? "firmware version query" : "firmware version set (not a bridge command)";
     case kLed:
         if (get)
             return "LED query";
@@ -166,20 +164,15 @@ std::string requestMeaning(const Report &r)
             return "I2C options query";
         return std::string(r[5] ? "SCL toggle with " : "") + "I2C options set " + std::to_string(r[3]) + ", bit 2 " +
                std::to_string(r[4]);
-    case kSmbus:
-        return get ? "SMBus frequency and timer count query" : "SMBus timer count set " + std::to_string(r[3]);
-    case kI2cTransfer:
-        return i2cRequest(r);
-    case kSpiOptions:
-        return get ? "SPI options query" : "SPI options set " + std::to_string(r[3]);
-    case kSpiClock:
-        return get ? "clock and SPI divisor query" : "SPI clock divisor set " + std::to_string(r[3]);
+    case kSmbus: return get ? "SMBus frequency and timer count query" : "SMBus timer count set " + std::to_string(r[3]);
+    case kI2cTransfer: return i2cRequest(r);
+    case kSpiOptions: return get ? "SPI options query" : "SPI options set " + std::to_string(r[3]);
+    case kSpiClock: return get ? "clock and SPI divisor query" : "SPI clock divisor set " + std::to_string(r[3]);
     case kSpiTransaction:
         return "SPI transaction, " + std::to_string(r[kSpiCountByte]) + " bytes " +
                bytesText(r, kSpiDataByte, r[kSpiCountByte]) + (r[3] ? ", read back" : "") + ", second flag " +
                std::to_string(r[4]) + ", extra byte " + byteText(5);
-    default:
-        return "unknown command " + byteText(kCommandByte) + ": " + rawText(r);
+    default: return "unknown command " + byteText(kCommandByte) + ": " + rawText(r);
     }
 }
 
@@ -199,26 +192,18 @@ std::string replyMeaning(const std::optional<Report> &request, const Report &rep
     case kLed:
         return "LED state " + hex2(reply[2]) + " (LED 0 " + ((reply[2] & 1) ? "on" : "off") + ", LED 1 " +
                ((reply[2] & 2) ? "on" : "off") + ")";
-    case kGpioConfiguration:
-        return "GPIO configuration " + bytesText(reply, 2, 3);
-    case kGpioValue:
-        return "GPIO values " + bytesText(reply, 2, 2);
+    case kGpioConfiguration: return "GPIO configuration " + bytesText(reply, 2, 3);
+    case kGpioValue: return "GPIO values " + bytesText(reply, 2, 2);
     case kI2cOptions:
         if (q[kSubcommandByte] == 0)
             return std::string("SCL toggle done, ") + ((reply[2] & 1) ? "SDA error" : "SDA free");
         return "I2C options " + std::to_string(reply[2]) + ", bit 2 " + std::to_string(reply[3]);
-    case kSmbus:
-        return "SMBus frequency " + std::to_string(reply[2]) + " kHz, timer count " + std::to_string(reply[3]);
-    case kI2cTransfer:
-        return i2cReply(q, reply);
-    case kSpiOptions:
-        return "SPI options " + std::to_string(reply[2]);
-    case kSpiClock:
-        return "clock " + std::to_string(reply[2]) + " MHz, SPI divisor " + std::to_string(reply[3]);
-    case kSpiTransaction:
-        return "SPI read back " + bytesText(reply, 2, q[kSpiCountByte]);
-    default:
-        return "reply: " + rawText(reply);
+    case kSmbus: return "SMBus frequency " + std::to_string(reply[2]) + " kHz, timer count " + std::to_string(reply[3]);
+    case kI2cTransfer: return i2cReply(q, reply);
+    case kSpiOptions: return "SPI options " + std::to_string(reply[2]);
+    case kSpiClock: return "clock " + std::to_string(reply[2]) + " MHz, SPI divisor " + std::to_string(reply[3]);
+    case kSpiTransaction: return "SPI read back " + bytesText(reply, 2, q[kSpiCountByte]);
+    default: return "reply: " + rawText(reply);
     }
 }
 

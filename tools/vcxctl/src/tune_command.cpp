@@ -67,7 +67,8 @@ int tune(const Arguments &arguments, Console &console)
             status = kFailed;
             return std::nullopt;
         }
-        console.err << "tune: step " << ++step << ": code " << code << " measured " << shortestText(*m.volts) << " V (target " << shortestText(settings.target) << " V)\n";
+        console.err << "tune: step " << ++step << ": code " << code << " measured " << shortestText(*m.volts)
+                    << " V (target " << shortestText(settings.target) << " V)\n";
         return m.volts;
     };
     const TuneOutcome outcome = searchCode(settings, probe);

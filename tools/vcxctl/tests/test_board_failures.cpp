@@ -30,8 +30,8 @@ struct FailureCase {
     const char *name;
     std::function<void()> breakBoard;
     std::vector<std::string> args;
-    int requestsSent;      // before the tool stopped
-    const char *saying;    // part of its message
+    int requestsSent;    // before the tool stopped
+    const char *saying;  // part of its message
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -64,21 +64,38 @@ TEST_P(BoardFailures, EndWithStatusOneAtTheFailedTransfer)
 INSTANTIATE_TEST_SUITE_P(
     Faults, BoardFailures,
     ::testing::Values(
-        FailureCase{"busy_calibrator_set", [] { pelkSim_nackI2CTransfers(0, 1); }, {"set", "128"}, 1,
+        FailureCase{"busy_calibrator_set",
+                    [] { pelkSim_nackI2CTransfers(0, 1); },
+                    {"set", "128"},
+                    1,
                     "board 0: selecting the access mode failed: Invalid I2C address."},
         // A busy calibrator refuses the EEPROM mode; its data register is then never written.
-        FailureCase{"busy_calibrator_store", [] { pelkSim_nackI2CTransfers(0, 1); }, {"store", "5", "-y"}, 1,
+        FailureCase{"busy_calibrator_store",
+                    [] { pelkSim_nackI2CTransfers(0, 1); },
+                    {"store", "5", "-y"},
+                    1,
                     "selecting the access mode failed"},
-        FailureCase{"no_calibrator_get", [] { pelkSim_removeI2CDevice(0, 0x28); }, {"get"}, 1,
+        FailureCase{"no_calibrator_get",
+                    [] { pelkSim_removeI2CDevice(0, 0x28); },
+                    {"get"},
+                    1,
                     "selecting the access mode failed"},
-        FailureCase{"no_calibrator_recall", [] { pelkSim_removeI2CDevice(0, 0x28); }, {"recall"}, 1,
+        FailureCase{"no_calibrator_recall",
+                    [] { pelkSim_removeI2CDevice(0, 0x28); },
+                    {"recall"},
+                    1,
                     "selecting the access mode failed"},
-        FailureCase{"usb_write_fails_set", [] { pelkSim_setWriteFails(0, 1); }, {"set", "1"}, 0,
-                    "USB WriteFile error"},
-        FailureCase{"usb_write_fails_scan", [] { pelkSim_setWriteFails(0, 1); }, {"scan"}, 0,
+        FailureCase{"usb_write_fails_set", [] { pelkSim_setWriteFails(0, 1); }, {"set", "1"}, 0, "USB WriteFile error"},
+        FailureCase{"usb_write_fails_scan",
+                    [] { pelkSim_setWriteFails(0, 1); },
+                    {"scan"},
+                    0,
                     "the scan stopped at address 0x3"},
-        FailureCase{"usb_write_fails_tune", [] { pelkSim_setWriteFails(0, 1); },
-                    {"tune", "--target", "4", "--measure", "echo 4"}, 0, "USB WriteFile error"}),
+        FailureCase{"usb_write_fails_tune",
+                    [] { pelkSim_setWriteFails(0, 1); },
+                    {"tune", "--target", "4", "--measure", "echo 4"},
+                    0,
+                    "USB WriteFile error"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

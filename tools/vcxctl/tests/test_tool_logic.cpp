@@ -27,8 +27,8 @@ struct Curve {
 TEST(TuneSearch, EndsAtTheNearestCodeOnCurvesTheModelDoesNotKnow)
 {
     const double modelSlope = 2.0 / 255.0;
-    for (const Curve curve : {Curve{0.0, 1.0, 0.0}, Curve{0.1, 1.0, 0.0}, Curve{-0.2, 1.03, 0.0},
-                              Curve{0.05, 0.9, 0.3}, Curve{0.0, 1.5, -0.2}}) {
+    for (const Curve curve : {Curve{0.0, 1.0, 0.0}, Curve{0.1, 1.0, 0.0}, Curve{-0.2, 1.03, 0.0}, Curve{0.05, 0.9, 0.3},
+                              Curve{0.0, 1.5, -0.2}}) {
         for (const double target : {3.0, 3.3333, 4.0, 4.71, 5.2}) {
             int nearest = 0;
             for (int code = 1; code <= 255; ++code)
@@ -53,9 +53,8 @@ TEST(TuneSearch, EndsAtTheNearestCodeOnCurvesTheModelDoesNotKnow)
 
 TEST(TuneSearch, StopsWithinTheToleranceAndAtAFailedProbe)
 {
-    const TuneOutcome first = searchCode({4.0, 0.5, 128, 255, 0.01}, [](int code) {
-        return std::optional<double>(3.0 + code / 255.0 * 2.0);
-    });
+    const TuneOutcome first = searchCode({4.0, 0.5, 128, 255, 0.01},
+                                         [](int code) { return std::optional<double>(3.0 + code / 255.0 * 2.0); });
     EXPECT_TRUE(first.completed);
     EXPECT_EQ(first.steps.size(), 1u);
     EXPECT_EQ(first.code, 128);
@@ -77,10 +76,10 @@ TEST(ESeries, NearestValueAcrossDecades)
         ESeries series;
         double nearest;
     };
-    for (const Case c : {Case{80313.7, ESeries::e96, 80600}, Case{80313.7, ESeries::e24, 82000},
-                         Case{9.6e3, ESeries::e24, 10e3}, Case{9.7e3, ESeries::e96, 9.76e3},
-                         Case{4.69, ESeries::e24, 4.7}, Case{1.0e6, ESeries::e96, 1.0e6},
-                         Case{0.0993, ESeries::e96, 0.1}})
+    for (const Case c :
+         {Case{80313.7, ESeries::e96, 80600}, Case{80313.7, ESeries::e24, 82000}, Case{9.6e3, ESeries::e24, 10e3},
+          Case{9.7e3, ESeries::e96, 9.76e3}, Case{4.69, ESeries::e24, 4.7}, Case{1.0e6, ESeries::e96, 1.0e6},
+          Case{0.0993, ESeries::e96, 0.1}})
         EXPECT_EQ(nearestInSeries(c.ohms, c.series), c.nearest) << c.ohms;
     EXPECT_FALSE(nearestInSeries(-5.0, ESeries::e24));
     EXPECT_FALSE(nearestInSeries(std::numeric_limits<double>::infinity(), ESeries::e96));
@@ -131,7 +130,8 @@ TEST(TraceDecoder, ReadsRepliesByTheirRequestAndKeepsOddLinesApart)
               "board 0 request not written: I2C write at 0x28, data 02 00: control register <- 0x00 (EEPROM access)");
     // A reply after a request that was not written cannot be its answer.
     EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: reply with no request before it: 01 01");
-    EXPECT_EQ(decoder.decode(line("0", ">", "010650010000")), "board 0 request: I2C write at 0x28, data 00: register pointer at 0x00");
+    EXPECT_EQ(decoder.decode(line("0", ">", "010650010000")),
+              "board 0 request: I2C write at 0x28, data 00: register pointer at 0x00");
     EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: I2C not acknowledged (status 1)");
     EXPECT_EQ(decoder.decode(line("0", ">", "010001")), "board 0 request: firmware version query");
     EXPECT_EQ(decoder.decode(line("0", "<", "0100010307ea030f")),

@@ -88,7 +88,8 @@ TEST_F(ToolTune, StoresTheResultWithStoreAndYes)
 
 TEST_F(ToolTune, AFailingMeasurementEndsWithStatusOneAtTheLastCode)
 {
-    const int estimate = vcx5120a::nearestCodeForVout(4.5, 8.0, 10000.0, 83000.0, 133000.0, vcx5120a::BitMode::eightBit);
+    const int estimate =
+        vcx5120a::nearestCodeForVout(4.5, 8.0, 10000.0, 83000.0, 133000.0, vcx5120a::BitMode::eightBit);
     for (const char *command : {"exit 4", "echo no reading here"}) {
         const ToolRun run = tool.run({"--sim", "1", "tune", "--target", "4.5", "--measure", command});
         EXPECT_EQ(run.status, 1) << command;

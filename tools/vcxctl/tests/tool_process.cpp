@@ -62,8 +62,7 @@ ToolRun ToolProcess::collect(int systemResult) const
 
 ToolRun ToolProcess::run(const std::vector<std::string> &args) const
 {
-    const std::string shell = "cd " + quoted(folder_.string()) + " && " + commandLine(args) +
-                              " >out 2>err </dev/null";
+    const std::string shell = "cd " + quoted(folder_.string()) + " && " + commandLine(args) + " >out 2>err </dev/null";
     return collect(std::system(shell.c_str()));
 }
 

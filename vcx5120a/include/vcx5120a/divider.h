@@ -70,8 +70,7 @@ struct ResistorResult {
     double r2;
     double vout;
 };
-ResistorResult resistorsFromRange(double avdd, double rset, double voutMax, double voutMin, int code,
-                                  BitMode mode);
+ResistorResult resistorsFromRange(double avdd, double rset, double voutMax, double voutMin, int code, BitMode mode);
 
 // The code whose VOUT lies nearest to `volts` (the lower code on a tie). VOUT rises with the code
 // for any divider with positive parts.
@@ -87,7 +86,7 @@ enum class DividerInput { avdd, rset, r1, r2, voutMax, voutMin };
 struct InputAdjustment {
     std::optional<DividerInput> input;  // empty for a warning that changes nothing
     double value = 0.0;
-    std::string warning;                // empty for a silent default
+    std::string warning;  // empty for a silent default
 
     bool operator==(const InputAdjustment &) const = default;
 };
@@ -110,7 +109,7 @@ struct ResistorComputation {
     double avdd, rset, voutMax, voutMin;  // the inputs as used, after the adjustments
     ResistorResult result;
     std::vector<InputAdjustment> adjustments;  // in the order they apply
-    bool r1OutOfLimits;    // R1 at or below zero, or not finite: no real part has that value
+    bool r1OutOfLimits;                        // R1 at or below zero, or not finite: no real part has that value
     bool r2OutOfLimits;
     bool avddOutOfLimits;  // AVDD above kAvddLimit
 };
