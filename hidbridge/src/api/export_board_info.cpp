@@ -5,6 +5,7 @@
 #include "core/board_presence.h"
 #include "core/board_table.h"
 #include "core/exchange.h"
+#include "core/firmware_version.h"
 #include "api/export_args.h"
 #include "api/result_codes.h"
 #include "pelkhid.h"
@@ -47,14 +48,15 @@ int16_t pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVer
         if (!validateHidNumber(number))
             return result::kFailed;
         Report reply{};
-        if (sendCommand(number, kCmdVersion, kGet, {}, reply) != kSent || !awaitReply(reply))
+        if (!readVersionReply(number, reply))
             return result::kFailed;
+        const VersionFields fields = versionFields(reply);
         pelkHID_FirmwareVersion read{};
-        read.major = reply[kRepData];
-        read.minor = reply[kRepData + 1];
-        read.year = static_cast<uint16_t>(reply[kRepData + 2] << 8 | reply[kRepData + 3]);
-        read.month = reply[kRepData + 4];
-        read.day = reply[kRepData + 5];
+        read.major = static_cast<uint8_t>(fields.major);
+        read.minor = static_cast<uint8_t>(fields.minor);
+        read.year = static_cast<uint16_t>(fields.year);
+        read.month = static_cast<uint8_t>(fields.month);
+        read.day = static_cast<uint8_t>(fields.day);
         *version = read;
         return result::kDone;
     });

@@ -20,9 +20,9 @@ void pelkHID_showVersion(const int16_t *HIDnumber)
         const std::int16_t board = *HIDnumber;
         if (!validateHidNumber(board))
             return;
-        // readVersionBytes: a get whose reply counts only when it came.
+        // The reply counts only when it came.
         Report reply{};
-        const bool replied = sendCommand(board, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
+        const bool replied = readVersionReply(board, reply);
         showMessage(versionText(reply, replied), PELKHID_BUTTONS_OK);
     });
 }

@@ -4,6 +4,8 @@
 // wait on an event with a time-out and are cancelled when nothing came.
 //
 // These system calls are thread-safe, so unlike the hidapi backend no process-wide lock is held.
+#include "backend/windows_error.h"
+
 #include <windows.h>
 
 // mingw-w64's hidsdi.h declares the HID class driver's calls without C linkage of its own.
@@ -63,19 +65,6 @@ std::string utf8(const wchar_t *text)
     WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(length - 1));
     return out;
-}
-
-// The system's text for the last error, without its trailing line break.
-std::string lastErrorText()
-{
-    const DWORD code = GetLastError();
-    std::array<char, 512> buffer{};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        buffer.data(), static_cast<DWORD>(buffer.size()), nullptr);
-    std::string text(buffer.data(), length);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
-        text.pop_back();
-    return text.empty() ? "system error " + std::to_string(code) : text;
 }
 
 Handle openPath(const std::string &path, DWORD access, DWORD flags)

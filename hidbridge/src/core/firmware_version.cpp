@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/exchange.h"
 #include "core/month_names.h"
 
 namespace pelkhid {
@@ -22,20 +23,27 @@ std::string monthName(int month)
     return local ? *local : std::string(kEnglishMonths[static_cast<std::size_t>(month - 1)]);
 }
 
+VersionFields versionFields(const Report &reply)
+{
+    return {reply[kRepData], reply[kRepData + 1], reply[kRepData + 2] * 256 + reply[kRepData + 3], reply[kRepData + 4],
+            reply[kRepData + 5]};
+}
+
+bool readVersionReply(std::int64_t hidNumber, Report &reply)
+{
+    return sendCommand(hidNumber, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
+}
+
 std::string versionText(const Report &reply, bool replied)
 {
     if (!replied)
         return "Firmware Version unknown";
-    const int major = reply[2];
-    const int minor = reply[3];
-    const int yearHigh = reply[4];
-    const int month = reply[6];
-    const int day = reply[7];
-    std::string text = "Firmware Version " + std::to_string(major) + "." + std::to_string(minor) + " - ";
-    if (month < 1 || month > 12 || yearHigh >= 128)
+    const VersionFields v = versionFields(reply);
+    std::string text = "Firmware Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + " - ";
+    // A year from 32768 on does not fit the 16-bit signed number the date is made with.
+    if (v.month < 1 || v.month > 12 || v.year > 32767)
         return text + "date unknown";
-    const int year = yearHigh * 256 + reply[5];
-    return text + std::to_string(year) + "/" + monthName(month) + "/" + std::to_string(day);
+    return text + std::to_string(v.year) + "/" + monthName(v.month) + "/" + std::to_string(v.day);
 }
 
 }  // namespace pelkhid
