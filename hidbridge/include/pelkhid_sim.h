@@ -156,6 +156,95 @@ PELKHID_API int32_t PELKHID_CALL pelkSim_calibratorEepromWrites(int32_t id);
 PELKHID_API int32_t PELKHID_CALL pelkSim_setCalibratorEeprom(int32_t id, uint8_t value);
 PELKHID_API int32_t PELKHID_CALL pelkSim_powerCycleCalibrator(int32_t id);
 
+/*
+ * A simulated bench shared by processes. With PELKHID_SIM_BENCH=<folder> in the environment (and
+ * neither PELKHID_SIM nor pelkSim_reset in use), the library's boards are the simulated boards of
+ * the bench in that folder. Their state lives in the folder, not in a process: whether each board
+ * is plugged in, its USB serial number and firmware version, the bridge settings it holds, the
+ * calibrator's DAC register, EEPROM and access mode, and the faults armed on it. Every process
+ * on the folder (the program, vcxctl, a Python script) sees the same boards, one process can
+ * unplug a board under another, and the EEPROM keeps its code between runs. Plugging a board in
+ * powers it up: the calibrator loads its EEPROM into the DAC register and goes to DAC-only mode,
+ * and the bridge settings start from their defaults. A board is held by the process that has
+ * it open, as a real board is (one owner at a time); the bench's control below needs no hold.
+ *
+ * The folder holds a file "bench" (which marks it as a bench) and a folder "board<n>" per board
+ * n (1..8) with its state in "state"; a board's device path is that folder's path. The boards
+ * are enumerated by number. A reply wait that the board cannot answer (silent, or unplugged)
+ * really waits its time-out.
+ *
+ * The functions below take the bench's folder and a board number; they return 0 (or what they
+ * say) on success and one of the negative results below on failure.
+ */
+#define PELKBENCH_MAX_BOARDS 8
+
+enum pelkBench_Result {
+    pelkBench_ok = 0,
+    pelkBench_badArgument = -1, /* a NULL or empty folder, a board number or value out of range */
+    pelkBench_noBench = -2,     /* the folder is not a bench (no "bench" file) */
+    pelkBench_noBoard = -3,     /* the bench has no such board */
+    pelkBench_fileError = -4,   /* a file of the bench could not be read or written */
+    pelkBench_exists = -5,      /* create: the folder is a bench already */
+    pelkBench_full = -6         /* add: the bench has 8 boards */
+};
+
+/* Faults that pelkBench_setFault arms on a board. */
+enum pelkBench_Fault {
+    pelkBench_faultNoAcknowledge = 1,    /* value: the next `value` I2C transfers are not acknowledged */
+    pelkBench_faultSilent = 2,           /* value 1: the board takes requests but never answers; 0 ends it */
+    pelkBench_faultUnplugNextRequest = 3 /* value 1: the board is unplugged on its next request, before it
+                                            replies; 0 disarms it */
+};
+
+/* One board of a bench as pelkBench_getBoard reads it. */
+typedef struct pelkBench_Board {
+    int32_t plugged;   /* 1 plugged in, 0 not */
+    int32_t plugCount; /* times it was plugged in since the bench was made */
+    char serial[32];   /* USB serial number, NUL-terminated */
+    uint8_t firmwareMajor;
+    uint8_t firmwareMinor;
+    uint16_t firmwareYear;
+    uint8_t firmwareMonth;
+    uint8_t firmwareDay;
+    uint8_t ledByte;       /* the LED byte the board holds */
+    uint8_t dac;           /* the calibrator's DAC register */
+    uint8_t eeprom;        /* the calibrator's EEPROM */
+    uint8_t accessMode;    /* the calibrator's control register: 0x80 DAC only, 0x00 EEPROM */
+    int32_t eepromWrites;  /* EEPROM writes since the bench was made */
+    int32_t noAcknowledge; /* I2C transfers still to be refused */
+    int32_t silent;        /* 1 while the board never answers */
+    int32_t unplugNextRequest; /* 1 while an unplug at the next request is armed */
+} pelkBench_Board;
+
+/* Makes a bench in `folder` (made when missing; it may hold other files) with `boards` (1..8)
+ * boards, all plugged in, EEPROM and DAC 0, firmware 1.3 of 2026-03-15, serial numbers "BENCH-<n>".
+ * Returns 0, or pelkBench_exists when the folder is a bench already. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_create(const char *folder, int32_t boards);
+
+/* The number of boards of the bench, plugged in or not. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_boardCount(const char *folder);
+
+/* Adds a board, plugged in, as a new board number; returns that number. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_addBoard(const char *folder);
+
+/* Plugs board `board` in (powering it up) or unplugs it. Either is 0 and no change when the board
+ * is so already. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_plug(const char *folder, int32_t board);
+PELKHID_API int32_t PELKHID_CALL pelkBench_unplug(const char *folder, int32_t board);
+
+/* Copies a board's state into *out. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_getBoard(const char *folder, int32_t board, pelkBench_Board *out);
+
+/* Arms a fault (pelkBench_Fault) on a board, or ends it with value 0. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_setFault(const char *folder, int32_t board, int32_t fault, int32_t value);
+
+/* Sets the firmware version and date the board reports. */
+PELKHID_API int32_t PELKHID_CALL pelkBench_setFirmware(const char *folder, int32_t board, uint8_t major, uint8_t minor,
+                                                       uint16_t year, uint8_t month, uint8_t day);
+
+/* A sentence for a result of the functions above (English, static). */
+PELKHID_API const char *PELKHID_CALL pelkBench_resultText(int32_t result);
+
 #ifdef __cplusplus
 }
 #endif
