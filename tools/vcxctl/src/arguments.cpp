@@ -61,6 +61,13 @@ const std::map<std::string, Setter> &valueOptions()
              a.simulatedBoards = *n;
              return {};
          }},
+        {"--bench",
+         [](Arguments &a, const std::string &value) -> std::string {
+             if (value.empty())
+                 return "the bench needs a folder";
+             a.benchFolder = value;
+             return {};
+         }},
         {"--trace", textInto(&Arguments::traceFile)},
         {"--vcom", realInto(&Arguments::vcom)},
         {"--avdd", realInto(&Arguments::avdd)},
@@ -82,7 +89,7 @@ const std::map<std::string, Setter> &valueOptions()
 bool isToolOption(const std::string &name)
 {
     return name == "--board" || name == "--bits" || name == "--json" || name == "--trace" || name == "--sim" ||
-           name == "--help" || name == "-h" || name == "--version";
+           name == "--bench" || name == "--help" || name == "-h" || name == "--version";
 }
 
 }  // namespace
@@ -143,6 +150,9 @@ ParsedArguments parseArguments(std::span<const std::string> args)
             return parsed;
         }
     }
+    // The library takes the boards of a bench only without PELKHID_SIM; both at once is a mistake.
+    if (a.simulatedBoards && a.benchFolder)
+        parsed.error = "--sim and --bench name different simulated boards; give one of them";
     return parsed;
 }
 

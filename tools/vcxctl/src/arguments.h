@@ -20,6 +20,7 @@ struct Arguments {
     bool json = false;
     std::optional<std::string> traceFile;
     std::optional<int> simulatedBoards;
+    std::optional<std::string> benchFolder;
     bool help = false;
     bool version = false;
 

@@ -16,5 +16,6 @@ int recallCode(const Arguments &arguments, Console &console);
 int calculate(const Arguments &arguments, Console &console);
 int tune(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
+int simulatedBench(const Arguments &arguments, Console &console);
 
 }  // namespace vcxctl

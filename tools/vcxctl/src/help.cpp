@@ -54,6 +54,26 @@ const std::map<std::string_view, std::string> &commandHelps()
                      "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
                      "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
              kDivider},
+        {"sim", "usage: vcxctl sim ACTION [OPERANDS]     (with --bench DIR, or PELKHID_SIM_BENCH set)\n"
+                "The simulated bench in DIR (--bench, else PELKHID_SIM_BENCH): boards whose state lives in\n"
+                "that folder, shared by every program that uses it. Its boards are numbered 1..8; the other\n"
+                "commands number the plugged-in ones from 0 (--board).\n"
+                "  create [N]                   make a bench of N boards (default 1), all plugged in\n"
+                "  add                          add a board, plugged in, and print its number\n"
+                "  plug B, unplug B             plug board B in (its EEPROM loads into the DAC) or pull it\n"
+                "  show [B]                     each board: plugged, serial, firmware, DAC, EEPROM, access mode,\n"
+                "                               EEPROM writes, LEDs, armed faults\n"
+                "  fault B nack [COUNT]         the next COUNT I2C transfers (default 1) are not acknowledged\n"
+                "  fault B silent               the board takes requests but never answers\n"
+                "  fault B unplug-next          the board is unplugged at its next request\n"
+                "  fault B clear                ends all three\n"
+                "  firmware B MAJOR.MINOR YYYY-MM-DD   the firmware version the board reports\n"
+                "plug, unplug, fault and firmware then show the board. --json: show's is {\"bench\",\n"
+                "\"boards\": [{\"board\", \"plugged\", \"plug_count\", \"serial\", \"firmware\", \"dac\", \"eeprom\",\n"
+                "\"access_mode\", \"access\", \"eeprom_writes\", \"leds\", \"nack\", \"silent\", \"unplug_next\"}]};\n"
+                "create's {\"bench\", \"boards\"}, add's {\"bench\", \"board\"}.\n"
+                "Exit 2 without a bench folder or for a bad action or operand, 3 when the folder is no bench\n"
+                "or has no such board, 1 when a file of the bench cannot be read or written.\n"},
         {"trace", "usage: vcxctl trace FILE\n"
                   "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
                   "board, direction, command and its fields, I2C transfers with the calibrator's registers.\n"},
@@ -65,7 +85,8 @@ const std::map<std::string_view, std::string> &commandHelps()
 
 std::string toolHelp()
 {
-    return std::string("usage: vcxctl [--board N] [--bits 8|7] [--json] [--trace FILE] [--sim N] COMMAND [ARGS]\n"
+    return std::string("usage: vcxctl [--board N] [--bits 8|7] [--json] [--trace FILE] [--sim N] [--bench DIR]\n"
+                       "              COMMAND [ARGS]\n"
                        "The VCX5120A calibrator on a bridge board, from the command line.\n"
                        "\n"
                        "  list                  the bridge boards found\n"
@@ -78,10 +99,12 @@ std::string toolHelp()
                        "  calc                  the divider calculator\n"
                        "  tune                  find the code for a measured target voltage\n"
                        "  trace FILE            decode a trace file\n"
+                       "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n"
                        "\n"
                        "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
                        "  --json        one JSON object on stdout    --trace F  append each report to F\n"
                        "  --sim N       N simulated boards           --version  the versions\n"
+                       "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
                        "\n") +
            kDivider +
            "Exit status: 0 done, 1 the board or calibrator failed, 2 usage error, 3 no board found.\n"

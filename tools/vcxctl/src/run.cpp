@@ -23,7 +23,7 @@ const std::map<std::string, CommandFunction> &commandTable()
 {
     static const std::map<std::string, CommandFunction> table = {
         {"list", listBoards},   {"scan", scanBus},   {"get", getCode}, {"set", setCode},       {"store", storeCode},
-        {"recall", recallCode}, {"calc", calculate}, {"tune", tune},   {"trace", decodeTrace},
+        {"recall", recallCode}, {"calc", calculate}, {"tune", tune},   {"trace", decodeTrace}, {"sim", simulatedBench},
     };
     return table;
 }
@@ -59,9 +59,14 @@ int run(std::span<const std::string> args, Console &console)
         console.out << *commandHelp(arguments.command);
         return kDone;
     }
-    // The library reads both from the environment; the options are the same settings by name.
+    // The library reads these from the environment; the options are the same settings by name.
+    // A bench's boards are used only without PELKHID_SIM, so --bench sets that one aside.
     if (arguments.simulatedBoards)
         ::setenv("PELKHID_SIM", std::to_string(*arguments.simulatedBoards).c_str(), 1);
+    if (arguments.benchFolder) {
+        ::setenv("PELKHID_SIM_BENCH", arguments.benchFolder->c_str(), 1);
+        ::unsetenv("PELKHID_SIM");
+    }
     if (arguments.traceFile)
         ::setenv("PELKHID_TRACE", arguments.traceFile->c_str(), 1);
     return command->second(arguments, console);

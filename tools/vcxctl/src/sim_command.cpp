@@ -1,0 +1,348 @@
+// sim: the simulated bench shared by processes, worked from outside them. It makes a bench, adds
+// boards, plugs and unplugs them, arms faults, sets the firmware they report, and shows each
+// board's state with the calibrator's registers. The only file of the tool that uses the bench's
+// control API (pelkhid_sim.h); the other commands see a bench's boards through the library as
+// they see real ones.
+#include "commands.h"
+#include "exit_status.h"
+#include "json_writer.h"
+#include "pelkhid_sim.h"
+#include "sim_arguments.h"
+#include "vcx5120a/registers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+
+namespace vcxctl {
+
+namespace {
+
+static_assert(kBenchBoardsMax == PELKBENCH_MAX_BOARDS);
+
+// What an action works on: the bench's folder, the operands after the action's name, and where
+// it writes.
+struct SimContext {
+    std::string folder;
+    std::vector<std::string> operands;
+    bool json;
+    Console &console;
+};
+
+int usage(Console &console, const std::string &message)
+{
+    console.err << "vcxctl: sim " << message << "\n(vcxctl sim --help lists the actions)\n";
+    return kUsage;
+}
+
+// Says why the bench refused, in the library's words with the folder (and board), and gives the
+// tool's status for it: no bench or no such board as no board found, a file of the bench that
+// could not be read or written as a failure, the rest (a full bench, a bench made twice) as a
+// usage error, since nothing changed.
+int refused(const SimContext &sim, std::int32_t result, int board = 0)
+{
+    sim.console.err << "vcxctl: bench " << sim.folder;
+    if (board > 0)
+        sim.console.err << ", board " << board;
+    sim.console.err << ": " << pelkBench_resultText(result) << '\n';
+    switch (result) {
+    case pelkBench_noBench:
+    case pelkBench_noBoard: return kNoBoard;
+    case pelkBench_fileError: return kFailed;
+    default: return kUsage;
+    }
+}
+
+std::string hexByte(unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", value & 0xFF);
+    return text;
+}
+
+std::string accessModeName(std::uint8_t mode)
+{
+    if (mode == static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly))
+        return "DAC only";
+    if (mode == static_cast<std::uint8_t>(vcx5120a::AccessMode::eeprom))
+        return "EEPROM";
+    return "unknown";
+}
+
+std::string firmwareText(const pelkBench_Board &b)
+{
+    return bridgehost::FirmwareVersion{b.firmwareMajor, b.firmwareMinor, b.firmwareYear, b.firmwareMonth, b.firmwareDay}
+        .text();
+}
+
+// The armed faults by the names the fault action takes, "none" when there is none.
+std::string faultsText(const pelkBench_Board &b)
+{
+    std::string text;
+    const auto add = [&text](const std::string &fault) { text += (text.empty() ? "" : ", ") + fault; };
+    if (b.noAcknowledge > 0)
+        add("nack " + std::to_string(b.noAcknowledge));
+    if (b.silent)
+        add("silent");
+    if (b.unplugNextRequest)
+        add("unplug-next");
+    return text.empty() ? "none" : text;
+}
+
+void printBoard(int number, const pelkBench_Board &b, Console &console)
+{
+    const auto line = [&console](const char *name, const std::string &value) {
+        console.out << "  " << std::left << std::setw(15) << name << value << '\n';
+    };
+    console.out << "board " << number << '\n';
+    line("plugged", std::string(b.plugged ? "yes" : "no") + " (plugged in " + std::to_string(b.plugCount) +
+                        (b.plugCount == 1 ? " time)" : " times)"));
+    line("serial", b.serial);
+    line("firmware", firmwareText(b));
+    line("DAC", std::to_string(b.dac) + " (" + hexByte(b.dac) + ")");
+    line("EEPROM", std::to_string(b.eeprom) + " (" + hexByte(b.eeprom) + ")");
+    line("access mode", accessModeName(b.accessMode) + " (" + hexByte(b.accessMode) + ")");
+    line("EEPROM writes", std::to_string(b.eepromWrites));
+    line("LEDs", hexByte(b.ledByte));
+    line("faults", faultsText(b));
+}
+
+JsonObject boardJson(int number, const pelkBench_Board &b)
+{
+    JsonObject json;
+    json.integer("board", number)
+        .boolean("plugged", b.plugged != 0)
+        .integer("plug_count", b.plugCount)
+        .text("serial", b.serial)
+        .text("firmware", firmwareText(b))
+        .integer("dac", b.dac)
+        .integer("eeprom", b.eeprom)
+        .integer("access_mode", b.accessMode)
+        .text("access", accessModeName(b.accessMode))
+        .integer("eeprom_writes", b.eepromWrites)
+        .integer("leds", b.ledByte)
+        .integer("nack", b.noAcknowledge)
+        .boolean("silent", b.silent != 0)
+        .boolean("unplug_next", b.unplugNextRequest != 0);
+    return json;
+}
+
+// Shows boards first..last of the bench: a block of lines each, or one JSON object.
+int showBoards(const SimContext &sim, int first, int last)
+{
+    std::vector<JsonObject> list;
+    for (int number = first; number <= last; ++number) {
+        pelkBench_Board board{};
+        if (const std::int32_t result = pelkBench_getBoard(sim.folder.c_str(), number, &board); result != pelkBench_ok)
+            return refused(sim, result, number);
+        // The library's serial field is NUL-terminated; a bench file must not make it run on.
+        board.serial[sizeof board.serial - 1] = '\0';
+        if (sim.json)
+            list.push_back(boardJson(number, board));
+        else
+            printBoard(number, board, sim.console);
+        if (!sim.json && number < last)
+            sim.console.out << '\n';
+    }
+    if (sim.json)
+        sim.console.out << JsonObject().text("bench", sim.folder).objects("boards", list).str() << '\n';
+    return kDone;
+}
+
+// The board number operand of a board action, or nothing after saying what is wrong.
+std::optional<int> boardOperand(const SimContext &sim, const char *action)
+{
+    if (sim.operands.empty()) {
+        usage(sim.console, std::string(action) + " needs a board number");
+        return std::nullopt;
+    }
+    const std::optional<int> board = parseBenchBoard(sim.operands.front());
+    if (!board)
+        usage(sim.console, std::string(action) + ": board number '" + sim.operands.front() + "' is not 1.." +
+                               std::to_string(kBenchBoardsMax));
+    return board;
+}
+
+int create(const SimContext &sim)
+{
+    if (sim.operands.size() > 1)
+        return usage(sim.console, "create takes at most one board count");
+    int boards = 1;
+    if (!sim.operands.empty()) {
+        const std::optional<int> count = parseBenchBoard(sim.operands.front());
+        if (!count)
+            return usage(sim.console, "create: board count '" + sim.operands.front() + "' is not 1.." +
+                                          std::to_string(kBenchBoardsMax));
+        boards = *count;
+    }
+    if (const std::int32_t result = pelkBench_create(sim.folder.c_str(), boards); result != pelkBench_ok)
+        return refused(sim, result);
+    if (sim.json) {
+        sim.console.out << JsonObject().text("bench", sim.folder).integer("boards", boards).str() << '\n';
+    } else {
+        sim.console.out << "bench " << sim.folder << ": " << boards << (boards == 1 ? " board" : " boards") << " (1.."
+                        << boards << "), plugged in\n"
+                        << "use it with: export PELKHID_SIM_BENCH=" << shellWord(sim.folder) << "   (or vcxctl --bench "
+                        << shellWord(sim.folder) << " ...)\n";
+    }
+    return kDone;
+}
+
+int add(const SimContext &sim)
+{
+    if (!sim.operands.empty())
+        return usage(sim.console, "add takes no operand");
+    const std::int32_t board = pelkBench_addBoard(sim.folder.c_str());
+    if (board < 0)
+        return refused(sim, board);
+    if (sim.json)
+        sim.console.out << JsonObject().text("bench", sim.folder).integer("board", board).str() << '\n';
+    else
+        sim.console.out << board << '\n';
+    return kDone;
+}
+
+int show(const SimContext &sim)
+{
+    if (sim.operands.size() > 1)
+        return usage(sim.console, "show takes at most one board number");
+    if (!sim.operands.empty()) {
+        const std::optional<int> board = boardOperand(sim, "show");
+        return board ? showBoards(sim, *board, *board) : kUsage;
+    }
+    const std::int32_t count = pelkBench_boardCount(sim.folder.c_str());
+    if (count < 0)
+        return refused(sim, count);
+    return showBoards(sim, 1, count);
+}
+
+// A change to one board, then that board as show shows it.
+int changeBoard(const SimContext &sim, int board, std::int32_t result)
+{
+    if (result != pelkBench_ok)
+        return refused(sim, result, board);
+    return showBoards(sim, board, board);
+}
+
+int plug(const SimContext &sim)
+{
+    const std::optional<int> board = boardOperand(sim, "plug");
+    if (!board)
+        return kUsage;
+    if (sim.operands.size() != 1)
+        return usage(sim.console, "plug takes one board number");
+    return changeBoard(sim, *board, pelkBench_plug(sim.folder.c_str(), *board));
+}
+
+int unplug(const SimContext &sim)
+{
+    const std::optional<int> board = boardOperand(sim, "unplug");
+    if (!board)
+        return kUsage;
+    if (sim.operands.size() != 1)
+        return usage(sim.console, "unplug takes one board number");
+    return changeBoard(sim, *board, pelkBench_unplug(sim.folder.c_str(), *board));
+}
+
+int fault(const SimContext &sim)
+{
+    const std::optional<int> board = boardOperand(sim, "fault");
+    if (!board)
+        return kUsage;
+    const std::vector<std::string> &o = sim.operands;
+    const std::string kind = o.size() > 1 ? o[1] : "";
+    const char *folder = sim.folder.c_str();
+    if (kind == "nack" && o.size() <= 3) {
+        const std::optional<int> count = o.size() == 3 ? parsePositiveCount(o[2]) : std::optional<int>(1);
+        if (!count)
+            return usage(sim.console, "fault nack: count '" + o[2] + "' is not a number from 1");
+        return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultNoAcknowledge, *count));
+    }
+    if (kind == "silent" && o.size() == 2)
+        return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultSilent, 1));
+    if (kind == "unplug-next" && o.size() == 2)
+        return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultUnplugNextRequest, 1));
+    if (kind == "clear" && o.size() == 2) {
+        for (const std::int32_t armed :
+             {pelkBench_faultNoAcknowledge, pelkBench_faultSilent, pelkBench_faultUnplugNextRequest})
+            if (const std::int32_t result = pelkBench_setFault(folder, *board, armed, 0); result != pelkBench_ok)
+                return refused(sim, result, *board);
+        return showBoards(sim, *board, *board);
+    }
+    return usage(sim.console, "fault needs B nack [COUNT], B silent, B unplug-next or B clear");
+}
+
+int firmware(const SimContext &sim)
+{
+    const std::optional<int> board = boardOperand(sim, "firmware");
+    if (!board)
+        return kUsage;
+    if (sim.operands.size() != 3)
+        return usage(sim.console, "firmware needs B MAJOR.MINOR YYYY-MM-DD");
+    const std::optional<bridgehost::FirmwareVersion> version = parseFirmware(sim.operands[1], sim.operands[2]);
+    if (!version)
+        return usage(sim.console, "firmware: '" + sim.operands[1] + " " + sim.operands[2] +
+                                      "' is not MAJOR.MINOR (0..255 each) and a date YYYY-MM-DD");
+    return changeBoard(
+        sim, *board,
+        pelkBench_setFirmware(sim.folder.c_str(), *board, static_cast<std::uint8_t>(version->major),
+                              static_cast<std::uint8_t>(version->minor), static_cast<std::uint16_t>(version->year),
+                              static_cast<std::uint8_t>(version->month), static_cast<std::uint8_t>(version->day)));
+}
+
+using Action = int (*)(const SimContext &);
+
+const std::map<std::string, Action> &actions()
+{
+    static const std::map<std::string, Action> table = {
+        {"create", create}, {"add", add},     {"plug", plug},         {"unplug", unplug},
+        {"show", show},     {"fault", fault}, {"firmware", firmware},
+    };
+    return table;
+}
+
+// The bench's folder: --bench, else PELKHID_SIM_BENCH; absolute, so that what the tool prints
+// names the same folder from any working directory.
+std::optional<std::string> benchFolder(const Arguments &arguments)
+{
+    std::string folder;
+    if (arguments.benchFolder)
+        folder = *arguments.benchFolder;
+    else if (const char *fromEnvironment = std::getenv("PELKHID_SIM_BENCH"))
+        folder = fromEnvironment;
+    if (folder.empty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, error).lexically_normal();
+    if (error)
+        return folder;
+    if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();  // "/tmp/bench/" as "/tmp/bench"
+    return absolute.string();
+}
+
+}  // namespace
+
+int simulatedBench(const Arguments &arguments, Console &console)
+{
+    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty()) {
+        console.err << "vcxctl: " << error << '\n';
+        return kUsage;
+    }
+    if (arguments.operands.empty())
+        return usage(console, "needs an action: create, add, plug, unplug, show, fault or firmware");
+    const auto action = actions().find(arguments.operands.front());
+    if (action == actions().end())
+        return usage(console, "has no action '" + arguments.operands.front() + "'");
+    const std::optional<std::string> folder = benchFolder(arguments);
+    if (!folder) {
+        console.err << "vcxctl: sim needs a bench: give --bench DIR or set PELKHID_SIM_BENCH\n";
+        return kUsage;
+    }
+    const SimContext sim{*folder, {arguments.operands.begin() + 1, arguments.operands.end()}, arguments.json, console};
+    return action->second(sim);
+}
+
+}  // namespace vcxctl
