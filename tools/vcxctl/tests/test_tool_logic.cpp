@@ -1,8 +1,10 @@
-// The tool's pure parts: the tune search, the resistor series, number reading and writing, and
-// the trace decoder's handling of lines that are not plain requests and replies.
+// The tool's pure parts: the tune search, the resistor series, number reading and writing, the
+// sim command's operands, and the trace decoder's handling of lines that are not plain requests
+// and replies.
 #include "e_series.h"
 #include "json_writer.h"
 #include "numbers.h"
+#include "sim_arguments.h"
 #include "trace_decoder.h"
 #include "tune_loop.h"
 
@@ -99,6 +101,27 @@ TEST(Numbers, ReadCodesAndMeterOutput)
     EXPECT_EQ(firstNumberIn("reading: -.5 V"), -0.5);
     EXPECT_EQ(firstNumberIn("  +3.3\n4.4"), 3.3);
     EXPECT_FALSE(firstNumberIn("no reading, - . e"));
+}
+
+TEST(SimOperands, ReadBoardsFirmwareDatesAndShellWords)
+{
+    EXPECT_EQ(parseBenchBoard("8"), 8);
+    for (const char *bad : {"0", "9", "0x1", "+1", "1 ", ""})
+        EXPECT_FALSE(parseBenchBoard(bad)) << bad;
+
+    const std::optional<bridgehost::FirmwareVersion> leap = parseFirmware("2.10", "2028-02-29");
+    ASSERT_TRUE(leap);
+    EXPECT_EQ(leap->text(), "2.10 (2028-02-29)");
+    struct Bad {
+        const char *version, *date;
+    };
+    for (const Bad bad :
+         {Bad{"1.3", "2027-02-29"}, Bad{"1.3", "2026-13-01"}, Bad{"1.3", "2026-3-15"}, Bad{"1.3", "2026/03/15"},
+          Bad{"256.0", "2026-03-15"}, Bad{"1", "2026-03-15"}, Bad{"1.3.1", "2026-03-15"}, Bad{"1.-3", "2026-03-15"}})
+        EXPECT_FALSE(parseFirmware(bad.version, bad.date)) << bad.version << " " << bad.date;
+
+    EXPECT_EQ(shellWord("/tmp/bench-1"), "/tmp/bench-1");
+    EXPECT_EQ(shellWord("/tmp/my bench's"), "'/tmp/my bench'\\''s'");
 }
 
 TEST(Json, NumbersAreShortestRoundTripAndTextIsEscaped)
