@@ -8,6 +8,7 @@
 #include "json_writer.h"
 #include "pelkhid_sim.h"
 #include "sim_arguments.h"
+#include "vcx5120a/dcp_code.h"
 #include "vcx5120a/registers.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ struct SimContext {
     std::string folder;
     std::vector<std::string> operands;
     bool json;
+    vcx5120a::BitMode bits;  // of the codes show gives in JSON
     Console &console;
 };
 
@@ -60,6 +62,14 @@ std::string hexByte(unsigned value)
     char text[8];
     std::snprintf(text, sizeof text, "0x%02x", value & 0xFF);
     return text;
+}
+
+// A data-register byte and the codes it holds, as the trace decoder writes them.
+std::string codeByteText(std::uint8_t byte)
+{
+    return hexByte(byte) + " (8-bit code " +
+           std::to_string(vcx5120a::codeFromRegisterByte(byte, vcx5120a::BitMode::eightBit)) + ", 7-bit code " +
+           std::to_string(vcx5120a::codeFromRegisterByte(byte, vcx5120a::BitMode::sevenBit)) + ")";
 }
 
 std::string accessModeName(std::uint8_t mode)
@@ -101,15 +111,16 @@ void printBoard(int number, const pelkBench_Board &b, Console &console)
                         (b.plugCount == 1 ? " time)" : " times)"));
     line("serial", b.serial);
     line("firmware", firmwareText(b));
-    line("DAC", std::to_string(b.dac) + " (" + hexByte(b.dac) + ")");
-    line("EEPROM", std::to_string(b.eeprom) + " (" + hexByte(b.eeprom) + ")");
+    line("DAC", codeByteText(b.dac));
+    line("EEPROM", codeByteText(b.eeprom));
     line("access mode", accessModeName(b.accessMode) + " (" + hexByte(b.accessMode) + ")");
     line("EEPROM writes", std::to_string(b.eepromWrites));
     line("LEDs", hexByte(b.ledByte));
     line("faults", faultsText(b));
 }
 
-JsonObject boardJson(int number, const pelkBench_Board &b)
+// The registers as bytes, and their codes in the mode of --bits.
+JsonObject boardJson(int number, const pelkBench_Board &b, vcx5120a::BitMode bits)
 {
     JsonObject json;
     json.integer("board", number)
@@ -118,7 +129,9 @@ JsonObject boardJson(int number, const pelkBench_Board &b)
         .text("serial", b.serial)
         .text("firmware", firmwareText(b))
         .integer("dac", b.dac)
+        .integer("dac_code", vcx5120a::codeFromRegisterByte(b.dac, bits))
         .integer("eeprom", b.eeprom)
+        .integer("eeprom_code", vcx5120a::codeFromRegisterByte(b.eeprom, bits))
         .integer("access_mode", b.accessMode)
         .text("access", accessModeName(b.accessMode))
         .integer("eeprom_writes", b.eepromWrites)
@@ -140,14 +153,19 @@ int showBoards(const SimContext &sim, int first, int last)
         // The library's serial field is NUL-terminated; a bench file must not make it run on.
         board.serial[sizeof board.serial - 1] = '\0';
         if (sim.json)
-            list.push_back(boardJson(number, board));
+            list.push_back(boardJson(number, board, sim.bits));
         else
             printBoard(number, board, sim.console);
         if (!sim.json && number < last)
             sim.console.out << '\n';
     }
     if (sim.json)
-        sim.console.out << JsonObject().text("bench", sim.folder).objects("boards", list).str() << '\n';
+        sim.console.out << JsonObject()
+                               .text("bench", sim.folder)
+                               .integer("bits", sim.bits == vcx5120a::BitMode::sevenBit ? 7 : 8)
+                               .objects("boards", list)
+                               .str()
+                        << '\n';
     return kDone;
 }
 
@@ -184,8 +202,8 @@ int create(const SimContext &sim)
     } else {
         sim.console.out << "bench " << sim.folder << ": " << boards << (boards == 1 ? " board" : " boards") << " (1.."
                         << boards << "), plugged in\n"
-                        << "use it with: export PELKHID_SIM_BENCH=" << shellWord(sim.folder) << "   (or vcxctl --bench "
-                        << shellWord(sim.folder) << " ...)\n";
+                        << "use it in this shell:  export PELKHID_SIM_BENCH=" << shellWord(sim.folder) << '\n'
+                        << "or for one command:    vcxctl --bench " << shellWord(sim.folder) << " COMMAND\n";
     }
     return kDone;
 }
@@ -341,7 +359,8 @@ int simulatedBench(const Arguments &arguments, Console &console)
         console.err << "vcxctl: sim needs a bench: give --bench DIR or set PELKHID_SIM_BENCH\n";
         return kUsage;
     }
-    const SimContext sim{*folder, {arguments.operands.begin() + 1, arguments.operands.end()}, arguments.json, console};
+    const SimContext sim{
+        *folder, {arguments.operands.begin() + 1, arguments.operands.end()}, arguments.json, arguments.bits, console};
     return action->second(sim);
 }
 

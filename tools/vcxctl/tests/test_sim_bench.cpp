@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,31 +47,33 @@ protected:
 };
 
 constexpr const char *kFirmware = "1.3 (2026-03-15)";
+constexpr const char *kZero = "0x00 (8-bit code 0, 7-bit code 0)";
 
 TEST_F(SimBench, CreatesShowsPlugsAndArmsFaults)
 {
     const std::string made = sim({"create", "2"});
     EXPECT_NE(made.find("export PELKHID_SIM_BENCH=" + bench + "\n"), std::string::npos) << made;
-    EXPECT_EQ(
-        sim({"show"}),
-        boardText(1, "yes (plugged in 1 time)", kFirmware, "0 (0x00)", "0 (0x00)", "DAC only (0x80)", 0, "none") +
-            "\n" +
-            boardText(2, "yes (plugged in 1 time)", kFirmware, "0 (0x00)", "0 (0x00)", "DAC only (0x80)", 0, "none"));
+    EXPECT_EQ(sim({"show"}),
+              boardText(1, "yes (plugged in 1 time)", kFirmware, kZero, kZero, "DAC only (0x80)", 0, "none") + "\n" +
+                  boardText(2, "yes (plugged in 1 time)", kFirmware, kZero, kZero, "DAC only (0x80)", 0, "none"));
 
     EXPECT_EQ(sim({"unplug", "2"}),
-              boardText(2, "no (plugged in 1 time)", kFirmware, "0 (0x00)", "0 (0x00)", "DAC only (0x80)", 0, "none"));
+              boardText(2, "no (plugged in 1 time)", kFirmware, kZero, kZero, "DAC only (0x80)", 0, "none"));
     sim({"fault", "1", "nack", "3"});
     sim({"fault", "1", "silent"});
-    EXPECT_EQ(sim({"fault", "1", "unplug-next"}),
-              boardText(1, "yes (plugged in 1 time)", kFirmware, "0 (0x00)", "0 (0x00)", "DAC only (0x80)", 0,
-                        "nack 3, silent, unplug-next"));
+    EXPECT_EQ(sim({"fault", "1", "unplug-next"}), boardText(1, "yes (plugged in 1 time)", kFirmware, kZero, kZero,
+                                                            "DAC only (0x80)", 0, "nack 3, silent, unplug-next"));
     EXPECT_EQ(sim({"--json", "show"}),
               "{\"bench\":\"" + bench +
-                  "\",\"boards\":[{\"board\":1,\"plugged\":true,\"plug_count\":1,\"serial\":\"BENCH-1\","
-                  "\"firmware\":\"1.3 (2026-03-15)\",\"dac\":0,\"eeprom\":0,\"access_mode\":128,\"access\":\"DAC "
+                  "\",\"bits\":8,\"boards\":[{\"board\":1,\"plugged\":true,\"plug_count\":1,\"serial\":\"BENCH-1\","
+                  "\"firmware\":\"1.3 "
+                  "(2026-03-15)\",\"dac\":0,\"dac_code\":0,\"eeprom\":0,\"eeprom_code\":0,\"access_mode\":128,"
+                  "\"access\":\"DAC "
                   "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":3,\"silent\":true,\"unplug_next\":true},"
                   "{\"board\":2,\"plugged\":false,\"plug_count\":1,\"serial\":\"BENCH-2\","
-                  "\"firmware\":\"1.3 (2026-03-15)\",\"dac\":0,\"eeprom\":0,\"access_mode\":128,\"access\":\"DAC "
+                  "\"firmware\":\"1.3 "
+                  "(2026-03-15)\",\"dac\":0,\"dac_code\":0,\"eeprom\":0,\"eeprom_code\":0,\"access_mode\":128,"
+                  "\"access\":\"DAC "
                   "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":0,\"silent\":false,\"unplug_next\":false}]}\n");
     EXPECT_NE(sim({"fault", "1", "clear"}).find("faults         none\n"), std::string::npos);
 
@@ -81,7 +84,8 @@ TEST_F(SimBench, CreatesShowsPlugsAndArmsFaults)
     sim({"unplug", "1"});
     const ToolRun list = onBench({"list"});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(list.out, "0  " + bench + "/board2  firmware 1.4 (2027-01-02)\n1  " + bench + "/board3  firmware " +
+    // A board's device path names the board and its plug-in, so a replugged board is a new device.
+    EXPECT_EQ(list.out, "0  " + bench + "/board2@2  firmware 1.4 (2027-01-02)\n1  " + bench + "/board3@1  firmware " +
                             kFirmware + "\n");
 }
 
@@ -93,15 +97,33 @@ TEST_F(SimBench, StoreByOneProcessIsReadByTheNextAndLoadedAgainAtPlugIn)
     EXPECT_EQ(onBench({"get"}).out, "77\n");
     EXPECT_EQ(onBench({"set", "5"}).out, "5\n");
     EXPECT_EQ(onBench({"get"}).out, "5\n");
-    EXPECT_EQ(sim({"show", "1"}), boardText(1, "yes (plugged in 1 time)", kFirmware, "5 (0x05)", "77 (0x4d)",
-                                            "DAC only (0x80)", 1, "none"));
+    // The registers hold the rotated code bytes: 5 as 0x82, 77 as 0xa6 (7-bit codes 2 and 38).
+    EXPECT_EQ(sim({"--json", "--bits", "7", "show", "1"}),
+              "{\"bench\":\"" + bench +
+                  "\",\"bits\":7,\"boards\":[{\"board\":1,\"plugged\":true,\"plug_count\":1,\"serial\":\"BENCH-1\","
+                  "\"firmware\":\"1.3 (2026-03-15)\",\"dac\":130,\"dac_code\":2,\"eeprom\":166,\"eeprom_code\":38,"
+                  "\"access_mode\":128,\"access\":\"DAC only\",\"eeprom_writes\":1,\"leds\":0,\"nack\":0,"
+                  "\"silent\":false,\"unplug_next\":false}]}\n");
 
     sim({"unplug", "1"});
-    EXPECT_EQ(sim({"plug", "1"}), boardText(1, "yes (plugged in 2 times)", kFirmware, "77 (0x4d)", "77 (0x4d)",
-                                            "DAC only (0x80)", 1, "none"));
+    const std::string k77 = "0xa6 (8-bit code 77, 7-bit code 38)";
+    EXPECT_EQ(sim({"plug", "1"}),
+              boardText(1, "yes (plugged in 2 times)", kFirmware, k77, k77, "DAC only (0x80)", 1, "none"));
     const ToolRun afterReplug = onBench({"get"});
     EXPECT_EQ(afterReplug.status, 0) << afterReplug.err;
     EXPECT_EQ(afterReplug.out, "77\n");
+}
+
+TEST_F(SimBench, ABoardFileThatCannotBeReadIsAFailure)
+{
+    sim({"create"});
+    // The board's state file (board1/state) replaced by a folder: no process can read it.
+    const std::filesystem::path state = std::filesystem::path(bench) / "board1" / "state";
+    std::filesystem::remove(state);
+    std::filesystem::create_directory(state);
+    const ToolRun run = onBench({"sim", "show", "1"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "vcxctl: bench " + bench + ", board 1: a file of the bench could not be read or written\n");
 }
 
 struct FailureCase {
