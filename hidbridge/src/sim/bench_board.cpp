@@ -45,8 +45,11 @@ template <std::size_t N>
 std::string text(const std::array<std::uint8_t, N> &v)
 {
     std::string s;
-    for (std::uint8_t x : v)
-        s += (s.empty() ? "" : " ") + std::to_string(x);
+    for (std::uint8_t x : v) {
+        if (!s.empty())
+            s += ' ';
+        s += std::to_string(x);
+    }
     return s;
 }
 std::string text(const FirmwareVersion &v)
@@ -107,7 +110,12 @@ bool parse(std::string_view in, FirmwareVersion &v)
 std::string formatBenchBoard(const BenchBoard &board)
 {
     std::string out;
-    forEachField(board, [&](const char *key, const auto &field) { out += std::string(key) + " " + text(field) + "\n"; });
+    forEachField(board, [&](const char *key, const auto &field) {
+        out += key;
+        out += ' ';
+        out += text(field);
+        out += '\n';
+    });
     return out;
 }
 
