@@ -37,10 +37,22 @@ void forEachField(B &b, Visit &&visit)
     visit("sda-error", b.bridge.sdaError);
 }
 
-std::string text(bool v) { return v ? "1" : "0"; }
-std::string text(int v) { return std::to_string(v); }
-std::string text(std::uint8_t v) { return std::to_string(v); }
-std::string text(const std::string &v) { return v; }
+std::string text(bool v)
+{
+    return v ? "1" : "0";
+}
+std::string text(int v)
+{
+    return std::to_string(v);
+}
+std::string text(std::uint8_t v)
+{
+    return std::to_string(v);
+}
+std::string text(const std::string &v)
+{
+    return v;
+}
 template <std::size_t N>
 std::string text(const std::array<std::uint8_t, N> &v)
 {
@@ -82,9 +94,18 @@ bool takeSeparator(std::string_view &in, char c)
     return true;
 }
 
-bool parse(std::string_view in, bool &out) { return takeNumber(in, out, 0, 1) && in.empty(); }
-bool parse(std::string_view in, int &out) { return takeNumber(in, out, 0, std::numeric_limits<int>::max()) && in.empty(); }
-bool parse(std::string_view in, std::uint8_t &out) { return takeNumber(in, out, 0, 255) && in.empty(); }
+bool parse(std::string_view in, bool &out)
+{
+    return takeNumber(in, out, 0, 1) && in.empty();
+}
+bool parse(std::string_view in, int &out)
+{
+    return takeNumber(in, out, 0, std::numeric_limits<int>::max()) && in.empty();
+}
+bool parse(std::string_view in, std::uint8_t &out)
+{
+    return takeNumber(in, out, 0, 255) && in.empty();
+}
 bool parse(std::string_view in, std::string &out)
 {
     out = std::string(in);
