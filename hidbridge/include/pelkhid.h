@@ -128,7 +128,8 @@ PELKHID_API void PELKHID_CALL pelkHID_setMessageHandler(pelkHID_MessageHandler h
  * with the process however it ends); another process does not open it, and its box says which
  * program holds it: "<device> is in use by <program> (process <pid>).", a line of the not-found
  * box for a new board, the Retry/Cancel box above for a known one. The threads of one process
- * share their boards.
+ * share their boards; their exchanges with one board take turns (a request and its reply are
+ * never split by another thread's), and no board is held for others while a box is open.
  * Returns the number of open boards (0 when the user cancelled). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_connect(void);
 

@@ -1,5 +1,6 @@
 // Exports: configuration and values of the board's GPIO lines. The bytes and flags pass through
 // unchanged; what each bit means is the board's.
+#include "core/exchange_lock.h"
 #include "core/board_table.h"
 #include "core/exchange.h"
 #include "api/export_args.h"
@@ -26,6 +27,7 @@ std::int16_t getIntoArray(pelkHID_ByteArray &out, int size, std::size_t replyByt
     if (!validateHidNumber(hidNumber))
         return result::kNoReply;
     Report reply{};
+    const ExchangeLock exchange(hidNumber);
     if (sendCommand(hidNumber, command, kGet, data, reply) != kSent)
         return result::kNoReply;
     if (!awaitReply(reply))

@@ -1,4 +1,5 @@
 // Exports: the board's I2C option bits, the SCL toggle and the SMBus settings.
+#include "core/exchange_lock.h"
 #include "core/board_table.h"
 #include "core/exchange.h"
 #include "api/export_args.h"
@@ -61,6 +62,7 @@ void pelkHID_toggleSCL(const int16_t *HIDnumber)
         const std::optional<std::int64_t> now = heldNumber(held);
         if (!now)
             return;
+        const ExchangeLock exchange(*now);
         if (setI2COptions(options, 1, *now) != kSent)
             return;
         Report buffer{};

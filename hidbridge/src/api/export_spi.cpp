@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/exchange_lock.h"
 #include "core/board_table.h"
 #include "core/exchange.h"
 #include "api/export_args.h"
@@ -93,6 +94,7 @@ int16_t pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data, 
         if (!fits)
             return result::kFailed;
         Report buffer{};
+        const ExchangeLock exchange(board);
         const std::int16_t sent =
             sendCommandBytes(board, kCmdSpiTransaction, kSet, std::span<const std::uint8_t>(command), buffer);
         if (sent != kSent)

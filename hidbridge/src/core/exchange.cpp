@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/board_table.h"
+#include "core/exchange_lock.h"
 #include "core/messages.h"
 #include "pelkhid.h"
 #include "core/trace.h"
@@ -98,6 +99,7 @@ bool awaitReply(Report &buffer)
 
 bool getCommand(std::int64_t hidNumber, std::uint8_t command, std::initializer_list<std::uint8_t> data, Report &reply)
 {
+    const ExchangeLock exchange(hidNumber);
     if (sendCommand(hidNumber, command, kGet, data, reply) != kSent) {
         clearReport(reply);
         return false;
@@ -142,6 +144,7 @@ std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity &identity)
 
 std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
 {
+    const ExchangeLock exchange(t.hidNumber);
     selectBoard(t.hidNumber);
     // A reply left over from an earlier command (a board may answer a set command) would
     // otherwise be taken for this transfer's reply, and a read would return its bytes. Only what

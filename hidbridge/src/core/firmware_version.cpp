@@ -1,3 +1,4 @@
+#include "core/exchange_lock.h"
 #include "core/firmware_version.h"
 
 #include <array>
@@ -31,6 +32,7 @@ VersionFields versionFields(const Report &reply)
 
 bool readVersionReply(std::int64_t hidNumber, Report &reply)
 {
+    const ExchangeLock exchange(hidNumber);
     return sendCommand(hidNumber, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
 }
 

@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include "core/exchange_lock.h"
+
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -68,6 +70,8 @@ std::int32_t showMessage(const std::string &text, std::int32_t buttons)
         handler = slot().handler;
         context = slot().context;
     }
+    // No board stays locked while the user answers (core/exchange_lock.h).
+    ExchangeLockPause pause;
     if (handler == nullptr)
         return defaultHandler(text, buttons);
     return handler(context, text.c_str(), buttons);
