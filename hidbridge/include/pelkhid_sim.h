@@ -206,13 +206,13 @@ typedef struct pelkBench_Board {
     uint16_t firmwareYear;
     uint8_t firmwareMonth;
     uint8_t firmwareDay;
-    uint8_t ledByte;       /* the LED byte the board holds */
-    uint8_t dac;           /* the calibrator's DAC register */
-    uint8_t eeprom;        /* the calibrator's EEPROM */
-    uint8_t accessMode;    /* the calibrator's control register: 0x80 DAC only, 0x00 EEPROM */
-    int32_t eepromWrites;  /* EEPROM writes since the bench was made */
-    int32_t noAcknowledge; /* I2C transfers still to be refused */
-    int32_t silent;        /* 1 while the board never answers */
+    uint8_t ledByte;           /* the LED byte the board holds */
+    uint8_t dac;               /* the calibrator's DAC register */
+    uint8_t eeprom;            /* the calibrator's EEPROM */
+    uint8_t accessMode;        /* the calibrator's control register: 0x80 DAC only, 0x00 EEPROM */
+    int32_t eepromWrites;      /* EEPROM writes since the bench was made */
+    int32_t noAcknowledge;     /* I2C transfers still to be refused */
+    int32_t silent;            /* 1 while the board never answers */
     int32_t unplugNextRequest; /* 1 while an unplug at the next request is armed */
 } pelkBench_Board;
 

@@ -18,7 +18,7 @@ if(NOT bridge_count EQUAL 25)
 endif()
 
 file(READ "${SIM_HEADER}" sim_header)
-string(REGEX MATCHALL "pelkSim_[A-Za-z0-9_]+\\(" sim_calls "${sim_header}")
+string(REGEX MATCHALL "pelk(Sim|Bench)_[A-Za-z0-9_]+\\(" sim_calls "${sim_header}")
 set(sim_exports)
 foreach(call IN LISTS sim_calls)
   string(REPLACE "(" "" name "${call}")

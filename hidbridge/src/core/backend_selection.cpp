@@ -6,7 +6,9 @@ namespace pelkhid {
 
 HidBackend &hidBackend()
 {
-    return simulationActive() ? simBackend() : hidapiBackend();
+    if (simulationActive())
+        return simBackend();
+    return benchFolderFromEnvironment() ? benchBackend() : hidapiBackend();
 }
 
 }  // namespace pelkhid

@@ -110,12 +110,7 @@ public:
         if (d == nullptr || d->writeFails)
             return false;
         d->requests.push_back(report);
-        // The request takes the next free OUT frame; the host goes on in the frame after it.
-        BusTime &bus = d->bus;
-        const std::int64_t outFrame = std::max(bus.frame, bus.lastOut + 1);
-        bus.lastOut = outFrame;
-        bus.frame = outFrame + 1;
-        ++bus.reportsOut;
+        const std::int64_t outFrame = sendRequest(d->bus);
         if (d->unplugAfterNextRequest) {
             d->unplugAfterNextRequest = false;
             d->present = false;
@@ -130,13 +125,8 @@ public:
             reply = d->nextReplyOverride;
             d->nextReplyOverride.reset();
         }
-        if (reply && !d->silent) {
-            // The reply goes in the first free IN frame after its request and can be read once
-            // that frame is over.
-            const std::int64_t inFrame = std::max(outFrame + 1, bus.lastIn + 1);
-            bus.lastIn = inFrame;
-            d->pending.push_back({*reply, inFrame + 1});
-        }
+        if (reply && !d->silent)
+            queueReply(d->bus, d->pending, *reply, outFrame);
         return true;
     }
 
@@ -146,17 +136,8 @@ public:
         {
             std::lock_guard lock(w.mutex);
             Device *d = liveLocked(w);
-            if (d != nullptr && !d->pending.empty() && d->pending.front().readyFrame <= d->bus.frame + timeoutMs) {
-                report = d->pending.front().report;
-                d->bus.frame = std::max(d->bus.frame, d->pending.front().readyFrame);
-                ++d->bus.reportsIn;
-                d->pending.pop_front();
+            if (d != nullptr && readReply(d->bus, d->pending, report, timeoutMs))
                 return true;
-            }
-            if (d != nullptr) {
-                d->bus.frame += timeoutMs;
-                d->bus.waitedMs += timeoutMs;
-            }
             // A look at what is queued, without waiting, is no wait.
             if (timeoutMs <= 0)
                 return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "backend/hid_backend.h"
@@ -10,6 +11,8 @@
 namespace pelkhid {
 
 HidBackend &simBackend();
+// The boards of the shared bench that PELKHID_SIM_BENCH names (pelkhid_sim.h).
+HidBackend &benchBackend();
 
 // The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
 // (no sign, spaces, leading zeros or trailing characters); nothing for any other value.
@@ -17,6 +20,9 @@ std::optional<int> parseSimBoardCount(std::string_view value);
 // The board count from PELKHID_SIM, or nothing when it is unset or empty. A value that is
 // refused is named once on standard error, and the operating system's devices are used.
 std::optional<int> simBoardsFromEnvironment();
+
+// The folder PELKHID_SIM_BENCH names, or nothing when it is unset or empty.
+std::optional<std::string> benchFolderFromEnvironment();
 
 // True once the simulation is active (from the environment or pelkSim_reset).
 bool simulationActive();

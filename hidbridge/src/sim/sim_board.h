@@ -55,6 +55,24 @@ public:
     int eepromWrites() const { return eepromWrites_; }
     void setEeprom(std::uint8_t value) { eeprom_ = value; }
 
+    // Everything the chip holds, to keep it outside a process and bring it back.
+    struct State {
+        std::uint8_t dac = 0;
+        std::uint8_t eeprom = 0;
+        std::uint8_t mode = kModeDacOnly;
+        std::uint8_t pointer = vcx5120a::kDataRegister;
+        int eepromWrites = 0;
+    };
+    State state() const { return {dac_, eeprom_, mode_, pointer_, eepromWrites_}; }
+    void restore(const State &s)
+    {
+        dac_ = s.dac;
+        eeprom_ = s.eeprom;
+        mode_ = s.mode;
+        pointer_ = s.pointer;
+        eepromWrites_ = s.eepromWrites;
+    }
+
 private:
     std::uint8_t dac_ = 0;
     std::uint8_t eeprom_ = 0;
@@ -71,13 +89,8 @@ struct FirmwareVersion {
     std::uint8_t day = 15;
 };
 
-class Board {
-public:
-    Board();
-
-    // Carries out one request; returns the reply report when the command has one.
-    std::optional<Report> handle(const Report &request);
-
+// What the bridge's firmware holds besides its I2C bus, as it is after power-up.
+struct BridgeSettings {
     std::uint8_t ledByte = 0;
     std::array<std::uint8_t, 3> gpioConfiguration{};
     std::array<std::uint8_t, 2> gpioValues{};
@@ -90,6 +103,14 @@ public:
     bool sdaError = false;
     int nackTransfers = 0;  // the next this many I2C transfers are not acknowledged
     FirmwareVersion version;
+};
+
+class Board : public BridgeSettings {
+public:
+    Board();
+
+    // Carries out one request; returns the reply report when the command has one.
+    std::optional<Report> handle(const Report &request);
 
     std::map<std::uint8_t, std::unique_ptr<I2CDevice>> i2cBus;
     Calibrator *calibrator();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/hid_backend.h"
+#include "sim/bus_time.h"
 #include "sim/sim_board.h"
 #include "sim/sim_log.h"
 
@@ -18,26 +19,6 @@ inline constexpr int kMaxDevices = 64;
 inline constexpr int kMaxBridgeBoards = 8;
 // Requests per device and handle events that the record keeps (the latest ones).
 inline constexpr std::size_t kLogCapacity = 4096;
-
-// A report the board has sent, held in the host's input queue from the USB frame in which it can
-// first be read.
-struct QueuedReply {
-    Report report{};
-    std::int64_t readyFrame = 0;
-};
-
-// The bus time of one device, in 1 ms USB frames: the board's interrupt endpoints carry one
-// report each way per frame. The host's clock moves on by a frame for each report it writes, to
-// the frame in which a reply can be read when it reads one, and by the time it waited when a read
-// found nothing.
-struct BusTime {
-    std::int64_t frame = 0;       // the frame the host is in now
-    std::int64_t lastOut = -1;    // the frame of the latest request sent
-    std::int64_t lastIn = -1;     // the frame of the latest reply sent
-    std::int64_t reportsOut = 0;  // requests written
-    std::int64_t reportsIn = 0;   // replies read by the host
-    std::int64_t waitedMs = 0;    // time the host's reads waited for nothing
-};
 
 struct Device {
     int id = 0;

@@ -48,6 +48,14 @@ std::optional<int> simBoardsFromEnvironment()
     return boards;
 }
 
+std::optional<std::string> benchFolderFromEnvironment()
+{
+    const char *value = std::getenv("PELKHID_SIM_BENCH");
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    return std::string(value);
+}
+
 bool simulationActive()
 {
     return simulationOn.load() || simBoardsFromEnvironment().has_value();

@@ -1,0 +1,147 @@
+// The exported control functions of a shared simulated bench (pelkhid_sim.h).
+#include <algorithm>
+#include <cstring>
+
+#include "pelkhid_sim.h"
+#include "sim/bench_folder.h"
+
+using namespace pelkhid::sim;
+
+namespace {
+
+int32_t result(BenchResult r)
+{
+    return static_cast<int32_t>(r);
+}
+
+bool validFolder(const char *folder)
+{
+    return folder != nullptr && *folder != '\0';
+}
+
+// Runs fn on the bench in folder; nothing escapes to the host, an allocation failure included.
+template <typename Fn>
+int32_t onBench(const char *folder, Fn fn)
+{
+    if (!validFolder(folder))
+        return result(BenchResult::badArgument);
+    try {
+        Bench bench(folder);
+        return fn(bench);
+    } catch (...) {
+        return result(BenchResult::fileError);
+    }
+}
+
+template <typename Change>
+int32_t changeBoard(const char *folder, int32_t board, Change change)
+{
+    return onBench(folder, [&](Bench &bench) { return result(bench.update(board, change)); });
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t pelkBench_create(const char *folder, int32_t boards)
+{
+    return onBench(folder, [&](Bench &bench) { return result(bench.create(boards)); });
+}
+
+int32_t pelkBench_boardCount(const char *folder)
+{
+    return onBench(folder, [](Bench &bench) {
+        if (!bench.exists())
+            return result(BenchResult::noBench);
+        return static_cast<int32_t>(bench.boards().size());
+    });
+}
+
+int32_t pelkBench_addBoard(const char *folder)
+{
+    return onBench(folder, [](Bench &bench) {
+        int number = 0;
+        const BenchResult r = bench.addBoard(number);
+        return r == BenchResult::ok ? number : result(r);
+    });
+}
+
+int32_t pelkBench_plug(const char *folder, int32_t board)
+{
+    return changeBoard(folder, board, [](BenchBoard &b) {
+        if (!b.plugged)
+            plugIn(b);
+    });
+}
+
+int32_t pelkBench_unplug(const char *folder, int32_t board)
+{
+    return changeBoard(folder, board, [](BenchBoard &b) { b.plugged = false; });
+}
+
+int32_t pelkBench_getBoard(const char *folder, int32_t board, pelkBench_Board *out)
+{
+    if (out == nullptr)
+        return result(BenchResult::badArgument);
+    return onBench(folder, [&](Bench &bench) {
+        BenchBoard b;
+        if (BenchResult r = bench.read(board, b); r != BenchResult::ok)
+            return result(r);
+        pelkBench_Board copy{};
+        copy.plugged = b.plugged ? 1 : 0;
+        copy.plugCount = b.plugCount;
+        const std::size_t n = std::min(b.serial.size(), sizeof copy.serial - 1);
+        std::memcpy(copy.serial, b.serial.data(), n);
+        copy.firmwareMajor = b.bridge.version.major;
+        copy.firmwareMinor = b.bridge.version.minor;
+        copy.firmwareYear = b.bridge.version.year;
+        copy.firmwareMonth = b.bridge.version.month;
+        copy.firmwareDay = b.bridge.version.day;
+        copy.ledByte = b.bridge.ledByte;
+        copy.dac = b.calibrator.dac;
+        copy.eeprom = b.calibrator.eeprom;
+        copy.accessMode = b.calibrator.mode;
+        copy.eepromWrites = b.calibrator.eepromWrites;
+        copy.noAcknowledge = b.bridge.nackTransfers;
+        copy.silent = b.silent ? 1 : 0;
+        copy.unplugNextRequest = b.unplugNextRequest ? 1 : 0;
+        *out = copy;
+        return result(BenchResult::ok);
+    });
+}
+
+int32_t pelkBench_setFault(const char *folder, int32_t board, int32_t fault, int32_t value)
+{
+    const bool flag = fault == pelkBench_faultSilent || fault == pelkBench_faultUnplugNextRequest;
+    if (value < 0 || (flag && value > 1) || (!flag && fault != pelkBench_faultNoAcknowledge))
+        return result(BenchResult::badArgument);
+    return changeBoard(folder, board, [&](BenchBoard &b) {
+        switch (fault) {
+        case pelkBench_faultNoAcknowledge: b.bridge.nackTransfers = value; break;
+        case pelkBench_faultSilent: b.silent = value != 0; break;
+        default: b.unplugNextRequest = value != 0; break;
+        }
+    });
+}
+
+int32_t pelkBench_setFirmware(const char *folder, int32_t board, uint8_t major, uint8_t minor, uint16_t year,
+                              uint8_t month, uint8_t day)
+{
+    return changeBoard(folder, board, [&](BenchBoard &b) { b.bridge.version = {major, minor, year, month, day}; });
+}
+
+const char *pelkBench_resultText(int32_t r)
+{
+    switch (r) {
+    case pelkBench_ok: return "done";
+    case pelkBench_badArgument: return "an argument is out of range (folder, board number or value)";
+    case pelkBench_noBench: return "the folder is not a simulated bench";
+    case pelkBench_noBoard: return "the bench has no such board";
+    case pelkBench_fileError: return "a file of the bench could not be read or written";
+    case pelkBench_exists: return "the folder is a simulated bench already";
+    case pelkBench_full: return "the bench has 8 boards already";
+    default: return "unknown result";
+    }
+}
+
+}  // extern "C"

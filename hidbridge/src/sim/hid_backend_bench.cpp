@@ -1,0 +1,177 @@
+// The boards of a simulated bench shared by processes as a HID backend. Each request is carried
+// out on the board's state in the bench's folder, under the bench's lock; the replies wait in
+// the input queue of the handle that sent the request, as a real board's go to the process
+// that holds it.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "backend/device_lock.h"
+#include "core/bridge_ids.h"
+#include "sim/bench_folder.h"
+#include "sim/bus_time.h"
+#include "sim/sim_backend.h"
+
+namespace pelkhid::sim {
+namespace {
+
+// Runs one request through the bridge firmware over the board's state.
+std::optional<Report> carryOut(BenchBoard &state, const Report &request)
+{
+    Board board;
+    static_cast<BridgeSettings &>(board) = state.bridge;
+    board.calibrator()->restore(state.calibrator);
+    std::optional<Report> reply = board.handle(request);
+    state.bridge = static_cast<const BridgeSettings &>(board);
+    state.calibrator = board.calibrator()->state();
+    return reply;
+}
+
+class BenchHandle final : public HidDevice {
+public:
+    BenchHandle(Bench bench, int number, int plugCount, DeviceLock lock)
+        : bench_(std::move(bench)), number_(number), plugCount_(plugCount), lock_(std::move(lock))
+    {}
+
+    bool write(const Report &report) override
+    {
+        std::lock_guard guard(mutex_);
+        bool reached = false;
+        std::optional<Report> reply;
+        const BenchResult r = bench_.update(number_, [&](BenchBoard &b) {
+            if (!b.plugged || b.plugCount != plugCount_)
+                return;  // unplugged since this handle was opened
+            reached = true;
+            if (b.unplugNextRequest) {
+                b.unplugNextRequest = false;
+                b.plugged = false;
+                return;
+            }
+            reply = carryOut(b, report);
+            if (b.silent)
+                reply.reset();
+        });
+        if (r != BenchResult::ok || !reached)
+            return false;
+        const std::int64_t outFrame = sendRequest(bus_);
+        if (reply)
+            queueReply(bus_, pending_, *reply, outFrame);
+        return true;
+    }
+
+    bool read(Report &report, int timeoutMs) override
+    {
+        {
+            std::lock_guard guard(mutex_);
+            if (readReply(bus_, pending_, report, timeoutMs))
+                return true;
+        }
+        // Only this handle's own requests make replies, so none can come: a board that is still
+        // there waits the time-out out (one that was unplugged fails at once, as a real one does).
+        if (timeoutMs > 0 && stillPlugged())
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+
+private:
+    bool stillPlugged() const
+    {
+        BenchBoard b;
+        return bench_.read(number_, b) == BenchResult::ok && b.plugged && b.plugCount == plugCount_;
+    }
+
+    Bench bench_;
+    int number_;
+    int plugCount_;
+    DeviceLock lock_;
+    std::mutex mutex_;
+    BusTime bus_;
+    std::deque<QueuedReply> pending_;
+};
+
+// Names on standard error, once per folder, why the bench gives no boards.
+void reportBenchProblem(const Bench &bench, const char *why)
+{
+    static std::mutex mutex;
+    static std::string lastReported;
+    std::lock_guard lock(mutex);
+    const std::string folder = bench.folder().string();
+    if (lastReported == folder)
+        return;
+    lastReported = folder;
+    std::fprintf(stderr, "libpelkhid: PELKHID_SIM_BENCH=\"%s\": %s; no boards are simulated\n", folder.c_str(), why);
+}
+
+// The bench that PELKHID_SIM_BENCH names, made with one board when the folder is missing or empty.
+std::optional<Bench> benchInUse()
+{
+    const std::optional<std::string> folder = benchFolderFromEnvironment();
+    if (!folder)
+        return std::nullopt;
+    Bench bench(*folder);
+    if (!bench.exists()) {
+        if (!bench.vacant()) {
+            reportBenchProblem(bench, "the folder holds files but is not a simulated bench");
+            return std::nullopt;
+        }
+        const BenchResult r = bench.create(1);
+        if (r != BenchResult::ok && r != BenchResult::exists) {
+            reportBenchProblem(bench, "a simulated bench cannot be made there");
+            return std::nullopt;
+        }
+    }
+    return bench;
+}
+
+class BenchBackend final : public HidBackend {
+public:
+    std::vector<DeviceInfo> enumerate() override
+    {
+        std::vector<DeviceInfo> found;
+        const std::optional<Bench> bench = benchInUse();
+        if (!bench)
+            return found;
+        for (const NumberedBenchBoard &b : bench->boards())
+            if (b.board.plugged)
+                found.push_back({bench->devicePath(b.number, b.board.plugCount), bridgeVendorId, bridgeProductId,
+                                 b.board.serial});
+        return found;
+    }
+
+    OpenResult open(const std::string &path) override
+    {
+        const std::optional<Bench> bench = benchInUse();
+        if (!bench)
+            return {nullptr, std::strerror(ENOENT), {}};
+        for (const NumberedBenchBoard &b : bench->boards()) {
+            if (!b.board.plugged || bench->devicePath(b.number, b.board.plugCount) != path)
+                continue;
+            const std::filesystem::path ownerFile = bench->ownerLockFile(b.number);
+            std::ofstream{ownerFile, std::ios::app};  // a bench from an older run may lack it
+            LockAttempt owner = lockDevice(ownerFile.string());
+            if (owner.heldBy)
+                return {nullptr, {}, owner.heldBy};
+            if (!owner.error.empty())
+                return {nullptr, owner.error, {}};
+            return {std::make_unique<BenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)), {}, {}};
+        }
+        return {nullptr, std::strerror(ENOENT), {}};
+    }
+};
+
+}  // namespace
+}  // namespace pelkhid::sim
+
+namespace pelkhid {
+
+HidBackend &benchBackend()
+{
+    static sim::BenchBackend backend;
+    return backend;
+}
+
+}  // namespace pelkhid
