@@ -47,9 +47,9 @@ TEST(BenchBoardText, MissingAndUnknownFieldsKeepTheDefaults)
 
 TEST(BenchBoardText, ADamagedValueIsRefused)
 {
-    for (const char *text : {"eeprom 256\n", "eeprom -1\n", "eeprom 12x\n", "dac \n", "plugged 2\n",
-                             "gpio-values 1\n", "gpio-values 1 2 3\n", "firmware 1.3\n", "firmware 1.3 2026/03/15\n",
-                             "plug-count 99999999999\n"})
+    for (const char *text :
+         {"eeprom 256\n", "eeprom -1\n", "eeprom 12x\n", "dac \n", "plugged 2\n", "gpio-values 1\n",
+          "gpio-values 1 2 3\n", "firmware 1.3\n", "firmware 1.3 2026/03/15\n", "plug-count 99999999999\n"})
         EXPECT_FALSE(parseBenchBoard(text).has_value()) << text;
 }
 

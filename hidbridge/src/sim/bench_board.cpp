@@ -37,16 +37,31 @@ void forEachField(B &b, Visit &&visit)
     visit("sda-error", b.bridge.sdaError);
 }
 
-std::string text(bool v) { return v ? "1" : "0"; }
-std::string text(int v) { return std::to_string(v); }
-std::string text(std::uint8_t v) { return std::to_string(v); }
-std::string text(const std::string &v) { return v; }
+std::string text(bool v)
+{
+    return v ? "1" : "0";
+}
+std::string text(int v)
+{
+    return std::to_string(v);
+}
+std::string text(std::uint8_t v)
+{
+    return std::to_string(v);
+}
+std::string text(const std::string &v)
+{
+    return v;
+}
 template <std::size_t N>
 std::string text(const std::array<std::uint8_t, N> &v)
 {
     std::string s;
-    for (std::uint8_t x : v)
-        s += (s.empty() ? "" : " ") + std::to_string(x);
+    for (std::uint8_t x : v) {
+        if (!s.empty())
+            s += ' ';
+        s += std::to_string(x);
+    }
     return s;
 }
 std::string text(const FirmwareVersion &v)
@@ -79,9 +94,18 @@ bool takeSeparator(std::string_view &in, char c)
     return true;
 }
 
-bool parse(std::string_view in, bool &out) { return takeNumber(in, out, 0, 1) && in.empty(); }
-bool parse(std::string_view in, int &out) { return takeNumber(in, out, 0, std::numeric_limits<int>::max()) && in.empty(); }
-bool parse(std::string_view in, std::uint8_t &out) { return takeNumber(in, out, 0, 255) && in.empty(); }
+bool parse(std::string_view in, bool &out)
+{
+    return takeNumber(in, out, 0, 1) && in.empty();
+}
+bool parse(std::string_view in, int &out)
+{
+    return takeNumber(in, out, 0, std::numeric_limits<int>::max()) && in.empty();
+}
+bool parse(std::string_view in, std::uint8_t &out)
+{
+    return takeNumber(in, out, 0, 255) && in.empty();
+}
 bool parse(std::string_view in, std::string &out)
 {
     out = std::string(in);
@@ -107,7 +131,12 @@ bool parse(std::string_view in, FirmwareVersion &v)
 std::string formatBenchBoard(const BenchBoard &board)
 {
     std::string out;
-    forEachField(board, [&](const char *key, const auto &field) { out += std::string(key) + " " + text(field) + "\n"; });
+    forEachField(board, [&](const char *key, const auto &field) {
+        out += key;
+        out += ' ';
+        out += text(field);
+        out += '\n';
+    });
     return out;
 }
 

@@ -137,8 +137,8 @@ public:
             return found;
         for (const NumberedBenchBoard &b : bench->boards())
             if (b.board.plugged)
-                found.push_back({bench->devicePath(b.number, b.board.plugCount), bridgeVendorId, bridgeProductId,
-                                 b.board.serial});
+                found.push_back(
+                    {bench->devicePath(b.number, b.board.plugCount), bridgeVendorId, bridgeProductId, b.board.serial});
         return found;
     }
 
