@@ -149,6 +149,8 @@ QStringList requestLines(const QStringList &lines)
 // window's Read shows the code from the DAC register and from the EEPROM.
 TEST_F(SharedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
 {
+    // Without the watch, which would take a lent board back by itself.
+    frmMain::presenceWatchIntervalMs = 0;
     startWindow();
 
     const ToolRun refused = vcxctl({QStringLiteral("get")});
@@ -157,6 +159,7 @@ TEST_F(SharedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
         << refused.errors.toStdString();
 
+    // The window has no control that lends its board; the library call a host lends it with.
     pelkHID_closeHandles();
     const ToolRun store = vcxctl({QStringLiteral("store"), QStringLiteral("-y"), QStringLiteral("0xA5")});
     ASSERT_TRUE(store.finished);
