@@ -177,20 +177,25 @@ TEST(ProgramBinary, BesideItsLibraryItStartsAndShowsTheWindow)
 
 namespace {
 
-void runProgram(QProcess &process, const QStringList &arguments, bool withSimulation)
+// Runs the program with its home and data folder in `home` (where --demo makes its bench).
+void runProgram(QProcess &process, const QStringList &arguments, bool withSimulation, const QTemporaryDir &home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
-    if (!withSimulation)
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    if (!withSimulation) {
         environment.remove(QStringLiteral("PELKHID_SIM"));
+        environment.remove(QStringLiteral("PELKHID_SIM_BENCH"));
+    }
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(VCX_PROGRAM_PATH), arguments);
 }
 
 // --help and --version answer without a display and without looking for boards; --demo starts on
-// one simulated board, so no "not found" box comes even where no board is plugged in.
+// a simulated bench, so no "not found" box comes even where no board is plugged in.
 TEST(ProgramBinary, OptionsHelpVersionAndDemo)
 {
     for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
@@ -207,8 +212,10 @@ TEST(ProgramBinary, OptionsHelpVersionAndDemo)
             EXPECT_TRUE(output.contains(QStringLiteral("--demo"))) << output.toStdString();
     }
 
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
     QProcess demo;
-    runProgram(demo, {QStringLiteral("--demo")}, false);
+    runProgram(demo, {QStringLiteral("--demo")}, false, home);
     ASSERT_TRUE(demo.waitForFinished(60000)) << "the program did not end";
     const QString errors = QString::fromLocal8Bit(demo.readAllStandardError());
     EXPECT_EQ(demo.exitCode(), 0) << errors.toStdString();

@@ -1,13 +1,13 @@
 // VCX5120A_1_3: the evaluation program of the VCX5120A VCOM calibrator board.
 #include "window/frm_main.h"
 #include "platform/message_boxes.h"
+#include "app/demo_bench.h"
 #include "app/program_options.h"
 #include "app/startup_probe.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -20,13 +20,14 @@ int main(int argc, char *argv[])
         std::printf("VCX5120A_1_3 %s\n", programVersion);
         return 0;
     }
-    // The library reads the variable when it first looks for boards, which is after this.
-    if (options.demo)
-        setenv("PELKHID_SIM", "1", 1);
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VCX5120A_1_3"));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion));
+
+    // The demo's bench lies in the local data folder, named after the application. The library
+    // reads the variables when it first looks for boards, which is when the window connects.
+    if (options.demo)
+        chooseDemoBoards();
 
     // The window connects to the board while it is built, before it is first shown; a library
     // that cannot be bound ends the program there.

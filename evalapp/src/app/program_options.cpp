@@ -24,9 +24,15 @@ std::string programHelpText(const std::string &programName)
            "The evaluation program of the VCX5120A VCOM calibrator board: reads, sets and stores the\n"
            "calibrator's DCP code and computes the VCOM divider.\n"
            "\n"
-           "  --demo      use one simulated bridge board instead of USB devices (no hardware needed)\n"
+           "  --demo      use a simulated bench instead of USB devices (no hardware needed): the bench\n"
+           "              that PELKHID_SIM_BENCH names, else the program's own, \"demo-bench\" in its\n"
+           "              local data folder (~/.local/share/VCX5120A_1_3/), whose calibrator keeps its\n"
+           "              EEPROM between runs; one simulated board in the program when that folder\n"
+           "              cannot be made\n"
            "  --help      show this text and exit\n"
            "  --version   show the program's version and exit\n"
            "\n"
-           "Environment: PELKHID_SIM=N (1 to 8) simulated boards; PELKHID_TRACE=FILE logs every report.\n";
+           "Environment: PELKHID_SIM=N (1 to 8) simulated boards in the program; PELKHID_SIM_BENCH=FOLDER\n"
+           "the boards of a simulated bench shared with other programs (vcxctl); PELKHID_TRACE=FILE logs\n"
+           "every report.\n";
 }

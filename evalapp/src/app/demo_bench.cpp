@@ -1,0 +1,39 @@
+#include "app/demo_bench.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+const char *const benchVariable = "PELKHID_SIM_BENCH";
+const char *const simulationVariable = "PELKHID_SIM";
+
+}  // namespace
+
+QString demoBenchFolder()
+{
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return dataFolder.isEmpty() ? QString() : QDir(dataFolder).filePath(QStringLiteral("demo-bench"));
+}
+
+void chooseDemoBoards()
+{
+    if (!qEnvironmentVariableIsEmpty(benchVariable)) {
+        qunsetenv(simulationVariable);
+        return;
+    }
+    const QString folder = demoBenchFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        std::fprintf(stderr,
+                     "VCX5120A_1_3: cannot make the demo bench folder %s; the demo runs on one simulated board "
+                     "that forgets its EEPROM when the program ends\n",
+                     folder.isEmpty() ? "(no local data folder)" : qPrintable(QDir::toNativeSeparators(folder)));
+        qputenv(simulationVariable, "1");
+        return;
+    }
+    qunsetenv(simulationVariable);
+    qputenv(benchVariable, QFile::encodeName(folder));
+}
