@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -145,12 +147,11 @@ QStringList requestLines(const QStringList &lines)
 }
 
 // The window holds its board, so vcxctl is refused and named the holder; once the window lends
-// the board (closes its handles), vcxctl stores a code, CONNECT takes the board back, and the
-// window's Read shows the code from the DAC register and from the EEPROM.
+// its boards (Board menu), vcxctl stores a code, the watch leaves the lent board alone, CONNECT
+// takes the board back, and the window's Read shows the code from the DAC register and the EEPROM.
 TEST_F(SharedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
 {
-    // Without the watch, which would take a lent board back by itself.
-    frmMain::presenceWatchIntervalMs = 0;
+    frmMain::presenceWatchIntervalMs = 20;
     startWindow();
 
     const ToolRun refused = vcxctl({QStringLiteral("get")});
@@ -159,8 +160,16 @@ TEST_F(SharedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
         << refused.errors.toStdString();
 
-    // The window has no control that lends its board; the library call a host lends it with.
-    pelkHID_closeHandles();
+    QAction *lend = nullptr;
+    for (QAction *entry : w->mnuBoard->actions())
+        if (entry->objectName() == QStringLiteral("mnuLendBoards"))
+            lend = entry;
+    ASSERT_NE(lend, nullptr);
+    lend->trigger();
+    ASSERT_TRUE(waitForConnect(frmMain::noBoardColour()));
+    EXPECT_TRUE(w->cmdConnect->toolTip().contains(QStringLiteral("lent")));
+    QTest::qWait(100);  // several turns of the watch: a lent board is not taken back by it
+    EXPECT_EQ(w->cmdConnect->backColour(), frmMain::noBoardColour());
     const ToolRun store = vcxctl({QStringLiteral("store"), QStringLiteral("-y"), QStringLiteral("0xA5")});
     ASSERT_TRUE(store.finished);
     ASSERT_EQ(store.exitCode, 0) << store.errors.toStdString();

@@ -53,8 +53,10 @@ protected:
     static QStringList entries(const frmMain &window)
     {
         QStringList texts;
+        // The boards, or what stands in their place; the lending entry below them is not one.
         for (const QAction *entry : window.mnuBoard->actions())
-            texts << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
+            if (!entry->isSeparator() && entry->objectName() != QStringLiteral("mnuLendBoards"))
+                texts << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
         return texts;
     }
 };

@@ -27,13 +27,14 @@ enum class Export {
     getDevicePath,
     isBoardPresent,
     countAttachedBoards,
+    closeHandles,
 };
 
-constexpr std::array<const char *, 10> exportNames{
+constexpr std::array<const char *, 11> exportNames{
     "pelkHID_setMessageHandler",    "pelkHID_connect",       "pelkHID_indicateSelectedModule",
     "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite",    "pelkHID_doI2CRead",
     "pelkHID_showVersion",          "pelkHID_getDevicePath", "pelkHID_isBoardPresent",
-    "pelkHID_countAttachedBoards",
+    "pelkHID_countAttachedBoards",  "pelkHID_closeHandles",
 };
 
 struct Binding {
@@ -253,6 +254,12 @@ int16_t pelkHID_countAttachedBoards()
 {
     auto *function = bound<decltype(::pelkHID_countAttachedBoards)>(Export::countAttachedBoards);
     return function ? function() : int16_t{0};
+}
+
+void pelkHID_closeHandles()
+{
+    if (auto *function = bound<decltype(::pelkHID_closeHandles)>(Export::closeHandles))
+        function();
 }
 
 QString devicePath(int16_t board)

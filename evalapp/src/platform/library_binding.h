@@ -61,6 +61,7 @@ void pelkHID_showVersion(const int16_t *HIDnumber);
 int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
 int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber);
 int16_t pelkHID_countAttachedBoards();
+void pelkHID_closeHandles();
 
 // The device path of open board `board` (e.g. /dev/hidraw3); empty when the number names no open
 // board.

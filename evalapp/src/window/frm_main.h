@@ -171,7 +171,8 @@ private:
     // frm_main_presence.cpp
     void connectPresenceWatch();
     void watchBoard();
-    enum class BoardLink { none, connected, unplugged };
+    // lent: the program closed its boards so that other programs may use them (Board menu).
+    enum class BoardLink { none, connected, unplugged, lent };
     BoardLink boardLink = BoardLink::none;
     bool watchingBoard = false;
     QString connectedToolTip;  // CONNECT's tooltip while the board is there
@@ -180,6 +181,7 @@ private:
     void createBoardAndHelpMenus();
     void listBoards(int16_t boards);
     void chooseBoard(int16_t number);
+    void lendBoards();
     void showAbout();
     int16_t boardCount = 0;  // boards the last connect found
 

@@ -37,7 +37,11 @@ void frmMain::listBoards(int16_t boards)
     for (QAction *old : boardChoices->actions())
         boardChoices->removeAction(old);
     if (boards <= 0) {
-        mnuBoard->addAction(QStringLiteral("No board connected"))->setEnabled(false);
+        const bool lent = boardLink == BoardLink::lent;
+        mnuBoard
+            ->addAction(lent ? QStringLiteral("Boards lent to other programs (CONNECT takes them back)")
+                             : QStringLiteral("No board connected"))
+            ->setEnabled(false);
         return;
     }
     for (int16_t number = 0; number < boards; ++number) {
@@ -55,6 +59,12 @@ void frmMain::listBoards(int16_t boards)
         connect(
             entry, &QAction::triggered, this, [this, number] { chooseBoard(number); }, Qt::QueuedConnection);
     }
+    mnuBoard->addSeparator();
+    QAction *lend = mnuBoard->addAction(QStringLiteral("&Lend the boards to other programs"));
+    lend->setObjectName(QStringLiteral("mnuLendBoards"));
+    lend->setToolTip(
+        QStringLiteral("Closes the boards so that vcxctl or a script can use them; CONNECT takes them back"));
+    connect(lend, &QAction::triggered, this, &frmMain::lendBoards, Qt::QueuedConnection);
 }
 
 // The chosen board becomes the program's board: its LED shows it (the library's selected-module

@@ -55,3 +55,18 @@ void frmMain::watchBoard()
     }
     watchingBoard = false;
 }
+
+// Closes the program's boards so that another program (vcxctl, a script) may open them; the
+// library holds an open board for its process alone. CONNECT takes them back. The watch leaves
+// lent boards alone.
+void frmMain::lendBoards()
+{
+    DLLProjectModule::pelkHID_closeHandles();
+    if (boardLink == BoardLink::connected)
+        connectedToolTip = cmdConnect->toolTip();
+    boardLink = BoardLink::lent;
+    cmdConnect->setBackColour(noBoardColour());
+    cmdConnect->setToolTip(QStringLiteral("The boards are lent to other programs; click CONNECT to take them back."));
+    cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the boards are lent to other programs"));
+    listBoards(0);
+}

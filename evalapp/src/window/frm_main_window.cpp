@@ -113,8 +113,8 @@ void frmMain::cmdConnect_Click()
 
 void frmMain::markBoard(int16_t boards)
 {
-    // A connect after an unplug (the watch's own or a click) ends the unplugged state's tooltip.
-    if (boardLink == BoardLink::unplugged)
+    // A connect after an unplug (the watch's own or a click) or a loan ends that state's tooltip.
+    if (boardLink == BoardLink::unplugged || boardLink == BoardLink::lent)
         cmdConnect->setToolTip(connectedToolTip);
     if (boards != 0) {
         DLLProjectModule::pelkHID_indicateSelectedModule(&state.boardNumber);
