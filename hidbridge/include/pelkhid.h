@@ -274,6 +274,14 @@ PELKHID_API const char *PELKHID_CALL pelkHID_getLibraryVersion(void);
  * number that names no open board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
 PELKHID_API int32_t PELKHID_CALL pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
 
+/* Copies the USB serial number of open board *HIDnumber into serial as UTF-8, NUL-terminated and
+ * cut to *size - 1 bytes, as pelkHID_getDevicePath does with the path. Unlike a HIDnumber, which
+ * follows the order the boards were found and opened in, the serial number names the same board
+ * whichever other boards are missing or held elsewhere. Returns its full length (0 and an empty
+ * string for a board that has none), or -1 for a board number that names no open board, a *size
+ * below 1 or a NULL pointer. Sends nothing, no box. */
+PELKHID_API int32_t PELKHID_CALL pelkHID_getSerialNumber(const int16_t *HIDnumber, char *serial, const int32_t *size);
+
 /* Whether open board *HIDnumber is still plugged in, from the device list alone: 1 it is listed
  * under the path it was opened by, 0 it has gone (unplugged; a board plugged in again has a new
  * path and needs a connect), -1 for a number that names no open board or a NULL pointer. Sends

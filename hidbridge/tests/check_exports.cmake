@@ -31,8 +31,8 @@ if(sim_count LESS 10)
 endif()
 
 # Information exports beyond the bridge commands.
-set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getFirmwareVersion
-  pelkHID_isBoardPresent pelkHID_countAttachedBoards)
+set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getSerialNumber
+  pelkHID_getFirmwareVersion pelkHID_isBoardPresent pelkHID_countAttachedBoards)
 set(expected ${bridge_exports} pelkHID_setMessageHandler ${info_exports} ${sim_exports})
 list(SORT expected)
 

@@ -1,6 +1,6 @@
 // Exports that tell a host about its boards and the library without a message box: the device
-// path of an open board, whether it is still plugged in, its firmware version as numbers, and the
-// library's own version. They
+// path and USB serial number of an open board, whether it is still plugged in, its firmware
+// version as numbers, and the library's own version. They
 // serve front ends that list boards (a board menu, a command-line listing, a Python binding).
 #include "core/board_presence.h"
 #include "core/board_table.h"
@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The header's version string is the one the build gives the shared object.
 static_assert(std::string_view(PELKHID_VERSION_STRING) == PELKHID_BUILD_VERSION,
@@ -20,23 +22,41 @@ static_assert(std::string_view(PELKHID_VERSION_STRING) == PELKHID_BUILD_VERSION,
 
 using namespace pelkhid;
 
-extern "C" {
+namespace {
 
-int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
+// Copies one text of open board *HIDnumber's row (its path or its serial number) into the host's
+// buffer, NUL-terminated and cut to *size - 1 bytes; returns the text's full length, or -1 for a
+// NULL pointer, a size below 1 or a number that names no open board. Each argument is read once.
+int32_t copyBoardText(const int16_t *HIDnumber, char *out, const int32_t *size,
+                      const std::vector<std::string> LibraryState::*column)
 {
     return guarded<int32_t>(result::kNoPath, [&]() -> int32_t {
-        if (!allPresent(HIDnumber, path, size))
+        if (!allPresent(HIDnumber, out, size))
             return result::kNoPath;
         const std::int64_t number = *HIDnumber;
         const std::int32_t capacity = *size;
         if (capacity < 1 || !hidNumberInRange(number))
             return result::kNoPath;
-        const std::string &full = state().boardPaths[static_cast<std::size_t>(number)];
+        const std::string &full = (state().*column)[static_cast<std::size_t>(number)];
         const std::size_t copied = std::min(full.size(), static_cast<std::size_t>(capacity - 1));
-        std::memcpy(path, full.data(), copied);
-        path[copied] = '\0';
+        std::memcpy(out, full.data(), copied);
+        out[copied] = '\0';
         return static_cast<int32_t>(full.size());
     });
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
+{
+    return copyBoardText(HIDnumber, path, size, &LibraryState::boardPaths);
+}
+
+int32_t pelkHID_getSerialNumber(const int16_t *HIDnumber, char *serial, const int32_t *size)
+{
+    return copyBoardText(HIDnumber, serial, size, &LibraryState::boardSerials);
 }
 
 int16_t pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version)

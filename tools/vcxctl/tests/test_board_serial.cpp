@@ -1,0 +1,83 @@
+// The real vcxctl choosing its board by USB serial number (--serial) rather than by number: the
+// board it reaches, the statuses when no open board has the serial number, and a shared bench
+// whose board numbers shift when a board is pulled, where a serial number must not hit the wrong
+// board.
+#include "tool_process.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcxctltest;
+
+// The board numbers of the requests in the trace ("<board> > <hex>" lines).
+std::set<std::string> boardsRequested(const ToolProcess &tool)
+{
+    std::set<std::string> boards;
+    std::istringstream lines(tool.traceText());
+    std::string board, direction, hex;
+    while (lines >> board >> direction >> hex)
+        if (direction == ">")
+            boards.insert(board);
+    return boards;
+}
+
+TEST(ToolSerial, ChoosesTheBoardWithThatSerialNumber)
+{
+    ToolProcess tool;
+    const ToolRun run = tool.run({"--sim", "2", "--json", "--serial", "SIM1001", "set", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"board\":1,\"code\":7,\"bits\":8}\n");
+    EXPECT_EQ(tool.requests(), (std::vector<Report>{i2cRequest(0x50, 2, {0x02, 0x80}), i2cRequest(0x50, 2, {0x00, 0x83})}));
+    EXPECT_EQ(boardsRequested(tool), std::set<std::string>{"1"});
+
+    const ToolRun first = tool.run({"--sim", "2", "--serial=SIM1000", "get"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(boardsRequested(tool), (std::set<std::string>{"0", "1"}));
+}
+
+TEST(ToolSerial, UnknownSerialNumberNamesTheOnesFoundAndSendsNothing)
+{
+    ToolProcess tool;
+    const ToolRun run = tool.run({"--sim", "2", "--serial", "SIM100", "store", "-y", "9"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("no board with serial number SIM100 (serial numbers found: SIM1000, SIM1001)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(tool.requests().empty());
+}
+
+// Bench board 1 is pulled: board number 0 is now BENCH-2. A script that names BENCH-1 must stop,
+// not store into BENCH-2's EEPROM.
+TEST(ToolSerial, PulledBoardsSerialNumberNeverReachesTheBoardThatTookItsNumber)
+{
+    ToolProcess tool;
+    const std::string bench = (tool.folder() / "bench").string();
+    const auto onBench = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--bench", bench});
+        return tool.run(args);
+    };
+    ASSERT_EQ(onBench({"sim", "create", "2"}).status, 0);
+    ASSERT_EQ(onBench({"sim", "unplug", "1"}).status, 0);
+
+    const ToolRun store = onBench({"--serial", "BENCH-1", "store", "-y", "9"});
+    EXPECT_EQ(store.status, 3);
+    EXPECT_NE(store.err.find("no board with serial number BENCH-1 (serial numbers found: BENCH-2)"), std::string::npos)
+        << store.err;
+    EXPECT_TRUE(tool.requests().empty());
+    const std::string shown = onBench({"sim", "show", "2"}).out;
+    EXPECT_NE(shown.find("EEPROM         0x00 "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("EEPROM writes  0\n"), std::string::npos) << shown;
+
+    // BENCH-2 itself is reached by its serial number, as board 0.
+    const ToolRun get = onBench({"--json", "--serial", "BENCH-2", "get"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "{\"board\":0,\"code\":0,\"bits\":8}\n");
+}
+
+}  // namespace
