@@ -17,20 +17,38 @@ std::string FirmwareVersion::text() const
     return buffer;
 }
 
-std::string devicePath(std::int16_t number)
+namespace {
+
+// One of the library's text exports for board `number` (its path or its serial number), asked
+// again with a buffer of the full length when the first buffer was too short.
+using TextExport = std::int32_t(PELKHID_CALL *)(const std::int16_t *, char *, const std::int32_t *);
+
+std::string boardText(TextExport read, std::int16_t number)
 {
-    std::string path(256, '\0');
-    std::int32_t size = static_cast<std::int32_t>(path.size());
-    std::int32_t length = pelkHID_getDevicePath(&number, path.data(), &size);
+    std::string text(256, '\0');
+    std::int32_t size = static_cast<std::int32_t>(text.size());
+    std::int32_t length = read(&number, text.data(), &size);
     if (length >= size) {
-        path.assign(static_cast<std::size_t>(length) + 1, '\0');
+        text.assign(static_cast<std::size_t>(length) + 1, '\0');
         size = length + 1;
-        length = pelkHID_getDevicePath(&number, path.data(), &size);
+        length = read(&number, text.data(), &size);
     }
     if (length < 0)
         return {};
-    path.resize(static_cast<std::size_t>(std::min(length, size - 1)));
-    return path;
+    text.resize(static_cast<std::size_t>(std::min(length, size - 1)));
+    return text;
+}
+
+}  // namespace
+
+std::string devicePath(std::int16_t number)
+{
+    return boardText(pelkHID_getDevicePath, number);
+}
+
+std::string serialNumber(std::int16_t number)
+{
+    return boardText(pelkHID_getSerialNumber, number);
 }
 
 std::optional<FirmwareVersion> firmwareVersion(std::int16_t number)
@@ -46,7 +64,7 @@ std::vector<BoardInfo> connectBoards(bool withFirmware)
     const std::int16_t count = pelkHID_connect();
     std::vector<BoardInfo> boards;
     for (std::int16_t number = 0; number < count; ++number) {
-        BoardInfo board{number, devicePath(number), std::nullopt};
+        BoardInfo board{number, devicePath(number), serialNumber(number), std::nullopt};
         if (withFirmware)
             board.firmware = firmwareVersion(number);
         boards.push_back(std::move(board));

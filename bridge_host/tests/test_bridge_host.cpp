@@ -50,6 +50,8 @@ TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
     EXPECT_EQ(boards[1].number, 1);
     EXPECT_FALSE(boards[1].path.empty());
     EXPECT_NE(boards[0].path, boards[1].path);
+    EXPECT_EQ(boards[0].serial, "SIM1000");
+    EXPECT_EQ(boards[1].serial, "SIM1001");
     ASSERT_TRUE(boards[1].firmware);
     EXPECT_EQ(boards[1].firmware->text(), "1.3 (2026-03-15)");
     pelkSim_clearLog();
@@ -121,6 +123,7 @@ TEST_F(BridgeHost, NoBoardsGiveAnEmptyListAndAMessage)
     EXPECT_TRUE(connectBoards(true).empty());
     EXPECT_FALSE(capture.take().empty());
     EXPECT_TRUE(devicePath(0).empty());
+    EXPECT_TRUE(serialNumber(0).empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The bridge boards as a host program lists them: connect, then each board's number, device path
-// and firmware version.
+// The bridge boards as a host program lists them: connect, then each board's number, device path,
+// USB serial number and firmware version.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ struct FirmwareVersion {
 struct BoardInfo {
     std::int16_t number = 0;
     std::string path;
+    // The USB serial number: unlike the number, it names the same board whatever other boards
+    // are missing or held by another program. Empty when the board has none.
+    std::string serial;
     std::optional<FirmwareVersion> firmware;  // empty when the board did not answer
 };
 
@@ -29,6 +32,10 @@ std::vector<BoardInfo> connectBoards(bool withFirmware);
 
 // The device path of open board `number`; empty when it names no open board.
 std::string devicePath(std::int16_t number);
+
+// The USB serial number of open board `number`; empty when it names no open board or the board
+// has none.
+std::string serialNumber(std::int16_t number);
 
 // The firmware version of open board `number`; empty when it did not answer.
 std::optional<FirmwareVersion> firmwareVersion(std::int16_t number);
