@@ -43,6 +43,13 @@ const std::map<std::string, Setter> &valueOptions()
              a.board = static_cast<std::int16_t>(*n);
              return {};
          }},
+        {"--serial",
+         [](Arguments &a, const std::string &value) -> std::string {
+             if (value.empty())
+                 return "the serial number is empty";
+             a.serial = value;
+             return {};
+         }},
         {"--bits",
          [](Arguments &a, const std::string &value) -> std::string {
              if (value == "8")
@@ -88,8 +95,8 @@ const std::map<std::string, Setter> &valueOptions()
 // The tool's own options; the others belong to commands.
 bool isToolOption(const std::string &name)
 {
-    return name == "--board" || name == "--bits" || name == "--json" || name == "--trace" || name == "--sim" ||
-           name == "--bench" || name == "--help" || name == "-h" || name == "--version";
+    return name == "--board" || name == "--serial" || name == "--bits" || name == "--json" || name == "--trace" ||
+           name == "--sim" || name == "--bench" || name == "--help" || name == "-h" || name == "--version";
 }
 
 }  // namespace
@@ -98,6 +105,7 @@ ParsedArguments parseArguments(std::span<const std::string> args)
 {
     ParsedArguments parsed;
     Arguments &a = parsed.arguments;
+    bool boardGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -119,6 +127,8 @@ ParsedArguments parseArguments(std::span<const std::string> args)
         }
         if (!isToolOption(name))
             a.given.insert(name);
+        if (name == "--board")
+            boardGiven = true;
         if (const auto option = valueOptions().find(name); option != valueOptions().end()) {
             if (!inlineValue && i + 1 >= args.size()) {
                 parsed.error = name + " needs a value";
@@ -153,6 +163,9 @@ ParsedArguments parseArguments(std::span<const std::string> args)
     // The library takes the boards of a bench only without PELKHID_SIM; both at once is a mistake.
     if (a.simulatedBoards && a.benchFolder)
         parsed.error = "--sim and --bench name different simulated boards; give one of them";
+    // A number and a serial number might name two boards; the tool does not guess which one.
+    else if (boardGiven && a.serial)
+        parsed.error = "--board and --serial both choose the board; give one of them";
     return parsed;
 }
 

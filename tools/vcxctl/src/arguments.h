@@ -16,6 +16,9 @@ namespace vcxctl {
 struct Arguments {
     // The tool's options.
     std::int16_t board = 0;
+    // The board's USB serial number (--serial), which names it whatever numbers the others take;
+    // chosen instead of `board` when given.
+    std::optional<std::string> serial;
     vcx5120a::BitMode bits = vcx5120a::BitMode::eightBit;
     bool json = false;
     std::optional<std::string> traceFile;

@@ -78,7 +78,12 @@ int listBoards(const Arguments &arguments, Console &console)
         std::vector<JsonObject> list;
         for (const bridgehost::BoardInfo &board : boards) {
             JsonObject item;
-            item.integer("board", board.number).text("path", board.path);
+            item.integer("board", board.number);
+            if (board.serial.empty())
+                item.null("serial");
+            else
+                item.text("serial", board.serial);
+            item.text("path", board.path);
             if (board.firmware)
                 item.text("firmware", board.firmware->text());
             else
@@ -88,8 +93,8 @@ int listBoards(const Arguments &arguments, Console &console)
         console.out << JsonObject().objects("boards", list).str() << '\n';
     } else {
         for (const bridgehost::BoardInfo &board : boards)
-            console.out << board.number << "  " << board.path << "  firmware "
-                        << (board.firmware ? board.firmware->text() : std::string("unknown")) << '\n';
+            console.out << board.number << "  " << (board.serial.empty() ? "-" : board.serial) << "  " << board.path
+                        << "  firmware " << (board.firmware ? board.firmware->text() : std::string("unknown")) << '\n';
     }
     if (boards.empty()) {
         console.err << "vcxctl: no bridge board found\n";
@@ -103,7 +108,7 @@ int scanBus(const Arguments &arguments, Console &console)
     if (const int status = refuseExtras(arguments, console); status != kDone)
         return status;
     BoardSession session(console);
-    if (const int status = session.open(arguments.board); status != kDone)
+    if (const int status = session.open(arguments); status != kDone)
         return status;
     std::vector<int> found;
     for (int address = kFirstScanned; address <= kLastScanned; ++address) {

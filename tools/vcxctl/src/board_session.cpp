@@ -1,5 +1,6 @@
 #include "board_session.h"
 
+#include "bridge_host/boards.h"
 #include "exit_status.h"
 #include "pelkhid.h"
 
@@ -22,7 +23,20 @@ void BoardSession::reportBoxes()
         reportBox(console_, message);
 }
 
-int BoardSession::open(std::int16_t board)
+std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial, std::int16_t count)
+{
+    std::string found;
+    for (std::int16_t number = 0; number < count; ++number) {
+        const std::string own = bridgehost::serialNumber(number);
+        if (own == serial)
+            return number;
+        found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
+    }
+    console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found << ")\n";
+    return std::nullopt;
+}
+
+int BoardSession::open(const Arguments &arguments)
 {
     const std::int16_t count = pelkHID_connect();
     reportBoxes();
@@ -30,7 +44,13 @@ int BoardSession::open(std::int16_t board)
         console_.err << "vcxctl: no bridge board found\n";
         return kNoBoard;
     }
-    if (board >= count) {
+    std::int16_t board = arguments.board;
+    if (arguments.serial) {
+        const std::optional<std::int16_t> found = boardWithSerial(*arguments.serial, count);
+        if (!found)
+            return kNoBoard;
+        board = *found;
+    } else if (board >= count) {
         console_.err << "vcxctl: no board " << board << " (" << count << (count == 1 ? " board" : " boards")
                      << " found, numbered from 0)\n";
         return kNoBoard;

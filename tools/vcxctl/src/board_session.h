@@ -1,6 +1,6 @@
 // The connection a board command works over: the library's boxes captured and written to standard
 // error as lines (answered at once: Cancel where there is one, else OK), the boards connected,
-// the asked-for board checked, and the calibrator over that board's I2C port.
+// the asked-for board found (by number, or by USB serial number), and the calibrator over that board's I2C port.
 #pragma once
 
 #include "arguments.h"
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vcxctl {
 
@@ -18,8 +19,9 @@ class BoardSession {
 public:
     explicit BoardSession(Console &console);
 
-    // Connects and checks that the board exists. Returns kDone, or kNoBoard after saying why.
-    int open(std::int16_t board);
+    // Connects and finds the board the arguments choose: the one with serial number --serial when
+    // given, else board number --board. Returns kDone, or kNoBoard after saying why.
+    int open(const Arguments &arguments);
 
     std::int16_t board() const { return board_; }
     vcx5120a::Calibrator &calibrator() { return *calibrator_; }
@@ -32,6 +34,10 @@ public:
     int failed(const vcx5120a::CalibratorResult &result);
 
 private:
+    // The number the connect gave the board with this serial number; nothing when no open board
+    // has it. Says which serial numbers it found instead.
+    std::optional<std::int16_t> boardWithSerial(const std::string &serial, std::int16_t count);
+
     Console &console_;
     bridgehost::MessageCapture capture_;
     std::int16_t board_ = 0;

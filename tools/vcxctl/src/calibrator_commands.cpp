@@ -16,17 +16,17 @@ int bitsOf(const Arguments &arguments)
     return arguments.bits == vcx5120a::BitMode::sevenBit ? 7 : 8;
 }
 
-JsonObject codeObject(const Arguments &arguments, int code)
+JsonObject codeObject(const Arguments &arguments, std::int16_t board, int code)
 {
     JsonObject json;
-    json.integer("board", arguments.board).integer("code", code).integer("bits", bitsOf(arguments));
+    json.integer("board", board).integer("code", code).integer("bits", bitsOf(arguments));
     return json;
 }
 
-void printCode(const Arguments &arguments, Console &console, int code)
+void printCode(const Arguments &arguments, Console &console, std::int16_t board, int code)
 {
     if (arguments.json)
-        console.out << codeObject(arguments, code).str() << '\n';
+        console.out << codeObject(arguments, board, code).str() << '\n';
     else
         console.out << code << '\n';
 }
@@ -46,12 +46,12 @@ int getCode(const Arguments &arguments, Console &console)
     if (!arguments.operands.empty())
         return usage(console, "get takes no operand");
     BoardSession session(console);
-    if (const int status = session.open(arguments.board); status != kDone)
+    if (const int status = session.open(arguments); status != kDone)
         return status;
     const vcx5120a::CalibratorResult result = session.calibrator().readDac(arguments.bits);
     if (!result.ok())
         return session.failed(result);
-    printCode(arguments, console, result.code);
+    printCode(arguments, console, session.board(), result.code);
     return kDone;
 }
 
@@ -62,12 +62,12 @@ int recallCode(const Arguments &arguments, Console &console)
     if (!arguments.operands.empty())
         return usage(console, "recall takes no operand");
     BoardSession session(console);
-    if (const int status = session.open(arguments.board); status != kDone)
+    if (const int status = session.open(arguments); status != kDone)
         return status;
     const vcx5120a::CalibratorResult result = session.calibrator().recallEeprom(arguments.bits);
     if (!result.ok())
         return session.failed(result);
-    printCode(arguments, console, result.code);
+    printCode(arguments, console, session.board(), result.code);
     return kDone;
 }
 
@@ -104,13 +104,13 @@ int setCode(const Arguments &arguments, Console &console)
     }
 
     BoardSession session(console);
-    if (const int status = session.open(arguments.board); status != kDone)
+    if (const int status = session.open(arguments); status != kDone)
         return status;
     const vcx5120a::CalibratorResult result = session.calibrator().writeDac(code, arguments.bits);
     if (!result.ok())
         return session.failed(result);
     if (arguments.json) {
-        JsonObject json = codeObject(arguments, code);
+        JsonObject json = codeObject(arguments, session.board(), code);
         if (vout)
             json.number("vout", *vout);
         console.out << json.str() << '\n';
@@ -140,7 +140,7 @@ int storeCode(const Arguments &arguments, Console &console)
         return usage(console, "store writes the EEPROM; without a terminal to confirm on, give -y");
 
     BoardSession session(console);
-    if (const int status = session.open(arguments.board); status != kDone)
+    if (const int status = session.open(arguments); status != kDone)
         return status;
     if (!code) {
         const vcx5120a::CalibratorResult read = session.calibrator().readDac(arguments.bits);
@@ -150,7 +150,7 @@ int storeCode(const Arguments &arguments, Console &console)
     }
     if (!arguments.yes) {
         const std::string question = "Store code " + std::to_string(*code) + " into the EEPROM of board " +
-                                     std::to_string(arguments.board) + "? [y/N] ";
+                                     std::to_string(session.board()) + "? [y/N] ";
         if (!console.ask(question)) {
             console.err << "vcxctl: not stored\n";
             return kUsage;
@@ -159,7 +159,7 @@ int storeCode(const Arguments &arguments, Console &console)
     const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(*code, arguments.bits);
     if (!result.ok())
         return session.failed(result);
-    printCode(arguments, console, result.code);
+    printCode(arguments, console, session.board(), result.code);
     return kDone;
 }
 

@@ -13,8 +13,9 @@ const std::map<std::string_view, std::string> &commandHelps()
 {
     static const std::map<std::string_view, std::string> helps = {
         {"list", "usage: vcxctl list\n"
-                 "The bridge boards found: number, device path, firmware version.\n"
-                 "--json: {\"boards\": [{\"board\", \"path\", \"firmware\"}, ...]}. Exit 3 when none is found.\n"},
+                 "The bridge boards found: number, USB serial number (- when none), device path, firmware\n"
+                 "version. --json: {\"boards\": [{\"board\", \"serial\", \"path\", \"firmware\"}, ...]}, serial\n"
+                 "null when none. Exit 3 when none is found.\n"},
         {"scan", "usage: vcxctl scan\n"
                  "The 7-bit I2C addresses 0x03..0x77 that acknowledge an address-only write, as a grid\n"
                  "(--json: {\"addresses\": [...]}). The write changes nothing in the devices.\n"},
@@ -87,8 +88,8 @@ const std::map<std::string_view, std::string> &commandHelps()
 
 std::string toolHelp()
 {
-    return std::string("usage: vcxctl [--board N] [--bits 8|7] [--json] [--trace FILE] [--sim N] [--bench DIR]\n"
-                       "              COMMAND [ARGS]\n"
+    return std::string("usage: vcxctl [--board N | --serial S] [--bits 8|7] [--json] [--trace FILE] [--sim N]\n"
+                       "              [--bench DIR] COMMAND [ARGS]\n"
                        "The VCX5120A calibrator on a bridge board, from the command line.\n"
                        "\n"
                        "  list                  the bridge boards found\n"
@@ -104,12 +105,15 @@ std::string toolHelp()
                        "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n"
                        "\n"
                        "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
+                       "  --serial S    the board whose USB serial number is S (instead of --board: the\n"
+                       "                numbers shift when a board is missing or in use; the serial does not)\n"
                        "  --json        one JSON object on stdout    --trace F  append each report to F\n"
                        "  --sim N       N simulated boards           --version  the versions\n"
                        "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
                        "\n") +
            kDivider +
-           "Exit status: 0 done, 1 the board or calibrator failed, 2 usage error, 3 no board found.\n"
+           "Exit status: 0 done, 1 the board or calibrator failed, 2 usage error, 3 no board found\n"
+           "(or none with the number or serial number asked for).\n"
            "'vcxctl COMMAND --help' describes a command.\n";
 }
 

@@ -48,7 +48,7 @@ int tune(const Arguments &arguments, Console &console)
     };
 
     BoardSession session(console);
-    if (const int status = session.open(arguments.board); status != kDone)
+    if (const int status = session.open(arguments); status != kDone)
         return status;
 
     int status = kDone;
@@ -87,7 +87,7 @@ int tune(const Arguments &arguments, Console &console)
     if (arguments.store) {
         const bool confirmed =
             arguments.yes || console.ask("Store code " + std::to_string(outcome.code) + " into the EEPROM of board " +
-                                         std::to_string(arguments.board) + "? [y/N] ");
+                                         std::to_string(session.board()) + "? [y/N] ");
         if (confirmed) {
             const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(outcome.code, bits);
             if (!result.ok())

@@ -33,7 +33,8 @@ TEST(ToolSerial, ChoosesTheBoardWithThatSerialNumber)
     const ToolRun run = tool.run({"--sim", "2", "--json", "--serial", "SIM1001", "set", "7"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "{\"board\":1,\"code\":7,\"bits\":8}\n");
-    EXPECT_EQ(tool.requests(), (std::vector<Report>{i2cRequest(0x50, 2, {0x02, 0x80}), i2cRequest(0x50, 2, {0x00, 0x83})}));
+    EXPECT_EQ(tool.requests(),
+              (std::vector<Report>{i2cRequest(0x50, 2, {0x02, 0x80}), i2cRequest(0x50, 2, {0x00, 0x83})}));
     EXPECT_EQ(boardsRequested(tool), std::set<std::string>{"1"});
 
     const ToolRun first = tool.run({"--sim", "2", "--serial=SIM1000", "get"});

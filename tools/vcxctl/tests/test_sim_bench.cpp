@@ -85,8 +85,8 @@ TEST_F(SimBench, CreatesShowsPlugsAndArmsFaults)
     const ToolRun list = onBench({"list"});
     EXPECT_EQ(list.status, 0) << list.err;
     // A board's device path names the board and its plug-in, so a replugged board is a new device.
-    EXPECT_EQ(list.out, "0  " + bench + "/board2@2  firmware 1.4 (2027-01-02)\n1  " + bench + "/board3@1  firmware " +
-                            kFirmware + "\n");
+    EXPECT_EQ(list.out, "0  BENCH-2  " + bench + "/board2@2  firmware 1.4 (2027-01-02)\n1  BENCH-3  " + bench +
+                            "/board3@1  firmware " + kFirmware + "\n");
 }
 
 TEST_F(SimBench, StoreByOneProcessIsReadByTheNextAndLoadedAgainAtPlugIn)

@@ -104,13 +104,19 @@ TEST(ToolScan, ListsTheCalibratorAloneAndLeavesItsRegistersAlone)
     EXPECT_NE(grid.out.find("20: -- -- -- -- -- -- -- -- 28 --"), std::string::npos) << grid.out;
 }
 
-TEST(ToolList, GivesEachBoardsPathAndFirmware)
+TEST(ToolList, GivesEachBoardsSerialNumberPathAndFirmware)
 {
     ToolProcess tool;
     const ToolRun run = tool.run({"--sim", "2", "--json", "list"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "{\"boards\":[{\"board\":0,\"path\":\"/sim/hidraw0/device0\",\"firmware\":\"1.3 (2026-03-15)\"},"
-                       "{\"board\":1,\"path\":\"/sim/hidraw1/device1\",\"firmware\":\"1.3 (2026-03-15)\"}]}\n");
+    EXPECT_EQ(run.out, "{\"boards\":[{\"board\":0,\"serial\":\"SIM1000\",\"path\":\"/sim/hidraw0/device0\","
+                       "\"firmware\":\"1.3 (2026-03-15)\"},"
+                       "{\"board\":1,\"serial\":\"SIM1001\",\"path\":\"/sim/hidraw1/device1\","
+                       "\"firmware\":\"1.3 (2026-03-15)\"}]}\n");
+    const ToolRun text = tool.run({"--sim", "2", "list"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "0  SIM1000  /sim/hidraw0/device0  firmware 1.3 (2026-03-15)\n"
+                        "1  SIM1001  /sim/hidraw1/device1  firmware 1.3 (2026-03-15)\n");
 }
 
 TEST(ToolTrace, DecodesWhatASetSent)

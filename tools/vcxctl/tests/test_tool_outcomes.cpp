@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"trace_missing_file", {"trace", "/nonexistent/trace.log"}, 2},
                       StatusCase{"no_board", {"--sim", "0", "get"}, 3},
                       StatusCase{"no_board_to_list", {"--sim", "0", "list"}, 3},
-                      StatusCase{"board_number_too_high", {"--sim", "2", "--board", "2", "set", "1"}, 3}),
+                      StatusCase{"board_number_too_high", {"--sim", "2", "--board", "2", "set", "1"}, 3},
+                      StatusCase{"board_and_serial", {"--sim", "2", "--board", "1", "--serial", "SIM1001", "get"}, 2},
+                      StatusCase{"serial_and_board", {"--sim", "2", "--serial=SIM1001", "--board=0", "get"}, 2},
+                      StatusCase{"empty_serial", {"--sim", "2", "--serial", "", "get"}, 2},
+                      StatusCase{"unknown_serial", {"--sim", "2", "--serial", "SIM1002", "set", "1"}, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ToolHelp, EveryCommandHasItsHelpAndTheToolItsVersion)
