@@ -41,6 +41,10 @@ class Board:
     def path(self) -> str:
         """The board's device path."""
     @property
+    def serial(self) -> Optional[str]:
+        """The board's USB serial number; None when it has none. Unlike the number, it names the
+        same board whichever other boards are missing or in use."""
+    @property
     def firmware_version(self) -> Optional[str]:
         """"1.3 (2026-03-15)" ("1.3" without a valid date); None when the board did not answer."""
     def i2c_write(self, address: int, data: BytesLike, register: Optional[int] = None) -> None:

@@ -71,6 +71,7 @@ void raiseOnFailure(bool failed, const std::string &boxes)
 
 Board::Board(const bridgehost::BoardInfo &info, std::uint64_t connection)
     : number_(info.number), path_(info.path),
+      serial_(info.serial.empty() ? std::nullopt : std::optional<std::string>(info.serial)),
       firmware_(info.firmware ? std::optional<std::string>(info.firmware->text()) : std::nullopt),
       owner_(std::this_thread::get_id()), connection_(connection)
 {}
@@ -177,6 +178,9 @@ thread, or after the next connect() or close(), it raises NoBoardError and sends
 Every transfer releases the GIL while the board works.)doc")
         .def_property_readonly("number", &Board::number, "The library's number of the board (0 first).")
         .def_property_readonly("path", &Board::path, "The board's device path.")
+        .def_property_readonly("serial", &Board::serial,
+                               "The board's USB serial number; None when it has none. Unlike the number, "
+                               "it names the same board whichever other boards are missing or in use.")
         .def_property_readonly("firmware_version", &Board::firmwareVersion,
                                "The firmware version as \"1.3 (2026-03-15)\" (\"1.3\" without a valid "
                                "date); None when the board did not answer at connect().")

@@ -1,4 +1,5 @@
-// One bridge board as connect() returned it: its number, device path and firmware version, and
+// One bridge board as connect() returned it: its number, device path, USB serial number and
+// firmware version, and
 // the raw bus and LED commands. A Board belongs to the thread that connected it and to that
 // connection: on another thread, or after the next connect() or close(), it raises NoBoardError
 // and sends nothing.
@@ -22,6 +23,7 @@ public:
 
     int number() const { return number_; }
     const std::string &path() const { return path_; }
+    const std::optional<std::string> &serial() const { return serial_; }
     const std::optional<std::string> &firmwareVersion() const { return firmware_; }
 
     // The board's number for a library call; NoBoard when the board is not open for the caller.
@@ -36,6 +38,7 @@ public:
 private:
     std::int16_t number_;
     std::string path_;
+    std::optional<std::string> serial_;  // empty when the board has none
     std::optional<std::string> firmware_;
     std::thread::id owner_;
     std::uint64_t connection_;

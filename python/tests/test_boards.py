@@ -12,6 +12,17 @@ def test_connect_lists_each_board_with_number_path_and_firmware(boards):
     assert pelkhid.library_version() == "1.3.0"
 
 
+def test_serial_names_the_board_when_a_missing_one_shifts_the_numbers(sim):
+    pelkhid.use_simulation(3)
+    try:
+        sim.pelkSim_unplug(1)
+        found = pelkhid.connect()
+        assert [(b.number, b.serial) for b in found] == [(0, "SIM1000"), (1, "SIM1002")]
+    finally:
+        pelkhid.close()
+        pelkhid.use_simulation(0)
+
+
 def test_raw_transfers_send_their_reports_and_return_the_bytes_read(boards, trace, sim):
     board = boards[1]
     board.i2c_write(0x28, bytes([0x02, 0x80]))
