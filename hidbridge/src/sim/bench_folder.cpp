@@ -100,11 +100,10 @@ BenchResult Bench::create(int count)
 
 BenchResult Bench::addBoard(int &number)
 {
-    if (!exists())
-        return BenchResult::noBench;
-    const std::shared_ptr<void> lock = lockFileExclusively(folder_ / kMarkerName);
-    if (!lock)
-        return BenchResult::fileError;
+    BenchResult why;
+    const std::shared_ptr<void> held = lock(why);
+    if (!held)
+        return why;
     for (int n = 1; n <= kBenchMaxBoards; ++n) {
         std::error_code error;
         if (fs::exists(boardFolder(n) / "state", error))
@@ -138,25 +137,32 @@ BenchResult Bench::save(int number, const BenchBoard &board) const
     return BenchResult::ok;
 }
 
+std::shared_ptr<void> Bench::lock(BenchResult &why) const
+{
+    why = exists() ? BenchResult::ok : BenchResult::noBench;
+    if (why != BenchResult::ok)
+        return nullptr;
+    std::shared_ptr<void> held = lockFileExclusively(folder_ / kMarkerName);
+    if (!held)
+        why = BenchResult::fileError;
+    return held;
+}
+
 BenchResult Bench::read(int number, BenchBoard &out) const
 {
     if (number < 1 || number > kBenchMaxBoards)
         return BenchResult::badArgument;
-    if (!exists())
-        return BenchResult::noBench;
-    const std::shared_ptr<void> lock = lockFileExclusively(folder_ / kMarkerName);
-    if (!lock)
-        return BenchResult::fileError;
-    return load(number, out);
+    BenchResult why;
+    const std::shared_ptr<void> held = lock(why);
+    return held ? load(number, out) : why;
 }
 
 std::vector<NumberedBenchBoard> Bench::boards() const
 {
     std::vector<NumberedBenchBoard> found;
-    if (!exists())
-        return found;
-    const std::shared_ptr<void> lock = lockFileExclusively(folder_ / kMarkerName);
-    if (!lock)
+    BenchResult why;
+    const std::shared_ptr<void> held = lock(why);
+    if (!held)
         return found;
     for (int n = 1; n <= kBenchMaxBoards; ++n) {
         NumberedBenchBoard b{n, {}};
@@ -170,11 +176,10 @@ BenchResult Bench::update(int number, const std::function<void(BenchBoard &)> &c
 {
     if (number < 1 || number > kBenchMaxBoards)
         return BenchResult::badArgument;
-    if (!exists())
-        return BenchResult::noBench;
-    const std::shared_ptr<void> lock = lockFileExclusively(folder_ / kMarkerName);
-    if (!lock)
-        return BenchResult::fileError;
+    BenchResult why;
+    const std::shared_ptr<void> held = lock(why);
+    if (!held)
+        return why;
     BenchBoard board;
     if (BenchResult r = load(number, board); r != BenchResult::ok)
         return r;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     BenchResult load(int number, BenchBoard &out) const;
     BenchResult save(int number, const BenchBoard &board) const;
     BenchResult makeBoard(int number) const;
+    // The bench's lock, held by the returned object; null with the reason in `why`.
+    std::shared_ptr<void> lock(BenchResult &why) const;
 
     std::filesystem::path folder_;
 };
