@@ -153,10 +153,8 @@ public:
             const std::filesystem::path ownerFile = bench->ownerLockFile(b.number);
             std::ofstream{ownerFile, std::ios::app};  // a bench from an older run may lack it
             LockAttempt owner = lockDevice(ownerFile.string());
-            if (owner.heldBy)
-                return {nullptr, {}, owner.heldBy};
-            if (!owner.error.empty())
-                return {nullptr, owner.error, {}};
+            if (!owner.taken())
+                return {nullptr, owner.error, owner.heldBy};
             return {std::make_unique<BenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)), {}, {}};
         }
         return {nullptr, std::strerror(ENOENT), {}};

@@ -196,10 +196,8 @@ public:
             // The same lock as a real device's, so that two processes on one folder of locks
             // see each other.
             LockAttempt owner = lockDevice(lockPathOf(d));
-            if (owner.heldBy)
-                return {nullptr, {}, owner.heldBy};
-            if (!owner.error.empty())
-                return {nullptr, owner.error, {}};
+            if (!owner.taken())
+                return {nullptr, owner.error, owner.heldBy};
             ++d.opens;
             ++d.openNow;
             w.handleEvents.push_back({1, d.id});

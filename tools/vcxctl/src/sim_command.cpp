@@ -245,24 +245,25 @@ int changeBoard(const SimContext &sim, int board, std::int32_t result)
     return showBoards(sim, board, board);
 }
 
-int plug(const SimContext &sim)
+// plug or unplug: the action's name and the bench function that does it.
+int plugOrUnplug(const SimContext &sim, const char *action, decltype(&pelkBench_plug) change)
 {
-    const std::optional<int> board = boardOperand(sim, "plug");
+    const std::optional<int> board = boardOperand(sim, action);
     if (!board)
         return kUsage;
     if (sim.operands.size() != 1)
-        return usage(sim.console, "plug takes one board number");
-    return changeBoard(sim, *board, pelkBench_plug(sim.folder.c_str(), *board));
+        return usage(sim.console, std::string(action) + " takes one board number");
+    return changeBoard(sim, *board, change(sim.folder.c_str(), *board));
+}
+
+int plug(const SimContext &sim)
+{
+    return plugOrUnplug(sim, "plug", pelkBench_plug);
 }
 
 int unplug(const SimContext &sim)
 {
-    const std::optional<int> board = boardOperand(sim, "unplug");
-    if (!board)
-        return kUsage;
-    if (sim.operands.size() != 1)
-        return usage(sim.console, "unplug takes one board number");
-    return changeBoard(sim, *board, pelkBench_unplug(sim.folder.c_str(), *board));
+    return plugOrUnplug(sim, "unplug", pelkBench_unplug);
 }
 
 int fault(const SimContext &sim)
