@@ -1,8 +1,10 @@
 #include "bridge_host/pelkhid_i2c_port.h"
 
 #include "pelkhid.h"
+#include "vcx5120a/registers.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace bridgehost {
 
@@ -16,14 +18,31 @@ constexpr std::int16_t kTransferDone = 0;
 
 }  // namespace
 
+std::string transferFailureWords(std::string_view libraryText, std::uint8_t address)
+{
+    const auto says = [libraryText](std::string_view words) { return libraryText.find(words) != std::string::npos; };
+    if (says("Invalid I2C address")) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(address));
+        return address == vcx5120a::kI2cAddress ? std::string("the calibrator did not acknowledge at ") + hex
+                                                : std::string("the device at ") + hex + " did not acknowledge";
+    }
+    if (says("USB"))
+        return "the USB transfer failed";
+    if (says("not connected any more") || says("Invalid HID Number"))
+        return "the bridge board is no longer connected";
+    return "the bridge board reported a failed transfer";
+}
+
 PelkhidI2cPort::PelkhidI2cPort(std::int16_t board, MessageCapture &capture) : board_(board), capture_(capture) {}
 
-vcx5120a::I2cStatus PelkhidI2cPort::outcome(std::int16_t result)
+vcx5120a::I2cStatus PelkhidI2cPort::outcome(std::int16_t result, std::uint8_t address)
 {
     std::string text = capture_.takeText();
     if (result == kTransferDone)
         return vcx5120a::I2cStatus::success();
-    return vcx5120a::I2cStatus::failure(text.empty() ? "the bridge board reported a failed transfer" : text);
+    libraryText_ = std::move(text);
+    return vcx5120a::I2cStatus::failure(transferFailureWords(libraryText_, address));
 }
 
 vcx5120a::I2cStatus PelkhidI2cPort::write(std::uint8_t address, std::span<const std::uint8_t> bytes)
@@ -36,7 +55,8 @@ vcx5120a::I2cStatus PelkhidI2cPort::write(std::uint8_t address, std::span<const 
     data.count = count;
     std::copy(bytes.begin(), bytes.end(), data.data);
     pelkHID_ByteArray registers{};
-    return outcome(pelkHID_doI2CWrite(&address, &kNoRegisterPhase, &count, &data, &registers, &board_, &kNotSilent));
+    return outcome(pelkHID_doI2CWrite(&address, &kNoRegisterPhase, &count, &data, &registers, &board_, &kNotSilent),
+                   address);
 }
 
 vcx5120a::I2cStatus PelkhidI2cPort::read(std::uint8_t address, std::span<std::uint8_t> into)
@@ -54,7 +74,7 @@ vcx5120a::I2cStatus PelkhidI2cPort::read(std::uint8_t address, std::span<std::ui
         std::fill(into.begin(), into.end(), 0);
         std::copy_n(data.data, std::min(got, into.size()), into.begin());
     }
-    return outcome(result);
+    return outcome(result, address);
 }
 
 }  // namespace bridgehost

@@ -156,6 +156,10 @@ PELKHID_API int32_t PELKHID_CALL pelkSim_calibratorEepromWrites(int32_t id);
 PELKHID_API int32_t PELKHID_CALL pelkSim_setCalibratorEeprom(int32_t id, uint8_t value);
 PELKHID_API int32_t PELKHID_CALL pelkSim_powerCycleCalibrator(int32_t id);
 
+/* 1: the calibrator ignores EEPROM writes (as a chip programmed without its programming supply):
+ * a data write in EEPROM mode reaches the DAC register only; 0: it programs again. Returns 0/-1. */
+PELKHID_API int32_t PELKHID_CALL pelkSim_setCalibratorIgnoresEepromWrites(int32_t id, int32_t on);
+
 /*
  * A simulated bench shared by processes. With PELKHID_SIM_BENCH=<folder> in the environment (and
  * neither PELKHID_SIM nor pelkSim_reset in use), the library's boards are the simulated boards of
@@ -192,8 +196,11 @@ enum pelkBench_Result {
 enum pelkBench_Fault {
     pelkBench_faultNoAcknowledge = 1,    /* value: the next `value` I2C transfers are not acknowledged */
     pelkBench_faultSilent = 2,           /* value 1: the board takes requests but never answers; 0 ends it */
-    pelkBench_faultUnplugNextRequest = 3 /* value 1: the board is unplugged on its next request, before it
-                                            replies; 0 disarms it */
+    pelkBench_faultUnplugNextRequest = 3, /* value 1: the board is unplugged on its next request, before it
+                                             replies; 0 disarms it */
+    pelkBench_faultIgnoreEepromWrites = 4 /* value 1: the calibrator ignores EEPROM writes (the DAC register
+                                             takes the code, the EEPROM keeps its own); 0 ends it. A chip's
+                                             fault: it stays across unplug and plug-in */
 };
 
 /* One board of a bench as pelkBench_getBoard reads it. */
@@ -214,6 +221,7 @@ typedef struct pelkBench_Board {
     int32_t noAcknowledge;     /* I2C transfers still to be refused */
     int32_t silent;            /* 1 while the board never answers */
     int32_t unplugNextRequest; /* 1 while an unplug at the next request is armed */
+    int32_t ignoresEepromWrites; /* 1 while the calibrator ignores EEPROM writes */
 } pelkBench_Board;
 
 /* Makes a bench in `folder` (made when missing; it may hold other files) with `boards` (1..8)

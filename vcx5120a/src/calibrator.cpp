@@ -32,10 +32,30 @@ std::string describe(const CalibratorResult &result)
     case CalibratorFailure::writeDataRegister: what = "writing the data register failed"; break;
     case CalibratorFailure::pointAtDataRegister: what = "pointing at the data register failed"; break;
     case CalibratorFailure::readDataRegister: what = "reading the data register failed"; break;
+    case CalibratorFailure::readBackDiffers:
+        what = "the EEPROM read back code " + std::to_string(result.readBack.value_or(-1)) + ", not the code stored " +
+               std::to_string(result.code);
+        break;
     }
+    if (result.duringReadBack)
+        what = "reading the stored code back: " + what;
     if (!result.detail.empty())
         what += ": " + result.detail;
     return what;
+}
+
+std::string_view failureName(CalibratorFailure failure)
+{
+    switch (failure) {
+    case CalibratorFailure::none: return "none";
+    case CalibratorFailure::invalidCode: return "invalidCode";
+    case CalibratorFailure::selectAccessMode: return "selectAccessMode";
+    case CalibratorFailure::writeDataRegister: return "writeDataRegister";
+    case CalibratorFailure::pointAtDataRegister: return "pointAtDataRegister";
+    case CalibratorFailure::readDataRegister: return "readDataRegister";
+    case CalibratorFailure::readBackDiffers: return "readBackDiffers";
+    }
+    return "unknown";
 }
 
 Calibrator::Calibrator(I2cPort &port, std::uint8_t address, Pause pause)
@@ -91,13 +111,30 @@ CalibratorResult Calibrator::writeDac(int code, BitMode mode)
     return writeData(AccessMode::dacOnly, code, mode);
 }
 
-CalibratorResult Calibrator::storeEeprom(int code, BitMode mode)
+CalibratorResult Calibrator::storeEeprom(int code, BitMode mode, StoreCheck check)
 {
     CalibratorResult result = writeData(AccessMode::eeprom, code, mode);
     // The pause follows a data write that reached the calibrator; a failed mode write has
     // programmed nothing.
     if (result.ok() || result.failure == CalibratorFailure::writeDataRegister)
         pause_(kEepromProgrammingTime);
+    if (!result.ok() || check == StoreCheck::noVerify)
+        return result;
+
+    // The recall's read gives the EEPROM's byte (and loads it into the DAC register).
+    CalibratorResult recalled = readData(AccessMode::eeprom, mode);
+    if (!recalled.ok()) {
+        recalled.duringReadBack = true;
+        recalled.code = code;
+        recalled.registerByte = result.registerByte;
+        return recalled;
+    }
+    result.readBack = recalled.code;
+    // The whole byte is compared: in 7-bit mode a set bit 7 is a difference the code hides.
+    if (recalled.registerByte != result.registerByte)
+        result.failure = CalibratorFailure::readBackDiffers;
+    else
+        result.verified = true;
     return result;
 }
 

@@ -163,4 +163,11 @@ ResistorComputation computeResistors(const ResistorInputs &inputs, int code, Bit
     return c;
 }
 
+bool hasFiniteRange(const RangeComputation &computation)
+{
+    const RangeResult &r = computation.result;
+    return computation.r1 + computation.r2 > 0.0 && std::isfinite(computation.r1) && std::isfinite(computation.r2) &&
+           std::isfinite(r.voutMax) && std::isfinite(r.voutMin);
+}
+
 }  // namespace vcx5120a

@@ -42,14 +42,51 @@ TEST(Calibrator, LiveWriteSelectsDacOnlyThenWritesTheCodeByte)
     }
 }
 
-TEST(Calibrator, StoreSelectsEepromWritesAndWaitsForTheProgramming)
+TEST(Calibrator, StoreWritesWaitsForTheProgrammingThenRecallsAndCompares)
+{
+    const std::vector<Transfer> store{writeOf({0x02, 0x00}), writeOf({0x00, 0xC0})};
+    const std::vector<Transfer> recall{writeOf({0x02, 0x00}), writeOf({0x00}), readOf(1)};
+    EXPECT_EQ(kEepromProgrammingTime, std::chrono::milliseconds(100));
+
+    struct Case {
+        std::uint8_t eepromByte;  // what the recall reads
+        StoreCheck check;
+        CalibratorFailure failure;
+        bool verified;
+        std::optional<int> readBack;
+    };
+    // 0xC0 carries code 0x81; 0x68 carries 0xD0, a code the chip kept from before.
+    for (const Case c : {Case{0xC0, StoreCheck::verify, CalibratorFailure::none, true, 0x81},
+                         Case{0x68, StoreCheck::verify, CalibratorFailure::readBackDiffers, false, 0xD0},
+                         Case{0x68, StoreCheck::noVerify, CalibratorFailure::none, false, std::nullopt}}) {
+        Bench b;
+        b.port.readValue = c.eepromByte;
+        const CalibratorResult r = b.calibrator.storeEeprom(0x81, BitMode::eightBit, c.check);
+        const auto label = testing::Message() << "read " << int(c.eepromByte) << " check " << int(c.check);
+        EXPECT_EQ(r.failure, c.failure) << label;
+        EXPECT_EQ(r.verified, c.verified) << label;
+        EXPECT_EQ(r.readBack, c.readBack) << label;
+        EXPECT_EQ(r.code, 0x81) << label;
+        std::vector<Transfer> expected = store;
+        if (c.check == StoreCheck::verify)
+            expected.insert(expected.end(), recall.begin(), recall.end());
+        EXPECT_EQ(b.port.transfers, expected) << label;
+        EXPECT_EQ(b.pauses, std::vector<std::chrono::milliseconds>{kEepromProgrammingTime}) << label;
+    }
+    Bench differs;
+    differs.port.readValue = 0x68;
+    EXPECT_EQ(describe(differs.calibrator.storeEeprom(0x81, BitMode::eightBit)),
+              "the EEPROM read back code 208, not the code stored 129");
+}
+
+// In 7-bit mode bit 7 of the byte is no part of the code: a byte read back with it set is still
+// a difference.
+TEST(Calibrator, SevenBitStoreComparesTheWholeByte)
 {
     Bench b;
-    const CalibratorResult r = b.calibrator.storeEeprom(0x81, BitMode::eightBit);
-    EXPECT_TRUE(r.ok());
-    EXPECT_EQ(b.port.transfers, (std::vector<Transfer>{writeOf({0x02, 0x00}), writeOf({0x00, 0xC0})}));
-    EXPECT_EQ(b.pauses, std::vector<std::chrono::milliseconds>{kEepromProgrammingTime});
-    EXPECT_EQ(kEepromProgrammingTime, std::chrono::milliseconds(100));
+    b.port.readValue = 0x80 | 0x40;
+    const CalibratorResult r = b.calibrator.storeEeprom(0x40, BitMode::sevenBit);
+    EXPECT_EQ(r.failure, CalibratorFailure::readBackDiffers);
 }
 
 TEST(Calibrator, ReadAndRecallPointAtTheDataRegisterThenReadOneByte)
@@ -96,6 +133,10 @@ TEST(Calibrator, StopsAtTheFirstFailedTransferAndNamesIt)
         {Op::recall, 0, CalibratorFailure::selectAccessMode, 1, 0},
         {Op::recall, 1, CalibratorFailure::pointAtDataRegister, 2, 0},
         {Op::recall, 2, CalibratorFailure::readDataRegister, 3, 0},
+        // The store's read-back recall: the EEPROM was programmed, the check could not be made.
+        {Op::store, 2, CalibratorFailure::selectAccessMode, 3, 1},
+        {Op::store, 3, CalibratorFailure::pointAtDataRegister, 4, 1},
+        {Op::store, 4, CalibratorFailure::readDataRegister, 5, 1},
     };
     for (const Case &c : cases) {
         Bench b;
@@ -115,6 +156,8 @@ TEST(Calibrator, StopsAtTheFirstFailedTransferAndNamesIt)
         EXPECT_EQ(b.port.transfers.size(), c.transfers) << label;
         EXPECT_EQ(b.pauses.size(), c.pauses) << label;
         EXPECT_NE(describe(r).find("not acknowledged"), std::string::npos) << label;
+        EXPECT_EQ(r.duringReadBack, c.op == Op::store && c.failAt >= 2) << label;
+        EXPECT_FALSE(r.verified) << label;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vcx5120a {
@@ -140,6 +141,25 @@ TEST(Divider, LimitsOfTheResistorComputation)
     EXPECT_TRUE(atSupply.r2OutOfLimits);
     EXPECT_TRUE(atSupply.avddOutOfLimits);
     EXPECT_FALSE(computeResistors({18, 10000, 5, 3}, 0, BitMode::eightBit).avddOutOfLimits);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Divider, OnlyADividerWithPositiveSumAndFiniteValuesHasARange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double r1, r2;
+        bool hasRange;
+    };
+    for (const Case c : {Case{83000, 133000, true}, Case{-1000, 133000, true}, Case{0, 133000, true},
+                         Case{-133000, 133000, false}, Case{-200000, 1000, false}, Case{nan, 133000, false},
+                         Case{83000, nan, false}}) {
+        const auto computed = computeRange({8.0, 10000.0, c.r1, c.r2}, 255, BitMode::eightBit);
+        EXPECT_EQ(hasFiniteRange(computed), c.hasRange) << c.r1 << " " << c.r2;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void forEachField(B &b, Visit &&visit)
     visit("access-mode", b.calibrator.mode);
     visit("register-pointer", b.calibrator.pointer);
     visit("eeprom-writes", b.calibrator.eepromWrites);
+    visit("ignores-eeprom-writes", b.calibrator.ignoresEepromWrites);
     visit("led", b.bridge.ledByte);
     visit("gpio-configuration", b.bridge.gpioConfiguration);
     visit("gpio-values", b.bridge.gpioValues);

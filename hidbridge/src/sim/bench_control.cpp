@@ -105,6 +105,7 @@ int32_t pelkBench_getBoard(const char *folder, int32_t board, pelkBench_Board *o
         copy.noAcknowledge = b.bridge.nackTransfers;
         copy.silent = b.silent ? 1 : 0;
         copy.unplugNextRequest = b.unplugNextRequest ? 1 : 0;
+        copy.ignoresEepromWrites = b.calibrator.ignoresEepromWrites ? 1 : 0;
         *out = copy;
         return result(BenchResult::ok);
     });
@@ -112,13 +113,15 @@ int32_t pelkBench_getBoard(const char *folder, int32_t board, pelkBench_Board *o
 
 int32_t pelkBench_setFault(const char *folder, int32_t board, int32_t fault, int32_t value)
 {
-    const bool flag = fault == pelkBench_faultSilent || fault == pelkBench_faultUnplugNextRequest;
+    const bool flag = fault == pelkBench_faultSilent || fault == pelkBench_faultUnplugNextRequest ||
+                      fault == pelkBench_faultIgnoreEepromWrites;
     if (value < 0 || (flag && value > 1) || (!flag && fault != pelkBench_faultNoAcknowledge))
         return result(BenchResult::badArgument);
     return changeBoard(folder, board, [&](BenchBoard &b) {
         switch (fault) {
         case pelkBench_faultNoAcknowledge: b.bridge.nackTransfers = value; break;
         case pelkBench_faultSilent: b.silent = value != 0; break;
+        case pelkBench_faultIgnoreEepromWrites: b.calibrator.ignoresEepromWrites = value != 0; break;
         default: b.unplugNextRequest = value != 0; break;
         }
     });

@@ -42,7 +42,7 @@ void Calibrator::write(const std::uint8_t *bytes, std::size_t count)
         mode_ = value;
     } else if (pointer_ == vcx5120a::kDataRegister) {
         dac_ = value;
-        if (mode_ == kModeEeprom) {
+        if (mode_ == kModeEeprom && !ignoresEepromWrites_) {
             eeprom_ = value;
             ++eepromWrites_;
         }

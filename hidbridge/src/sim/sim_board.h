@@ -34,7 +34,8 @@ private:
 
 // The VCOM calibrator: data register 0x00 (DAC), control register 0x02 (access mode: 0x80 DAC
 // only, 0x00 EEPROM). A data-register write in EEPROM mode also programs the EEPROM; a
-// data-register read in EEPROM mode first recalls the EEPROM into the DAC.
+// data-register read in EEPROM mode first recalls the EEPROM into the DAC. A chip that ignores
+// EEPROM writes (programmed without its programming supply) takes the code into the DAC only.
 class Calibrator final : public I2CDevice {
 public:
     static constexpr std::uint8_t kModeDacOnly = static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly);
@@ -54,6 +55,8 @@ public:
     std::uint8_t mode() const { return mode_; }
     int eepromWrites() const { return eepromWrites_; }
     void setEeprom(std::uint8_t value) { eeprom_ = value; }
+    bool ignoresEepromWrites() const { return ignoresEepromWrites_; }
+    void setIgnoresEepromWrites(bool on) { ignoresEepromWrites_ = on; }
 
     // Everything the chip holds, to keep it outside a process and bring it back.
     struct State {
@@ -62,8 +65,9 @@ public:
         std::uint8_t mode = kModeDacOnly;
         std::uint8_t pointer = vcx5120a::kDataRegister;
         int eepromWrites = 0;
+        bool ignoresEepromWrites = false;
     };
-    State state() const { return {dac_, eeprom_, mode_, pointer_, eepromWrites_}; }
+    State state() const { return {dac_, eeprom_, mode_, pointer_, eepromWrites_, ignoresEepromWrites_}; }
     void restore(const State &s)
     {
         dac_ = s.dac;
@@ -71,6 +75,7 @@ public:
         mode_ = s.mode;
         pointer_ = s.pointer;
         eepromWrites_ = s.eepromWrites;
+        ignoresEepromWrites_ = s.ignoresEepromWrites;
     }
 
 private:
@@ -79,6 +84,7 @@ private:
     std::uint8_t mode_ = kModeDacOnly;
     std::uint8_t pointer_ = vcx5120a::kDataRegister;
     int eepromWrites_ = 0;
+    bool ignoresEepromWrites_ = false;
 };
 
 struct FirmwareVersion {

@@ -392,6 +392,14 @@ int32_t pelkSim_setCalibratorEeprom(int32_t id, uint8_t value)
     });
 }
 
+int32_t pelkSim_setCalibratorIgnoresEepromWrites(int32_t id, int32_t on)
+{
+    return withCalibrator(id, [&](Calibrator &c) {
+        c.setIgnoresEepromWrites(on != 0);
+        return 0;
+    });
+}
+
 int32_t pelkSim_powerCycleCalibrator(int32_t id)
 {
     return withCalibrator(id, [](Calibrator &c) {

@@ -85,6 +85,7 @@ const std::map<std::string, Setter> &valueOptions()
         {"--vmin", realInto(&Arguments::vmin)},
         {"--target", realInto(&Arguments::target)},
         {"--tolerance", realInto(&Arguments::tolerance)},
+        {"--measure-timeout", realInto(&Arguments::measureTimeout)},
         {"--code", textInto(&Arguments::code)},
         {"--series", textInto(&Arguments::series)},
         {"--measure", textInto(&Arguments::measure)},
@@ -155,6 +156,10 @@ ParsedArguments parseArguments(std::span<const std::string> args)
             a.store = true;
         else if (name == "-y")
             a.yes = true;
+        else if (name == "--clamp")
+            a.clamp = true;
+        else if (name == "--no-verify")
+            a.noVerify = true;
         else {
             parsed.error = "unknown option " + name;
             return parsed;

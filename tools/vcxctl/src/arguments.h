@@ -32,10 +32,12 @@ struct Arguments {
 
     // The commands' options; `given` names each one that appeared ("--vcom", "-y", ...), so that
     // a command can refuse the ones it does not take.
-    std::optional<double> vcom, avdd, rset, r1, r2, vmax, vmin, target, tolerance;
+    std::optional<double> vcom, avdd, rset, r1, r2, vmax, vmin, target, tolerance, measureTimeout;
     std::optional<std::string> code, series, measure;
     bool store = false;
     bool yes = false;
+    bool clamp = false;     // set --vcom: a voltage outside the divider's range takes the nearest end
+    bool noVerify = false;  // store, tune --store: no read-back of the stored code
     std::set<std::string> given;
 };
 

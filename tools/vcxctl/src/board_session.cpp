@@ -63,8 +63,29 @@ int BoardSession::open(const Arguments &arguments)
 
 int BoardSession::failed(const vcx5120a::CalibratorResult &result)
 {
-    console_.err << "vcxctl: board " << board_ << ": " << vcx5120a::describe(result) << '\n';
+    const bool differs = result.failure == vcx5120a::CalibratorFailure::readBackDiffers;
+    Failure &failure = console_.failure;
+    failure.kind = differs ? "verify" : "bus";
+    failure.message = "board " + std::to_string(board_) + ": " + vcx5120a::describe(result) +
+                      (differs ? verifyAdvice() : std::string());
+    failure.facts.text("step", vcx5120a::failureName(result.failure));
+    if (differs) {
+        failure.facts.integer("code", result.code);
+        if (result.readBack)
+            failure.facts.integer("read_back", *result.readBack);
+    }
+    console_.err << "vcxctl: " << failure.message << '\n';
+    if (port_ && !port_->libraryText().empty()) {
+        failure.detail = port_->libraryText();
+        console_.err << "vcxctl: library: " << failure.detail << '\n';
+    }
     return kFailed;
+}
+
+std::string verifyAdvice()
+{
+    return " (the EEPROM programs only with its programming supply, AVDD + VGH above 20 V; the DAC now holds "
+           "the code the EEPROM gave back)";
 }
 
 }  // namespace vcxctl

@@ -30,7 +30,8 @@ public:
     // Writes the boxes captured since the last call to standard error, one line each.
     void reportBoxes();
 
-    // Reports a failed calibrator operation and returns kFailed.
+    // Reports a failed calibrator operation (its words on standard error, its facts in the
+    // console's failure) and returns kFailed.
     int failed(const vcx5120a::CalibratorResult &result);
 
 private:
@@ -44,6 +45,9 @@ private:
     std::optional<bridgehost::PelkhidI2cPort> port_;
     std::optional<vcx5120a::Calibrator> calibrator_;
 };
+
+// What a store whose read-back differs reminds the user of, as a parenthesis after the facts.
+std::string verifyAdvice();
 
 // Writes a captured box to standard error as one line.
 void reportBox(Console &console, const bridgehost::CapturedMessage &message);

@@ -147,6 +147,8 @@ int calculate(const Arguments &arguments, Console &console)
         }
     } else {
         const vcx5120a::RangeComputation c = dividerFromArguments(arguments, code, console);
+        if (!dividerHasRange(c, console))
+            return kUsage;
         r = {c.result.current.milliamps,
              c.result.current.vrset,
              c.result.vout,

@@ -74,7 +74,7 @@ int recallCode(const Arguments &arguments, Console &console)
 int setCode(const Arguments &arguments, Console &console)
 {
     std::set<std::string> allowed = kDividerOptions;
-    allowed.insert("--vcom");
+    allowed.insert({"--vcom", "--clamp"});
     if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
         return usage(console, error);
 
@@ -85,12 +85,19 @@ int setCode(const Arguments &arguments, Console &console)
             return usage(console, "set takes either CODE or --vcom VOLTS, not both");
         const vcx5120a::RangeComputation divider =
             dividerFromArguments(arguments, vcx5120a::topCode(arguments.bits), console);
+        if (!dividerHasRange(divider, console))
+            return kUsage;
+        const double low = std::min(divider.result.voutMin, divider.result.voutMax);
+        const double high = std::max(divider.result.voutMin, divider.result.voutMax);
+        const bool outside = !(*arguments.vcom >= low && *arguments.vcom <= high);
+        if (outside && !arguments.clamp)
+            return usage(console, readableText(*arguments.vcom) + " V lies outside the divider's range " +
+                                      readableText(low) + " .. " + readableText(high) +
+                                      " V; nothing sent (--clamp takes the nearest end)");
         code = vcx5120a::nearestCodeForVout(*arguments.vcom, divider.avdd, divider.rset, divider.r1, divider.r2,
                                             arguments.bits);
         vout = vcx5120a::voutAtCode(divider.avdd, divider.rset, divider.r1, divider.r2, code, arguments.bits);
-        const double low = std::min(divider.result.voutMin, divider.result.voutMax);
-        const double high = std::max(divider.result.voutMin, divider.result.voutMax);
-        if (*arguments.vcom < low || *arguments.vcom > high)
+        if (outside)
             console.err << "vcxctl: warning: " << readableText(*arguments.vcom)
                         << " V lies outside the divider's range " << readableText(low) << " .. " << readableText(high)
                         << " V; using the nearest end\n";
@@ -124,7 +131,7 @@ int setCode(const Arguments &arguments, Console &console)
 
 int storeCode(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {"-y"}); !error.empty())
+    if (std::string error = refuseOtherOptions(arguments, {"-y", "--no-verify"}); !error.empty())
         return usage(console, error);
     if (arguments.operands.size() > 1)
         return usage(console, "store takes at most one CODE");
@@ -156,10 +163,21 @@ int storeCode(const Arguments &arguments, Console &console)
             return kUsage;
         }
     }
-    const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(*code, arguments.bits);
+    const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(
+        *code, arguments.bits, arguments.noVerify ? vcx5120a::StoreCheck::noVerify : vcx5120a::StoreCheck::verify);
     if (!result.ok())
         return session.failed(result);
-    printCode(arguments, console, session.board(), result.code);
+    if (arguments.json) {
+        JsonObject json = codeObject(arguments, session.board(), result.code);
+        json.boolean("verified", result.verified);
+        if (result.readBack)
+            json.integer("read_back", *result.readBack);
+        else
+            json.null("read_back");
+        console.out << json.str() << '\n';
+    } else {
+        console.out << result.code << '\n';
+    }
     return kDone;
 }
 

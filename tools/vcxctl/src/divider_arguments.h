@@ -11,6 +11,10 @@ namespace vcxctl {
 
 vcx5120a::RangeComputation dividerFromArguments(const Arguments &arguments, int code, Console &console);
 
+// Whether the divider's model has a finite output range (R1 + R2 above 0, every value finite);
+// says why not on standard error when it has none.
+bool dividerHasRange(const vcx5120a::RangeComputation &divider, Console &console);
+
 void reportAdjustments(const std::vector<vcx5120a::InputAdjustment> &adjustments, Console &console);
 
 // The divider options, for commands that take them.

@@ -92,6 +92,14 @@ JsonObject &JsonObject::integers(std::string_view key, const std::vector<int> &v
     return raw(key, list + "]");
 }
 
+JsonObject &JsonObject::members(const JsonObject &other)
+{
+    if (!members_.empty() && !other.members_.empty())
+        members_ += ',';
+    members_ += other.members_;
+    return *this;
+}
+
 std::string JsonObject::str() const
 {
     return "{" + members_ + "}";

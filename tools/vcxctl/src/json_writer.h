@@ -19,6 +19,8 @@ public:
     JsonObject &object(std::string_view key, const JsonObject &value);
     JsonObject &objects(std::string_view key, const std::vector<JsonObject> &values);
     JsonObject &integers(std::string_view key, const std::vector<int> &values);
+    // Appends the members of another object after this one's.
+    JsonObject &members(const JsonObject &other);
 
     // The object's text, "{...}" without a line break.
     std::string str() const;

@@ -99,6 +99,8 @@ std::string faultsText(const pelkBench_Board &b)
         add("silent");
     if (b.unplugNextRequest)
         add("unplug-next");
+    if (b.ignoresEepromWrites)
+        add("ignore-eeprom");
     return text.empty() ? "none" : text;
 }
 
@@ -139,7 +141,8 @@ JsonObject boardJson(int number, const pelkBench_Board &b, vcx5120a::BitMode bit
         .integer("leds", b.ledByte)
         .integer("nack", b.noAcknowledge)
         .boolean("silent", b.silent != 0)
-        .boolean("unplug_next", b.unplugNextRequest != 0);
+        .boolean("unplug_next", b.unplugNextRequest != 0)
+        .boolean("ignore_eeprom", b.ignoresEepromWrites != 0);
     return json;
 }
 
@@ -284,14 +287,17 @@ int fault(const SimContext &sim)
         return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultSilent, 1));
     if (kind == "unplug-next" && o.size() == 2)
         return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultUnplugNextRequest, 1));
+    if (kind == "ignore-eeprom" && o.size() == 2)
+        return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultIgnoreEepromWrites, 1));
     if (kind == "clear" && o.size() == 2) {
         for (const std::int32_t armed :
-             {pelkBench_faultNoAcknowledge, pelkBench_faultSilent, pelkBench_faultUnplugNextRequest})
+             {pelkBench_faultNoAcknowledge, pelkBench_faultSilent, pelkBench_faultUnplugNextRequest,
+              pelkBench_faultIgnoreEepromWrites})
             if (const std::int32_t result = pelkBench_setFault(folder, *board, armed, 0); result != pelkBench_ok)
                 return refused(sim, result, *board);
         return showBoards(sim, *board, *board);
     }
-    return usage(sim.console, "fault needs B nack [COUNT], B silent, B unplug-next or B clear");
+    return usage(sim.console, "fault needs B nack [COUNT], B silent, B unplug-next, B ignore-eeprom or B clear");
 }
 
 int firmware(const SimContext &sim)

@@ -120,6 +120,11 @@ struct ResistorComputation {
 // ("R1+R2 is less than 0?").
 RangeComputation computeRange(const RangeInputs &inputs, int code, BitMode mode);
 
+// Whether the computed divider has a finite output range: R1 + R2 above zero and R1, R2, VOUTmax
+// and VOUTmin finite. A front end that turns a voltage into a code refuses a divider without one
+// (the model then gives no answer, only NaN or an infinity).
+bool hasFiniteRange(const RangeComputation &computation);
+
 // The resistor computation with its input rules: missing AVDD and RSET get their defaults, a
 // missing VOUTmax gets AVDD (as given, before its check) and a missing VOUTmin 0; AVDD at or below
 // zero is repaired; VOUTmax above AVDD becomes AVDD ("VOUTmax cannot exceed AVDD"); VOUTmin at or
