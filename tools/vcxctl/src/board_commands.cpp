@@ -74,6 +74,12 @@ int listBoards(const Arguments &arguments, Console &console)
     const std::vector<bridgehost::BoardInfo> boards = bridgehost::connectBoards(true);
     for (const bridgehost::CapturedMessage &message : capture.take())
         reportBox(console, message);
+    if (boards.empty()) {
+        // With --json the empty list goes out with the error inside it, as one object.
+        console.failure.result = JsonObject().objects("boards", {});
+        console.err << "vcxctl: no bridge board found\n";
+        return kNoBoard;
+    }
     if (arguments.json) {
         std::vector<JsonObject> list;
         for (const bridgehost::BoardInfo &board : boards) {
@@ -95,10 +101,6 @@ int listBoards(const Arguments &arguments, Console &console)
         for (const bridgehost::BoardInfo &board : boards)
             console.out << board.number << "  " << (board.serial.empty() ? "-" : board.serial) << "  " << board.path
                         << "  firmware " << (board.firmware ? board.firmware->text() : std::string("unknown")) << '\n';
-    }
-    if (boards.empty()) {
-        console.err << "vcxctl: no bridge board found\n";
-        return kNoBoard;
     }
     return kDone;
 }

@@ -16,7 +16,7 @@ bool dividerHasRange(const vcx5120a::RangeComputation &divider, Console &console
     if (vcx5120a::hasFiniteRange(divider))
         return true;
     console.err << "vcxctl: the divider has no finite output range (R1 " << readableText(divider.r1) << " ohm, R2 "
-                << readableText(divider.r2) << " ohm); R1 + R2 must be above 0\n";
+                << readableText(divider.r2) << " ohm); R1 + R2 must be above 0 and every value finite\n";
     return false;
 }
 

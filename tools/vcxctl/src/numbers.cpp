@@ -49,26 +49,6 @@ std::optional<double> parseReal(std::string_view text)
     return value;
 }
 
-std::optional<double> firstNumberIn(std::string_view text)
-{
-    const std::string copy(text);
-    const char *begin = copy.c_str();
-    for (std::size_t i = 0; i < copy.size(); ++i) {
-        const auto at = [&](std::size_t k) { return k < copy.size() ? copy[k] : '\0'; };
-        const bool digit = std::isdigit(static_cast<unsigned char>(at(i)));
-        const bool signOrPoint = (at(i) == '-' || at(i) == '+' || at(i) == '.') &&
-                                 (std::isdigit(static_cast<unsigned char>(at(i + 1))) ||
-                                  (at(i + 1) == '.' && std::isdigit(static_cast<unsigned char>(at(i + 2)))));
-        if (!digit && !signOrPoint)
-            continue;
-        char *end = nullptr;
-        const double value = std::strtod(begin + i, &end);
-        if (end != begin + i && std::isfinite(value))
-            return value;
-    }
-    return std::nullopt;
-}
-
 std::string shortestText(double value)
 {
     if (std::isnan(value))

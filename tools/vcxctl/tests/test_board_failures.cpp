@@ -5,6 +5,7 @@
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "run.h"
+#include "vcx5120a/dcp_code.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,12 @@ struct Outcome {
     int status;
     std::string out, err;
 };
+
+// The register byte of an 8-bit code, as the simulated chip holds it.
+int chipByte(int code)
+{
+    return *vcx5120a::registerByte(code, vcx5120a::BitMode::eightBit);
+}
 
 Outcome runTool(std::vector<std::string> args)
 {
@@ -68,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { pelkSim_nackI2CTransfers(0, 1); },
                     {"set", "128"},
                     1,
-                    "board 0: selecting the access mode failed: Invalid I2C address."},
+                    "board 0: selecting the access mode failed: the calibrator did not acknowledge at 0x28\n"
+                    "vcxctl: library: Invalid I2C address."},
         // A busy calibrator refuses the EEPROM mode; its data register is then never written.
         FailureCase{"busy_calibrator_store",
                     [] { pelkSim_nackI2CTransfers(0, 1); },
@@ -97,5 +105,50 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "USB WriteFile error"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class JsonFailures : public BoardFailures {};
+
+// With --json a failed bus step is one object on standard output that names the step in the
+// component's terms, says what failed in the tool's words and keeps the library's box as detail.
+TEST_F(JsonFailures, ABusFailureNamesItsStep)
+{
+    pelkSim_nackI2CTransfers(0, 1);
+    const Outcome outcome = runTool({"--json", "get"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "{\"error\":{\"status\":1,\"kind\":\"bus\",\"message\":\"board 0: selecting the access mode failed: the "
+              "calibrator did not acknowledge at 0x28\",\"detail\":\"Invalid I2C address. Press Retry to return to "
+              "GUI and enter valid address or Cancel.\",\"step\":\"selectAccessMode\"}}\n");
+    EXPECT_NE(outcome.err.find("the calibrator did not acknowledge at 0x28"), std::string::npos) << outcome.err;
+}
+
+// A chip that ignores EEPROM writes (no programming supply): the store reads back the old code,
+// says so, and leaves the DAC at that code, which is what the panel gets at power-up.
+TEST_F(JsonFailures, AStoreThatDidNotTakeIsAVerifyFailure)
+{
+    pelkSim_setCalibratorEeprom(0, chipByte(209));
+    pelkSim_setCalibratorIgnoresEepromWrites(0, 1);
+    const Outcome outcome = runTool({"--json", "store", "100", "-y"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out.rfind("{\"error\":{\"status\":1,\"kind\":\"verify\",\"message\":\"board 0: the EEPROM read "
+                                "back code 209, not the code stored 100",
+                                0),
+              0u)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("\"step\":\"readBackDiffers\",\"code\":100,\"read_back\":209}}\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.err.find("AVDD + VGH above 20 V"), std::string::npos) << outcome.err;
+    EXPECT_EQ(pelkSim_calibratorDac(0), chipByte(209));
+    EXPECT_EQ(pelkSim_calibratorEepromWrites(0), 0);
+
+    // Without the check the same store claims nothing it cannot know.
+    const Outcome unchecked = runTool({"--json", "store", "100", "-y", "--no-verify"});
+    EXPECT_EQ(unchecked.status, 0);
+    EXPECT_EQ(unchecked.out, "{\"board\":0,\"code\":100,\"bits\":8,\"verified\":false,\"read_back\":null}\n");
+}
 
 }  // namespace

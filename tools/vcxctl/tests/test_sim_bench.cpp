@@ -69,12 +69,12 @@ TEST_F(SimBench, CreatesShowsPlugsAndArmsFaults)
                   "\"firmware\":\"1.3 "
                   "(2026-03-15)\",\"dac\":0,\"dac_code\":0,\"eeprom\":0,\"eeprom_code\":0,\"access_mode\":128,"
                   "\"access\":\"DAC "
-                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":3,\"silent\":true,\"unplug_next\":true},"
+                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":3,\"silent\":true,\"unplug_next\":true,\"ignore_eeprom\":false},"
                   "{\"board\":2,\"plugged\":false,\"plug_count\":1,\"serial\":\"BENCH-2\","
                   "\"firmware\":\"1.3 "
                   "(2026-03-15)\",\"dac\":0,\"dac_code\":0,\"eeprom\":0,\"eeprom_code\":0,\"access_mode\":128,"
                   "\"access\":\"DAC "
-                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":0,\"silent\":false,\"unplug_next\":false}]}\n");
+                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":0,\"silent\":false,\"unplug_next\":false,\"ignore_eeprom\":false}]}\n");
     EXPECT_NE(sim({"fault", "1", "clear"}).find("faults         none\n"), std::string::npos);
 
     EXPECT_EQ(sim({"add"}), "3\n");
@@ -103,7 +103,7 @@ TEST_F(SimBench, StoreByOneProcessIsReadByTheNextAndLoadedAgainAtPlugIn)
                   "\",\"bits\":7,\"boards\":[{\"board\":1,\"plugged\":true,\"plug_count\":1,\"serial\":\"BENCH-1\","
                   "\"firmware\":\"1.3 (2026-03-15)\",\"dac\":130,\"dac_code\":2,\"eeprom\":166,\"eeprom_code\":38,"
                   "\"access_mode\":128,\"access\":\"DAC only\",\"eeprom_writes\":1,\"leds\":0,\"nack\":0,"
-                  "\"silent\":false,\"unplug_next\":false}]}\n");
+                  "\"silent\":false,\"unplug_next\":false,\"ignore_eeprom\":false}]}\n");
 
     sim({"unplug", "1"});
     const std::string k77 = "0xa6 (8-bit code 77, 7-bit code 38)";

@@ -61,15 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--sim", "2", "--board", "1", "--json", "recall"},
                 {i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {})},
                 "{\"board\":1,\"code\":0,\"bits\":8}\n"},
+        // A store reads its code back: the EEPROM recalled (EEPROM mode, pointer, read).
         BusCase{"store_code",
                 {"--sim", "1", "--json", "store", "0x40", "-y"},
+                {i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x20}),
+                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {})},
+                "{\"board\":0,\"code\":64,\"bits\":8,\"verified\":true,\"read_back\":64}\n"},
+        BusCase{"store_code_unverified",
+                {"--sim", "1", "--json", "store", "0x40", "-y", "--no-verify"},
                 {i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x20})},
-                "{\"board\":0,\"code\":64,\"bits\":8}\n"},
+                "{\"board\":0,\"code\":64,\"bits\":8,\"verified\":false,\"read_back\":null}\n"},
         // Without a code, store reads the DAC register first (DAC-only mode), then stores what it read.
         BusCase{"store_dac_code",
                 {"--sim", "1", "store", "--yes"},
                 {i2cRequest(kWrite, 2, {0x02, 0x80}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {}),
-                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x00})},
+                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x00}),
+                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {})},
                 "0\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -85,6 +92,25 @@ TEST(ToolVcom, WritesTheNearestCodeAndReportsItsVoutUnrounded)
     EXPECT_EQ(std::strtod(run.out.c_str() + head.size(), nullptr), vout);
     ASSERT_EQ(tool.requests().size(), 2u);
     EXPECT_EQ(tool.requests()[1][6], vcx5120a::encodeCode(static_cast<std::uint8_t>(code)));
+}
+
+// Outside the divider's range set --vcom sends nothing (a status test shows it); --clamp takes the
+// nearest end and says so.
+TEST(ToolVcom, ClampTakesTheNearestEndOfTheRange)
+{
+    struct Case {
+        const char *volts;
+        int code;
+    };
+    for (const Case c : {Case{"6", 255}, Case{"1", 0}}) {
+        ToolProcess tool;
+        const ToolRun run = tool.run({"--sim", "1", "set", "--vcom", c.volts, "--clamp"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind(std::to_string(c.code) + " (VOUT ", 0), 0u) << run.out;
+        EXPECT_NE(run.err.find("outside the divider's range"), std::string::npos) << run.err;
+        ASSERT_EQ(tool.requests().size(), 2u);
+        EXPECT_EQ(tool.requests()[1][6], vcx5120a::encodeCode(static_cast<std::uint8_t>(c.code)));
+    }
 }
 
 TEST(ToolScan, ListsTheCalibratorAloneAndLeavesItsRegistersAlone)

@@ -3,6 +3,7 @@
 // and replies.
 #include "e_series.h"
 #include "json_writer.h"
+#include "measurement.h"
 #include "numbers.h"
 #include "sim_arguments.h"
 #include "trace_decoder.h"
@@ -89,18 +90,56 @@ TEST(ESeries, NearestValueAcrossDecades)
     EXPECT_FALSE(eSeriesNamed("E12"));
 }
 
-TEST(Numbers, ReadCodesAndMeterOutput)
+TEST(Numbers, ReadCodes)
 {
     EXPECT_EQ(parseCode("0xff", vcx5120a::BitMode::eightBit).code, 255);
     EXPECT_EQ(parseCode("0X7F", vcx5120a::BitMode::sevenBit).code, 127);
     for (const char *bad : {"", "0x", "+5", " 5", "5 ", "1e2", "0x1g", "99999999999"})
         EXPECT_FALSE(parseCode(bad, vcx5120a::BitMode::eightBit).code) << bad;
 
-    EXPECT_EQ(firstNumberIn("VOUT=4.5012 V\n"), 4.5012);
-    EXPECT_EQ(firstNumberIn("ch1: -0.25e-1"), 1.0);  // "ch1" holds the first number
-    EXPECT_EQ(firstNumberIn("reading: -.5 V"), -0.5);
-    EXPECT_EQ(firstNumberIn("  +3.3\n4.4"), 3.3);
-    EXPECT_FALSE(firstNumberIn("no reading, - . e"));
+}
+
+// A meter's reading is a whole number with an optional volt unit, converted to volts; anything
+// that would need a guess is no reading, and the error names the text.
+TEST(Measurement, ReadsWholeNumbersWithVoltUnits)
+{
+    struct Case {
+        const char *output;
+        std::optional<double> volts;
+    };
+    const std::vector<Case> cases = {
+        {"4.5012\n", 4.5012},
+        {"4502 mV", 4.502},
+        {"4502mV\r\n", 4.502},
+        {"VOUT = 4.4427 V DC", 4.4427},
+        {"  +3.3\n4.4", 3.3},
+        {"-.5 V", -0.5},
+        {"2.5e-1", 0.25},
+        {"1500 uV", 0.0015},
+        {"1500 \xC2\xB5V", 0.0015},
+        {"7 v", 7.0},
+        {"CH1: 4.44", std::nullopt},
+        {"4,44", std::nullopt},
+        {"4,4427 V", std::nullopt},
+        {"1e999", std::nullopt},
+        {"-1e999 V", std::nullopt},
+        {"VOUT=4.5012 V", std::nullopt},
+        {"4.5A", std::nullopt},
+        {"no reading", std::nullopt},
+        {"", std::nullopt},
+        {"\n4.5", std::nullopt},  // only the first line counts
+    };
+    for (const Case &c : cases) {
+        const Measurement m = readingInVolts(c.output);
+        if (c.volts) {
+            ASSERT_TRUE(m.volts) << c.output << ": " << m.error;
+            EXPECT_DOUBLE_EQ(*m.volts, *c.volts) << c.output;
+        } else {
+            EXPECT_FALSE(m.volts) << c.output;
+            EXPECT_FALSE(m.error.empty()) << c.output;
+        }
+    }
+    EXPECT_NE(readingInVolts("CH1: 4.44").error.find("'CH1:'"), std::string::npos);
 }
 
 TEST(SimOperands, ReadBoardsFirmwareDatesAndShellWords)

@@ -23,7 +23,8 @@ void PrintTo(const StatusCase &c, std::ostream *os)
 
 class ToolStatus : public ::testing::TestWithParam<StatusCase> {};
 
-// Usage errors and missing boards send nothing at all.
+// Usage errors and missing boards send nothing at all. With --json the same failure is also one
+// JSON object on standard output whose kind follows the status.
 TEST_P(ToolStatus, EndsWithItsStatusAndSendsNothing)
 {
     const StatusCase &c = GetParam();
@@ -31,6 +32,19 @@ TEST_P(ToolStatus, EndsWithItsStatusAndSendsNothing)
     const ToolRun run = tool.run(c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_FALSE(run.err.empty());
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_TRUE(tool.requests().empty());
+
+    std::vector<std::string> withJson{"--json"};
+    withJson.insert(withJson.end(), c.args.begin(), c.args.end());
+    const ToolRun json = tool.run(withJson);
+    EXPECT_EQ(json.status, c.status);
+    // The error object alone, or inside what the command had to say (an empty board list).
+    const std::string error = "\"error\":{\"status\":" + std::to_string(c.status) + ",\"kind\":\"" +
+                              (c.status == 2 ? "usage" : "board") + "\",\"message\":\"";
+    EXPECT_TRUE(json.out.starts_with("{" + error) || json.out.starts_with("{\"boards\":[]," + error)) << json.out;
+    EXPECT_EQ(json.out.find('\n'), json.out.size() - 1) << json.out;
+    EXPECT_EQ(json.out.substr(json.out.size() - 3), "}}\n") << json.out;
     EXPECT_TRUE(tool.requests().empty());
 }
 
@@ -59,7 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"board_and_serial", {"--sim", "2", "--board", "1", "--serial", "SIM1001", "get"}, 2},
                       StatusCase{"serial_and_board", {"--sim", "2", "--serial=SIM1001", "--board=0", "get"}, 2},
                       StatusCase{"empty_serial", {"--sim", "2", "--serial", "", "get"}, 2},
-                      StatusCase{"unknown_serial", {"--sim", "2", "--serial", "SIM1002", "set", "1"}, 3}),
+                      StatusCase{"unknown_serial", {"--sim", "2", "--serial", "SIM1002", "set", "1"}, 3},
+                      StatusCase{"no_command", {"--sim", "1"}, 2},
+                      StatusCase{"vcom_above_the_range", {"--sim", "1", "set", "--vcom", "6"}, 2},
+                      StatusCase{"vcom_below_the_range", {"--sim", "1", "set", "--vcom", "2.5"}, 2},
+                      StatusCase{"vcom_divider_without_range", {"--sim", "1", "set", "--vcom", "4", "--r1", "-133000"}, 2},
+                      StatusCase{"vcom_divider_not_finite",
+                                 {"--sim", "1", "set", "--vcom", "4", "--r1", "1e308", "--r2", "1e308"},
+                                 2},
+                      StatusCase{"calc_divider_without_range", {"calc", "--r1", "-200000"}, 2},
+                      StatusCase{"tune_divider_without_range",
+                                 {"--sim", "1", "tune", "--target", "4", "--measure", "echo 4", "--r2", "-83000"},
+                                 2},
+                      StatusCase{"tune_negative_timeout",
+                                 {"--sim", "1", "tune", "--target", "4", "--measure", "echo 4", "--measure-timeout", "0"},
+                                 2},
+                      StatusCase{"store_no_verify_without_y", {"--sim", "1", "store", "5", "--no-verify"}, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ToolHelp, EveryCommandHasItsHelpAndTheToolItsVersion)
@@ -90,7 +119,8 @@ TEST(ToolStoreConfirmation, AsksOnATerminalAndStoresOnlyAfterYes)
         ToolProcess tool;
         const ToolRun run = tool.runOnTerminal({"--sim", "1", "store", "7"}, "y");
         EXPECT_EQ(run.status, 0) << run.err;
-        const std::vector<Report> expected = {eepromMode, i2cRequest(0x50, 2, {0x00, 0x83})};
+        const std::vector<Report> expected = {eepromMode, i2cRequest(0x50, 2, {0x00, 0x83}), eepromMode,
+                                              i2cRequest(0x50, 1, {0x00}), i2cRequest(0x51, 1, {})};
         EXPECT_EQ(tool.requests(), expected);
     }
     {
@@ -98,7 +128,7 @@ TEST(ToolStoreConfirmation, AsksOnATerminalAndStoresOnlyAfterYes)
         const ToolRun run = tool.runOnTerminal({"--sim", "1", "store", "7", "-y"}, "n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("[y/N]"), std::string::npos);
-        EXPECT_EQ(tool.requests().size(), 2u);
+        EXPECT_EQ(tool.requests().size(), 5u);
     }
 }
 

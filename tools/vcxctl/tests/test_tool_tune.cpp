@@ -1,6 +1,7 @@
 // The real vcxctl's tune against a measurement script whose output is off from the calculator's
 // by a gain error and an offset, as the VCOM amplifier makes it: the loop has to find the code
-// that the calculator would not.
+// that the calculator would not. Then against meters that miss, print units or text a reading
+// cannot be taken from, flood their output, hang, or leave a child behind.
 #include "tool_process.h"
 #include "vcx5120a/divider.h"
 
@@ -28,14 +29,35 @@ class ToolTune : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        meter = tool.folder() / "meter.sh";
-        std::ofstream script(meter);
+        meter = writeMeter("meter.sh", "\"VOUT = %.6f V\\n\", v");
+        millivoltMeter = writeMeter("mv-meter.sh", "\"%.3f mV\\n\", v * 1000");
+    }
+
+    // A script that prints the measured voltage v of the code in VCX_CODE with the printf arguments.
+    std::filesystem::path writeMeter(const std::string &name, const std::string &printfArguments) const
+    {
+        const std::filesystem::path path = tool.folder() / name;
+        std::ofstream script(path);
         script << "#!/bin/sh\n"
-                  "awk -v c=\"$VCX_CODE\" 'BEGIN { k = 255 - c; "
-                  "printf \"VOUT=%.6f V\\n\", "
-               << kGain << " * (1 - k * 83000 / (10000 * 5120)) * 133000 / 216000 * 8 + " << kOffset << " }'\n";
+                  "awk -v c=\"$VCX_CODE\" 'BEGIN { k = 255 - c; v = "
+               << kGain << " * (1 - k * 83000 / (10000 * 5120)) * 133000 / 216000 * 8 + " << kOffset
+               << "; printf " << printfArguments << " }'\n";
         script.close();
-        ::chmod(meter.c_str(), 0755);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    // Whether any request wrote the data register in EEPROM mode (a store).
+    bool anyStore() const
+    {
+        bool eepromMode = false;
+        for (const Report &r : tool.requests()) {
+            if (r[1] == 6 && r[2] == 0x50 && r[3] == 2 && r[5] == 0x02)
+                eepromMode = r[6] == 0x00;
+            else if (r[1] == 6 && r[2] == 0x50 && r[3] == 2 && r[5] == 0x00 && eepromMode)
+                return true;
+        }
+        return false;
     }
 
     // The code the trace shows written last into the data register.
@@ -50,7 +72,13 @@ protected:
 
     ToolProcess tool;
     std::filesystem::path meter;
+    std::filesystem::path millivoltMeter;
 };
+
+int estimateFor(double target)
+{
+    return vcx5120a::nearestCodeForVout(target, 8.0, 10000.0, 83000.0, 133000.0, vcx5120a::BitMode::eightBit);
+}
 
 TEST_F(ToolTune, FindsTheCodeWhoseMeasuredVoltageIsNearestTheTarget)
 {
@@ -59,43 +87,97 @@ TEST_F(ToolTune, FindsTheCodeWhoseMeasuredVoltageIsNearestTheTarget)
         for (int code = 1; code <= 255; ++code)
             if (std::fabs(measuredAt(code) - target) < std::fabs(measuredAt(best) - target))
                 best = code;
-        const int estimate =
-            vcx5120a::nearestCodeForVout(target, 8.0, 10000.0, 83000.0, 133000.0, vcx5120a::BitMode::eightBit);
+        const int estimate = estimateFor(target);
         ASSERT_NE(estimate, best) << "the offset must move the code for the test to mean anything";
 
-        const ToolRun run =
-            tool.run({"--sim", "1", "--json", "tune", "--target", std::to_string(target), "--measure", meter.string()});
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string head = "{\"code\":" + std::to_string(best) + ",\"measured\":";
-        EXPECT_EQ(run.out.substr(0, head.size()), head) << target << ": " << run.out << run.err;
-        EXPECT_EQ(lastCodeWritten(), best) << "the DAC is left at the best code";
-        EXPECT_NE(run.out.find("\"stored\":false"), std::string::npos);
-        EXPECT_NE(run.err.find("tune: step 1: code " + std::to_string(estimate)), std::string::npos) << run.err;
+        // The same meter in volts and in millivolts ("4502.123 mV" is 4.502123 V).
+        for (const std::filesystem::path &command : {meter, millivoltMeter}) {
+            const ToolRun run =
+                tool.run({"--sim", "1", "--json", "tune", "--target", std::to_string(target), "--measure", command});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("\"code\":" + std::to_string(best) + ",\"measured\":"), std::string::npos)
+                << target << ": " << run.out << run.err;
+            EXPECT_EQ(lastCodeWritten(), best) << "the DAC is left at the best code";
+            EXPECT_NE(run.out.find("\"in_tolerance\":true,\"stored\":false"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("\"serial\":\"SIM1000\",\"steps\":[{\"code\":" + std::to_string(estimate)),
+                      std::string::npos)
+                << run.out;
+            EXPECT_NE(run.err.find("tune: step 1: code " + std::to_string(estimate)), std::string::npos) << run.err;
+        }
     }
 }
 
-TEST_F(ToolTune, StoresTheResultWithStoreAndYes)
+TEST_F(ToolTune, StoresTheResultWithStoreAndYesAndReadsItBack)
 {
-    const ToolRun run = tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure", meter.string(),
-                                  "--tolerance", "0", "--store", "-y"});
+    const ToolRun run =
+        tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure", meter.string(), "--store", "-y"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("\"stored\":true"), std::string::npos);
+    EXPECT_NE(run.out.find("\"stored\":true,\"verified\":true"), std::string::npos) << run.out;
     const std::vector<Report> requests = tool.requests();
-    ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(requests[requests.size() - 2], i2cRequest(0x50, 2, {0x02, 0x00}));
-    EXPECT_EQ(vcx5120a::decodeCode(requests.back()[6]), std::stoi(run.out.substr(8)));
+    ASSERT_GE(requests.size(), 5u);
+    const std::vector<Report> readBack(requests.end() - 3, requests.end());
+    EXPECT_EQ(readBack, (std::vector<Report>{i2cRequest(0x50, 2, {0x02, 0x00}), i2cRequest(0x50, 1, {0x00}),
+                                             i2cRequest(0x51, 1, {})}));
+    EXPECT_EQ(requests[requests.size() - 5], i2cRequest(0x50, 2, {0x02, 0x00}));
+    EXPECT_NE(run.out.find("\"code\":" + std::to_string(vcx5120a::decodeCode(requests[requests.size() - 4][6]))),
+              std::string::npos);
 }
 
-TEST_F(ToolTune, AFailingMeasurementEndsWithStatusOneAtTheLastCode)
+// A tune that found no code within the tolerance stores nothing, fails, and leaves the best code in
+// the DAC: a target above the range, and a meter whose probe is off.
+TEST_F(ToolTune, AMissStoresNothingAndFails)
 {
-    const int estimate =
-        vcx5120a::nearestCodeForVout(4.5, 8.0, 10000.0, 83000.0, 133000.0, vcx5120a::BitMode::eightBit);
-    for (const char *command : {"exit 4", "echo no reading here"}) {
-        const ToolRun run = tool.run({"--sim", "1", "tune", "--target", "4.5", "--measure", command});
-        EXPECT_EQ(run.status, 1) << command;
+    struct Case {
+        const char *target;
+        const char *command;
+        int bestCode;
+    };
+    for (const Case c : {Case{"6", "echo 4.87", 255}, Case{"4.5", "echo 0", 255}}) {
+        const ToolRun run =
+            tool.run({"--sim", "1", "--json", "tune", "--target", c.target, "--measure", c.command, "--store", "-y"});
+        EXPECT_EQ(run.status, 1) << c.command << run.out;
+        EXPECT_FALSE(anyStore()) << c.command;
+        EXPECT_EQ(lastCodeWritten(), c.bestCode) << c.command;
+        EXPECT_NE(run.out.find("\"in_tolerance\":false,\"stored\":false"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"error\":{\"status\":1,\"kind\":\"measure\",\"message\":\"no measurement came within"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one JSON object";
+    }
+}
+
+// Output that needs a guess, a command that fails, floods or hangs: each is a failed measurement
+// that names what it read, with the DAC at the last code written.
+TEST_F(ToolTune, AFailedMeasurementEndsWithStatusOneAtTheLastCode)
+{
+    const int estimate = estimateFor(4.5);
+    struct Case {
+        const char *command;
+        const char *saying;
+    };
+    for (const Case c : {Case{"exit 4", "failed (exit status 4)"}, Case{"echo no reading here", "printed no number"},
+                         Case{"echo CH1: 4.44", "'CH1:' is no number in volts"},
+                         Case{"echo 4,44", "'4,44' is no number in volts"},
+                         Case{"echo 1e999", "'1e999' is not a finite number"},
+                         Case{"printf 4.5; sleep 30", "did not end within 0.5 s"}}) {
+        const ToolRun run =
+            tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure-timeout", "0.5", "--measure", c.command});
+        EXPECT_EQ(run.status, 1) << c.command;
+        EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("the DAC keeps code " + std::to_string(estimate)), std::string::npos) << run.err;
         EXPECT_EQ(lastCodeWritten(), estimate);
-        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.out.find("\"kind\":\"measure\""), std::string::npos) << run.out;
+    }
+}
+
+// A meter that prints without end is read up to its first line; one that leaves a child holding
+// the pipe is done when it exits (the child would hold it for longer than the time-out).
+TEST_F(ToolTune, ReadsOneLineAndStopsWhenTheCommandExits)
+{
+    for (const char *command : {"yes 4.5", "echo 4.5; (sleep 20; echo late) 2>/dev/null &"}) {
+        const ToolRun run = tool.run({"--sim", "1", "tune", "--target", "4.5", "--measure-timeout", "5", "--measure", command});
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+        EXPECT_NE(run.out.find("measured 4.5 V"), std::string::npos) << run.out;
     }
 }
 
