@@ -11,8 +11,9 @@ namespace {
 constexpr int16_t transferFailed = 1;
 // The register argument: 0 means "no register phase".
 constexpr uint8_t noRegisterPhase = 0x00;
-// A calibrator that does not acknowledge gets the library's box.
+// A calibrator that does not acknowledge gets the library's box, unless the port is quiet.
 constexpr int16_t notSilent = 0;
+constexpr int16_t silent = 1;
 
 vcx5120a::I2cStatus statusOf(int16_t result)
 {
@@ -32,8 +33,8 @@ vcx5120a::I2cStatus LibraryI2cPort::write(std::uint8_t address, std::span<const 
     std::copy_n(bytes.begin(), count, data.data);
     pelkHID_ByteArray registers{};
     registers.count = 1;
-    return statusOf(
-        DLLProjectModule::pelkHID_doI2CWrite(&address, &reg, &count, &data, &registers, &boardNumber_, &notSilent));
+    return statusOf(DLLProjectModule::pelkHID_doI2CWrite(&address, &reg, &count, &data, &registers, &boardNumber_,
+                                                         quiet_ ? &silent : &notSilent));
 }
 
 vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::uint8_t> into)
@@ -45,7 +46,8 @@ vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::ui
     pelkHID_ByteArray registers{};
     registers.count = 1;
     const int16_t result =
-        DLLProjectModule::pelkHID_doI2CRead(&address, &reg, &count, &data, &registers, &boardNumber_, &notSilent);
+        DLLProjectModule::pelkHID_doI2CRead(&address, &reg, &count, &data, &registers, &boardNumber_,
+                                            quiet_ ? &silent : &notSilent);
     // Bytes the library did not fill read as 0.
     for (std::size_t i = 0; i < into.size(); ++i)
         into[i] = static_cast<int32_t>(i) < data.count ? data.data[i] : 0;

@@ -12,14 +12,17 @@
 
 class LibraryI2cPort : public vcx5120a::I2cPort {
 public:
-    // Talks to the board whose number `boardNumber` holds at the time of each transfer.
-    explicit LibraryI2cPort(const int16_t &boardNumber) : boardNumber_(boardNumber) {}
+    // Talks to the board whose number `boardNumber` holds at the time of each transfer. Quiet: a
+    // device that does not acknowledge fails the transfer without the library's box.
+    explicit LibraryI2cPort(const int16_t &boardNumber, bool quiet = false) : boardNumber_(boardNumber), quiet_(quiet)
+    {}
 
     vcx5120a::I2cStatus write(std::uint8_t address, std::span<const std::uint8_t> bytes) override;
     vcx5120a::I2cStatus read(std::uint8_t address, std::span<std::uint8_t> into) override;
 
 private:
     const int16_t &boardNumber_;
+    bool quiet_;
 };
 
 // The calibrator's EEPROM programming pause as the program's other pauses: through the

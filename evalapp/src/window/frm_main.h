@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -130,8 +131,16 @@ public:
     void stopFlashing();
 
     // ---- Operations other concerns of the window provide ----------------------------------------
-    // Register access: writes the code of the current mode's box to the DAC register.
+    // Register access: writes the code of the current mode's box to the DAC register; a failed
+    // write puts the display back to the last code known to be in the DAC.
     void writeDcpRegister();
+    // Register access: reads the DAC register of the program's board (DAC-only mode; no box when
+    // the calibrator does not answer) and shows its code in the boxes, the slider and the
+    // calculator, writing nothing and leaving the flashing alone. Called whenever the board is
+    // (re)established. A failed read, or no board, marks the code as not known.
+    void showCodeFromChip();
+    // The code known to be in the DAC register; nothing while it is not known.
+    std::optional<int> knownDacCode() const { return dacCode; }
     // Code entry: one key step (Enter, arrows, page keys; other keys show the reminder).
     void processDcpKey(int16_t &index, int16_t &keyCode);
     // Mouse wheel: one wheel notification with its signed distance (positive away from the user).
@@ -206,6 +215,16 @@ private:
     void vscTest_Change(int16_t index);
     void opDisplayMode_Click(int16_t index);
     void chkUse7bit_Click();
+    // What the DAC holds: shows a code without writing it, and marks it as known or not known
+    // (a mark on the code boxes and their tooltips).
+    void showCode(int code);
+    void markCodeKnown(int code);
+    void markCodeUnknown();
+    void showStoreNotTaken(int stored, int readBack);
+    std::optional<int> dacCode;
+    bool codeMarkedUnknown = false;
+    QString codeBoxToolTip;  // the code boxes' own tooltips, kept while the mark is on
+    QString sevenBitToolTip;
     // ---- end of register access and code entry -------------------------------------------------
 
     // ---- Calculator panel (frm_main_calculator.cpp) and notes (frm_main_notes.cpp) -------------

@@ -327,7 +327,7 @@ void frmMain::vscTest_Change(int16_t index)
 
     if (QApplication::focusWidget() == vscTest[0])
         state.sendOnSliderChange = true;
-    if (state.sendOnSliderChange)
+    if (state.sendOnSliderChange && !state.showingChipCode)
         writeDcpRegister();
     updateRangeFromResistors();
     state.programIsUpdating = false;
@@ -336,9 +336,12 @@ void frmMain::vscTest_Change(int16_t index)
 
 // One key step of a code box (also the mouse wheel): Enter sends the code as it stands, the
 // arrow and page keys step it first (clamped by the boxes' change handling) and send it; any
-// other key only shows the reminder.
+// other key only shows the reminder. While the code in the DAC is not known, a step does nothing.
 void frmMain::processDcpKey(int16_t &index, int16_t &keyCode)
 {
+    // A step from a code that is not known would write a code nobody chose.
+    if (!dacCode && codeStep::keyStep(keyCode, chkUse7bit->isChecked()) != 0)
+        return;
     state.sendOnSliderChange = false;
     state.programIsUpdating = true;
 

@@ -76,6 +76,7 @@ void frmMain::chooseBoard(int16_t number)
     state.boardNumber = number;
     markBoard(boardCount);
     listBoards(boardCount);
+    showCodeFromChip();
 }
 
 // The program's version, the library's version and the firmware version of the program's board.

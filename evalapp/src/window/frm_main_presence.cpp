@@ -51,6 +51,7 @@ void frmMain::watchBoard()
             if (state.boardNumber < 0 || state.boardNumber >= boards)
                 state.boardNumber = 0;
             markBoard(boards);
+            showCodeFromChip();
         }
     }
     watchingBoard = false;

@@ -1,6 +1,14 @@
 // frmMain's access to the calibrator over I2C: the live write of the code into the DAC register,
 // the store of the code into the EEPROM (cmdWrite) and the read of the DAC register or of the
-// EEPROM recalled into it (cmdRead).
+// EEPROM recalled into it (cmdRead), and what the window shows of the chip: the code read whenever
+// the board is (re)established, and a mark while that code is not known.
+//
+// What the window shows is what the chip holds. A write that fails puts the display back to the
+// last code known to be in the DAC; the store reads its code back, and a store that did not take
+// shows what the EEPROM gave back (the recall loaded it into the DAC). The write button flashes
+// while the DAC holds a code not known to be in the EEPROM: a write that reached the DAC starts it,
+// only a verified store or a recall that succeeded stops it, and a failed or cancelled operation
+// leaves it as it was.
 //
 // The handlers read the code boxes and call vcx5120a::Calibrator, which holds the bus sequences
 // and their access-mode rule; the EEPROM is written only by a click of cmdWrite. The code sent is
@@ -17,6 +25,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPalette>
+#include <QScrollBar>
 
 namespace {
 
@@ -25,9 +35,9 @@ using vcx5120a::BitMode;
 // Runs one calibrator operation on the program's board; the EEPROM pause goes through the
 // program's sleep. A failed transfer has already been shown by the library's box.
 template <typename Operation>
-vcx5120a::CalibratorResult onBoard(const WindowState &state, Operation operation)
+vcx5120a::CalibratorResult onBoard(const WindowState &state, Operation operation, bool quiet = false)
 {
-    LibraryI2cPort port(state.boardNumber);
+    LibraryI2cPort port(state.boardNumber, quiet);
     vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, programPause);
     return operation(calibrator);
 }
@@ -46,6 +56,21 @@ const QString readQuestionText =
                    "Press <No> to READ-back and LOAD the EEPROM contents\r\n"
                    "Press <Cancel> to abort");
 
+const QString unknownCodeMark = QStringLiteral("\r\n(The code in the DAC register is not known: reading it failed. "
+                                               "The arrow keys, page keys and wheel write nothing until a code is "
+                                               "typed, the slider is moved or the register is read.)");
+
+// The pale colour of a code box whose code is not known.
+QColor unknownCodeColour()
+{
+    return QColor(255, 224, 224);
+}
+
+QString codeText(int code, bool hex)
+{
+    return hex ? modGeneric::formatHexCode(static_cast<int16_t>(code), 8) : QString::number(code);
+}
+
 }  // namespace
 
 void frmMain::connectRegisterAccess()
@@ -58,24 +83,62 @@ void frmMain::connectRegisterAccess()
 // sent rotated right by one bit; in 7-bit mode the 7-bit code is sent as it is, bit 7 clear.
 void frmMain::writeDcpRegister()
 {
-    // The register now holds a code that the EEPROM may not hold: the write button blinks.
-    startFlashing();
     const bool sevenBit = chkUse7bit->isChecked();
     const int code =
         sevenBit ? modGeneric::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
-    onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
+    const vcx5120a::CalibratorResult written = onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
         return calibrator.writeDac(code, sevenBit ? BitMode::sevenBit : BitMode::eightBit);
     });
+    if (written.ok()) {
+        // The register now holds a code that the EEPROM may not hold: the write button blinks.
+        startFlashing();
+        markCodeKnown(sevenBit ? code * 2 : code);
+    } else if (dacCode) {
+        showCode(*dacCode);
+    }
     updateRangeFromResistors();
 }
 
-// Stores the code of the 8-bit box in the EEPROM (in both bit modes). No question, no verify:
-// the engineer asked for it by clicking the button.
+// Stores the code of the 8-bit box in the EEPROM (in both bit modes) and reads it back. No
+// question: the engineer asked for it by clicking the button.
 void frmMain::cmdWrite_Click()
 {
-    stopFlashing();
     const int code = eightBitCode(*txtTest[0], state);
-    onBoard(state, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
+    const vcx5120a::CalibratorResult stored =
+        onBoard(state, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
+    if (stored.ok()) {
+        stopFlashing();
+        markCodeKnown(code);
+    } else if (stored.failure == vcx5120a::CalibratorFailure::readBackDiffers && stored.readBack) {
+        // The recall loaded the EEPROM's code into the DAC: show it, then say what happened.
+        showCode(*stored.readBack);
+        markCodeKnown(*stored.readBack);
+        updateRangeFromResistors();
+        showStoreNotTaken(code, *stored.readBack);
+    }
+}
+
+// The box after a store whose read-back gave another code: both codes, and the condition under
+// which the EEPROM programs.
+void frmMain::showStoreNotTaken(int stored, int readBack)
+{
+    const bool hex = state.displayInHex;
+    const QString unit = hex ? QStringLiteral(" (hex)") : QString();
+    MessageBoxRequest box;
+    box.title = QStringLiteral("EEPROM not programmed");
+    box.text = QStringLiteral("The EEPROM did not keep the code written to it.\r\n"
+                              "\r\n"
+                              "Code stored: %1%3\r\n"
+                              "Code read back: %2%3\r\n"
+                              "\r\n"
+                              "The EEPROM programs only while its programming supply is on: AVDD + VGH must be above "
+                              "20 V. The DAC register and the display now hold the code read back, which the panel "
+                              "gets at power-up.")
+                   .arg(codeText(stored, hex), codeText(readBack, hex), unit);
+    box.buttons = MessageButtons::Ok;
+    box.icon = MessageIcon::Warning;
+    box.defaultButton = MessageAnswer::Ok;
+    messageBoxes().show(box);
 }
 
 // Reads the DAC register (Yes) or recalls the EEPROM into it and reads it (No), and shows the code
@@ -89,16 +152,82 @@ void frmMain::cmdRead_Click()
     question.icon = MessageIcon::Question;
     question.defaultButton = MessageAnswer::Yes;
     const MessageAnswer answer = messageBoxes().show(question);
+    if (answer != MessageAnswer::Yes && answer != MessageAnswer::No)
+        return;
 
-    if (answer == MessageAnswer::Yes || answer == MessageAnswer::No) {
-        const vcx5120a::CalibratorResult read = onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
-            return answer == MessageAnswer::Yes ? calibrator.readDac(BitMode::eightBit)
-                                                : calibrator.recallEeprom(BitMode::eightBit);
-        });
-        if (!read.ok())
-            return;
-        txtTest[0]->setText(state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(read.code), 8)
-                                               : QString::number(read.code));
+    const vcx5120a::CalibratorResult read = onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
+        return answer == MessageAnswer::Yes ? calibrator.readDac(BitMode::eightBit)
+                                            : calibrator.recallEeprom(BitMode::eightBit);
+    });
+    if (!read.ok())
+        return;
+    txtTest[0]->setText(state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(read.code), 8)
+                                           : QString::number(read.code));
+    markCodeKnown(read.code);
+    // After a recall the DAC holds the EEPROM's code.
+    if (answer == MessageAnswer::No)
+        stopFlashing();
+}
+
+void frmMain::showCodeFromChip()
+{
+    if (boardLink != BoardLink::connected) {
+        markCodeUnknown();
+        return;
     }
-    stopFlashing();
+    const vcx5120a::CalibratorResult read = onBoard(
+        state, [](vcx5120a::Calibrator &calibrator) { return calibrator.readDac(BitMode::eightBit); }, true);
+    if (!read.ok()) {
+        markCodeUnknown();
+        return;
+    }
+    showCode(read.code);
+    markCodeKnown(read.code);
+    updateRangeFromResistors();
+}
+
+// Shows an 8-bit code in the boxes and the slider as the program's own update: no typing pause,
+// and nothing written, whichever control has the focus.
+void frmMain::showCode(int code)
+{
+    const bool wasUpdating = state.programIsUpdating;
+    const bool wasShowing = state.showingChipCode;
+    const bool sendOnSlider = state.sendOnSliderChange;
+    state.programIsUpdating = true;
+    state.showingChipCode = true;
+    txtTest[0]->setText(codeText(code, state.displayInHex));
+    // The box may already show the code while the slider does not (or the other way round).
+    vscTest[0]->setValue(code);
+    state.showingChipCode = wasShowing;
+    state.programIsUpdating = wasUpdating;
+    state.sendOnSliderChange = sendOnSlider;
+}
+
+void frmMain::markCodeKnown(int code)
+{
+    dacCode = code;
+    if (!codeMarkedUnknown)
+        return;
+    codeMarkedUnknown = false;
+    for (QLineEdit *box : {txtTest[0], txtDVR7Bit})
+        box->setPalette(QPalette());
+    txtTest[0]->setToolTip(codeBoxToolTip);
+    txtDVR7Bit->setToolTip(sevenBitToolTip);
+}
+
+void frmMain::markCodeUnknown()
+{
+    dacCode.reset();
+    if (codeMarkedUnknown)
+        return;
+    codeMarkedUnknown = true;
+    codeBoxToolTip = txtTest[0]->toolTip();
+    sevenBitToolTip = txtDVR7Bit->toolTip();
+    for (QLineEdit *box : {txtTest[0], txtDVR7Bit}) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, unknownCodeColour());
+        box->setPalette(palette);
+    }
+    txtTest[0]->setToolTip(codeBoxToolTip + unknownCodeMark);
+    txtDVR7Bit->setToolTip(sevenBitToolTip + unknownCodeMark);
 }

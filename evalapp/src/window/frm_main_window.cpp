@@ -92,6 +92,8 @@ void frmMain::Form_Load()
 
     // Mark board 0 and configure its GPIO, or show that there is no board.
     markBoard(boards);
+    // The code boxes show what the DAC holds.
+    showCodeFromChip();
 
     // Every wheel notification of the window steps the code.
     MouseWheel::installWheelHook(this);
@@ -101,14 +103,15 @@ void frmMain::Form_Load()
 
 void frmMain::cmdConnect_Click()
 {
-    // Connects and marks the board as the start-up does; flags, code boxes, calculator and
-    // flashing stay. The
+    // Connects and marks the board as the start-up does, then shows the code the DAC holds;
+    // flags, calculator and flashing stay. The
     // board chosen in the Board menu stays the program's board while its number is still open;
     // otherwise board 0 is.
     const int16_t boards = DLLProjectModule::pelkHID_connect();
     if (state.boardNumber < 0 || state.boardNumber >= boards)
         state.boardNumber = 0;
     markBoard(boards);
+    showCodeFromChip();
 }
 
 void frmMain::markBoard(int16_t boards)

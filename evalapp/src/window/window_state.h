@@ -13,6 +13,8 @@ struct WindowState {
     bool programIsUpdating = false;
     // A change of the slider writes the code to the calibrator.
     bool sendOnSliderChange = true;
+    // The program is showing a code the chip holds: nothing it sets writes anything.
+    bool showingChipCode = false;
     // The board number passed to every library call: board 0 at start, another one when the user
     // chooses it from the Board menu.
     int16_t boardNumber = 0;
