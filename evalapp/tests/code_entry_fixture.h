@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -60,12 +61,16 @@ protected:
 
     // A fresh window against `boards` simulated boards (0: no board; the library's not-found box
     // is answered Cancel), shown and active, with an EEPROM that holds a known byte, and every
-    // request and box of the start-up forgotten.
-    void startShown(int32_t boards, uint8_t eeprom = eepromSentinel)
+    // request and box of the start-up forgotten. `prepareBoards` runs on the fresh boards before
+    // the window starts.
+    void startShown(int32_t boards, uint8_t eeprom = eepromSentinel, const std::function<void()> &prepareBoards = {})
     {
         expectEepromStoredOnlyOnPurpose();
         w.reset();
-        w = startWindow(boards);
+        pelkSim_reset(boards);
+        if (prepareBoards)
+            prepareBoards();
+        w = std::make_unique<frmMain>();
         if (boards > 0)
             pelkSim_setCalibratorEeprom(board, eeprom);
         eepromAtStart_ = pelkSim_calibratorEeprom(board);

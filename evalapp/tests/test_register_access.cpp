@@ -80,8 +80,10 @@ TEST_F(RegisterAccessTest, EepromStoreWritesTheEightBitBoxInBothModes)
 
         QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
 
+        // The store, then the EEPROM recalled to read the code back.
         EXPECT_EQ(i2cTraffic(),
-                  QStringList({"W 02 00", QStringLiteral("W 00 %1").arg(c.byte, 2, 16, QLatin1Char('0')).toUpper()}))
+                  QStringList({"W 02 00", QStringLiteral("W 00 %1").arg(c.byte, 2, 16, QLatin1Char('0')).toUpper(),
+                               "W 02 00", "W 00", "R 1"}))
             << c.name;
         EXPECT_EQ(pelkSim_calibratorEeprom(board), c.byte) << c.name;
         EXPECT_EQ(pelkSim_calibratorEepromWrites(board), writesBefore + 1) << c.name;
@@ -93,7 +95,7 @@ TEST_F(RegisterAccessTest, EepromStoreWritesTheEightBitBoxInBothModes)
     }
 }
 
-TEST_F(RegisterAccessTest, ReadQuestionAnsweredCancelSendsNothingAndStopsTheBlinking)
+TEST_F(RegisterAccessTest, ReadQuestionAnsweredCancelSendsNothingAndKeepsTheBlinking)
 {
     holdCode(0x33);
     w->writeDcpRegister();
@@ -103,8 +105,7 @@ TEST_F(RegisterAccessTest, ReadQuestionAnsweredCancelSendsNothingAndStopsTheBlin
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
 
     EXPECT_TRUE(i2cTraffic().empty());
-    EXPECT_FALSE(flashing());
-    EXPECT_EQ(w->cmdWrite->backColour(), buttonFaceColour());
+    EXPECT_TRUE(flashing()) << "nothing was read: the DAC still holds a code the EEPROM may not";
     ASSERT_EQ(boxes().shown.size(), 1u);
     const MessageBoxRequest &question = boxes().shown[0];
     EXPECT_EQ(question.title, "READ data from the VCOM Calibrator Register or EEPROM?");
@@ -166,7 +167,10 @@ TEST_F(RegisterAccessTest, ReadShowsTheDecodedCodeAndWritesNothingBack)
             EXPECT_EQ(w->txtDVR7Bit->text(), c.sevenBitText) << c.name;
         }
         EXPECT_EQ(w->vscTest[0]->value(), c.slider) << c.name;
-        EXPECT_FALSE(flashing()) << c.name;
+        EXPECT_EQ(w->knownDacCode(), c.slider) << c.name;
+        // A recall puts the EEPROM's code in the DAC: the blinking stops. A read of the DAC alone
+        // says nothing about the EEPROM.
+        EXPECT_EQ(flashing(), c.answer == MessageAnswer::Yes) << c.name;
         EXPECT_EQ(boxes().shown.size(), 1u) << c.name;
     }
 }
@@ -177,10 +181,10 @@ TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxOnc
 {
     startShown(0);
 
-    // The DAC write: one box, and the button blinks all the same.
+    // The DAC write: one box; nothing reached a DAC, so the button does not blink.
     w->writeDcpRegister();
     EXPECT_EQ(invalidBoardBoxes().size(), 1);
-    EXPECT_TRUE(flashing());
+    EXPECT_FALSE(flashing());
 
     // The read: the question, one box (access mode), nothing else changes.
     settle();
@@ -189,20 +193,24 @@ TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxOnc
     EXPECT_EQ(boxes().shown.size(), 2u);
     EXPECT_EQ(invalidBoardBoxes().size(), 1);
     EXPECT_EQ(w->txtTest[0]->text(), "00");
-    EXPECT_TRUE(flashing());
+    EXPECT_FALSE(flashing());
 
-    // The EEPROM store: one box; the blinking stops.
+    // The EEPROM store: one box.
     settle();
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
     EXPECT_EQ(invalidBoardBoxes().size(), 1);
     EXPECT_FALSE(flashing());
 
-    // The code entry goes on working.
+    // No code is known without a board: a step writes nothing and shows no box; the slider still
+    // moves to a position, which is written (and refused with the box).
     settle();
     QLineEdit *box = focusedCodeBox();
     QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), "00");
+    EXPECT_TRUE(boxes().shown.empty());
+    w->vscTest[0]->setFocus(Qt::MouseFocusReason);
+    w->vscTest[0]->setValue(1);
     EXPECT_EQ(box->text(), "01");
-    EXPECT_EQ(w->vscTest[0]->value(), 1);
     EXPECT_EQ(invalidBoardBoxes().size(), 1);
     EXPECT_EQ(boxes().shown.size(), 1u);
 }

@@ -46,6 +46,7 @@ target_sources(evalapp_window_tests PRIVATE
 target_sources(evalapp_window_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/code_entry_fixture.h
   ${CMAKE_CURRENT_LIST_DIR}/test_register_access.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_code_from_chip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_program_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_code_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_code_box_paste.cpp

@@ -6,7 +6,19 @@ from typing import Optional, Union
 BytesLike = Union[bytes, bytearray, memoryview, Iterable[int]]
 
 class BusError(RuntimeError):
-    """A transfer failed: not acknowledged, or a USB failure. The message is the library's text."""
+    """A transfer failed: not acknowledged, or a USB failure. The message says what failed."""
+    step: Optional[str]
+    """The calibrator's failed step ("selectAccessMode", ...); None for a raw transfer."""
+    detail: Optional[str]
+    """The library's box text, when it showed one."""
+
+class VerifyError(BusError):
+    """A store did not take: the EEPROM read back another code (no programming supply, AVDD + VGH
+    above 20 V). The DAC now holds the code read back."""
+    code: int
+    """The code stored."""
+    read_back: int
+    """The code the EEPROM gave back."""
 
 class NoBoardError(RuntimeError):
     """The board is not open on the calling thread (another thread's, closed, or from an earlier connect())."""
@@ -75,8 +87,9 @@ class Calibrator:
         """Writes the code live into the DAC register; the EEPROM keeps its code."""
     def get(self) -> int:
         """Reads the code in the DAC register."""
-    def store(self, code: int) -> None:
-        """Stores the code into the EEPROM (and the DAC register), then waits 100 ms."""
+    def store(self, code: int, verify: bool = True) -> None:
+        """Stores the code into the EEPROM (and the DAC register), waits 100 ms, then recalls the
+        EEPROM and compares: VerifyError when it gave another code back. verify=False skips that."""
     def recall(self) -> int:
         """Loads the EEPROM's code into the DAC register and returns it."""
 

@@ -1,6 +1,7 @@
 #include "board.h"
 
 #include "bindings.h"
+#include "bridge_host/pelkhid_i2c_port.h"
 #include "errors.h"
 #include "pelkhid.h"
 #include "thread_session.h"
@@ -61,10 +62,11 @@ std::string bytesOf(const py::object &data)
     return std::string(PyBytes_AS_STRING(bytes.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.ptr())));
 }
 
-void raiseOnFailure(bool failed, const std::string &boxes)
+// A failed transfer in the binding's words, the library's boxes kept as the detail.
+void raiseOnFailure(bool failed, const std::string &boxes, std::uint8_t address = 0)
 {
     if (failed)
-        throw BusFailure(boxes.empty() ? "the bridge board reported a failed transfer" : boxes);
+        throw BusFailure(bridgehost::transferFailureWords(boxes, address), {}, boxes);
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ void Board::i2cWrite(int address, const py::object &data, std::optional<int> reg
         pelkHID_ByteArray registers{};
         result = pelkHID_doI2CWrite(&target, &registerByte, &count, &array, &registers, &board, &kNotSilent);
     });
-    raiseOnFailure(result != kTransferDone, boxes);
+    raiseOnFailure(result != kTransferDone, boxes, target);
 }
 
 py::bytes Board::i2cRead(int address, int count, std::optional<int> reg) const
@@ -121,7 +123,7 @@ py::bytes Board::i2cRead(int address, int count, std::optional<int> reg) const
         pelkHID_ByteArray registers{};
         result = pelkHID_doI2CRead(&target, &registerByte, &wanted, &array, &registers, &board, &kNotSilent);
     });
-    raiseOnFailure(result != kTransferDone, boxes);
+    raiseOnFailure(result != kTransferDone, boxes, target);
     const auto got = static_cast<std::size_t>(std::clamp<std::int32_t>(array.count, 0, count));
     return py::bytes(reinterpret_cast<const char *>(array.data), got);
 }

@@ -47,10 +47,12 @@ public:
     {
         return run([&](vcx5120a::Calibrator &c) { return c.readDac(mode_); }).code;
     }
-    void store(int code) const
+    void store(int code, bool verify) const
     {
         checkCode(code);
-        run([&](vcx5120a::Calibrator &c) { return c.storeEeprom(code, mode_); });
+        run([&](vcx5120a::Calibrator &c) {
+            return c.storeEeprom(code, mode_, verify ? vcx5120a::StoreCheck::verify : vcx5120a::StoreCheck::noVerify);
+        });
     }
     int recall() const
     {
@@ -73,13 +75,21 @@ private:
         const std::int16_t number = board_->checkedNumber();
         ThreadSession &session = ThreadSession::current();
         vcx5120a::CalibratorResult result;
+        std::string libraryText;
         session.exchange([&] {
             bridgehost::PelkhidI2cPort port(number, session.capture());
             vcx5120a::Calibrator calibrator(port);
             result = operation(calibrator);
+            libraryText = port.libraryText();
         });
+        if (result.failure == vcx5120a::CalibratorFailure::readBackDiffers && result.readBack)
+            throw VerifyFailure(vcx5120a::describe(result) +
+                                    " (the EEPROM programs only with its programming supply, AVDD + VGH above 20 V; "
+                                    "the DAC now holds the code read back)",
+                                result.code, *result.readBack);
         if (!result.ok())
-            throw BusFailure(vcx5120a::describe(result));
+            throw BusFailure(vcx5120a::describe(result), std::string(vcx5120a::failureName(result.failure)),
+                             result.ok() ? std::string() : libraryText);
         return result;
     }
 
@@ -96,8 +106,10 @@ The VCX5120A calibrator at I2C address 0x28 of a board.
 
 Each operation sends exactly what the evaluation program sends for the same action: it writes
 the access mode first and touches the data register only after that write was acknowledged.
-Only store() writes the EEPROM. A failed transfer raises BusError naming the step that failed
-and the library's text; a code outside the mode's range raises ValueError and sends nothing.
+Only store() writes the EEPROM, and it reads the code back. A failed transfer raises BusError
+naming the step that failed (its `step`), with the library's text as its `detail`; a store that
+did not take raises VerifyError; a code outside the mode's range raises ValueError and sends
+nothing.
 Like its Board, a Calibrator works on the thread that connected the board.)doc")
         .def(py::init<std::shared_ptr<Board>, int>(), py::arg("board"), py::arg("bits") = 8,
              "bits: 8 for codes 0..255, 7 for codes 0..127.")
@@ -106,9 +118,11 @@ Like its Board, a Calibrator works on the thread that connected the board.)doc")
         .def("set", &CalibratorHandle::set, py::arg("code"),
              "Writes the code live into the DAC register; the EEPROM keeps its code.")
         .def("get", &CalibratorHandle::get, "Reads the code in the DAC register.")
-        .def("store", &CalibratorHandle::store, py::arg("code"),
-             "Stores the code into the EEPROM (and the DAC register), then waits the 100 ms the "
-             "EEPROM needs to program.")
+        .def("store", &CalibratorHandle::store, py::arg("code"), py::arg("verify") = true,
+             "Stores the code into the EEPROM (and the DAC register), waits the 100 ms the EEPROM needs "
+             "to program, then recalls the EEPROM and compares. Raises VerifyError (a BusError with "
+             "`code` and `read_back`) when the EEPROM gave another code back; the DAC then holds that code. "
+             "verify=False skips the read-back.")
         .def("recall", &CalibratorHandle::recall, "Loads the EEPROM's code into the DAC register and returns it.");
 }
 

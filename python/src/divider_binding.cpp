@@ -60,6 +60,8 @@ DividerValues divider(double avdd, double rset, double r1, double r2, int code, 
     checkFinite("r2", r2);
     const vcx5120a::RangeComputation c = vcx5120a::computeRange({avdd, rset, r1, r2}, code, mode);
     raiseWarnings(c.adjustments);
+    if (!vcx5120a::hasFiniteRange(c))
+        throw py::value_error("the divider has no finite output range: R1 + R2 must be above 0 and every value finite");
     const vcx5120a::RangeResult &r = c.result;
     return {c.avdd, c.rset, c.r1, c.r2, r.voutMax, r.voutMin, r.vout, r.current.milliamps, r.current.vrset, code, bits};
 }
@@ -113,7 +115,8 @@ that the calibrator draws out of the VCOM node through RSET. Volts, ohms, millia
 The output range of a divider: VOUT, IOUT and VRSET at the code, VOUTmax and VOUTmin.
 
 Raises ValueError for a code outside the mode's range, a value that is not finite, AVDD or RSET
-at or below zero, and R1 + R2 at or below zero.)doc");
+at or below zero, R1 + R2 at or below zero, and a divider whose range is not finite (values so
+large that the model overflows).)doc");
     module.def("resistors", &resistors, py::arg("vmax") = py::none(), py::arg("vmin") = py::none(),
                py::arg("avdd") = vcx5120a::kDefaultAvdd, py::arg("rset") = vcx5120a::kDefaultRset, py::arg("code") = 0,
                py::arg("bits") = 8, R"doc(

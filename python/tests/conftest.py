@@ -13,7 +13,8 @@ def _simulator():
     lib = ctypes.CDLL(os.environ.get("PELKHID_LIBRARY", "libpelkhid.so.1"))
     for name in ("pelkSim_nackI2CTransfers", "pelkSim_setWriteFails", "pelkSim_calibratorDac",
                  "pelkSim_calibratorEeprom", "pelkSim_calibratorEepromWrites", "pelkSim_setCalibratorEeprom",
-                 "pelkSim_ledByte", "pelkSim_addI2CDevice", "pelkSim_unplug", "pelkSim_requestCount"):
+                 "pelkSim_ledByte", "pelkSim_addI2CDevice", "pelkSim_unplug", "pelkSim_requestCount",
+                 "pelkSim_setCalibratorIgnoresEepromWrites"):
         getattr(lib, name).restype = ctypes.c_int32
     return lib
 

@@ -36,7 +36,8 @@ def test_each_operation_sends_the_programs_reports(boards, trace, sim, bits, cod
 
     trace.start()
     cal.store(code)
-    assert trace.requests(1) == [MODE_EEPROM, data_write(byte)]
+    # The store reads its code back: the EEPROM recalled.
+    assert trace.requests(1) == [MODE_EEPROM, data_write(byte), MODE_EEPROM, POINT_AT_DATA, READ_ONE]
     assert sim.pelkSim_calibratorEeprom(1) == byte
     assert sim.pelkSim_calibratorEepromWrites(1) == 1
 
@@ -45,6 +46,10 @@ def test_each_operation_sends_the_programs_reports(boards, trace, sim, bits, cod
     assert trace.requests(1) == [MODE_EEPROM, POINT_AT_DATA, READ_ONE]
     assert trace.requests(0) == []
     assert sim.pelkSim_calibratorEepromWrites(1) == 1
+
+    trace.start()
+    cal.store(code, verify=False)
+    assert trace.requests(1) == [MODE_EEPROM, data_write(byte)]
 
 
 def test_recall_brings_the_eeprom_code_back_and_set_leaves_the_eeprom(boards, sim):
@@ -71,3 +76,21 @@ def test_bits_other_than_8_or_7_are_refused(boards):
         pelkhid.Calibrator(boards[0], bits=6)
     assert pelkhid.Calibrator(boards[0], bits=7).bits == 7
     assert pelkhid.Calibrator(boards[0]).board is boards[0]
+
+
+def test_a_store_that_did_not_take_raises_verify_error_with_both_codes(boards, sim):
+    """A chip without its programming supply keeps its old EEPROM code; the read-back tells, and the
+    DAC is left at what the EEPROM gave back."""
+    cal = pelkhid.Calibrator(boards[0])
+    cal.store(209)
+    sim.pelkSim_setCalibratorIgnoresEepromWrites(0, 1)
+    with pytest.raises(pelkhid.VerifyError) as raised:
+        cal.store(100)
+    error = raised.value
+    assert isinstance(error, pelkhid.BusError)
+    assert (error.code, error.read_back, error.step) == (100, 209, "readBackDiffers")
+    assert "read back code 209, not the code stored 100" in str(error)
+    assert "AVDD + VGH above 20 V" in str(error)
+    assert cal.get() == 209
+    cal.store(100, verify=False)  # unchecked, the same store raises nothing
+    assert sim.pelkSim_calibratorEepromWrites(0) == 1

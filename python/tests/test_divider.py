@@ -68,6 +68,8 @@ def test_vmax_at_avdd_leaves_r2_not_finite():
     (lambda: pelkhid.divider(code=128, bits=7), "code must be 0..127"),
     (lambda: pelkhid.divider(bits=9), "bits must be 8 or 7"),
     (lambda: pelkhid.divider(r2=float("nan")), "r2 must be a finite number"),
+    (lambda: pelkhid.divider(r1=-133000.0), "R1\\+R2 is less than 0"),
+    (lambda: pelkhid.divider(r1=1e308, r2=1e308), "no finite output range"),
     (lambda: pelkhid.resistors(vmax=9.0, vmin=3.0), "VOUTmax cannot exceed AVDD"),
     (lambda: pelkhid.resistors(vmax=3.0, vmin=3.0), "VOUTmin must be lower than VOUTmax"),
     (lambda: pelkhid.resistors(vmax=5.0, vmin=3.0, rset=0), "Rset needs to be greater than 0"),

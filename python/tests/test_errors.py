@@ -19,8 +19,11 @@ def test_a_calibrator_that_does_not_acknowledge_raises_bus_error_and_stops(board
     sim.pelkSim_nackI2CTransfers(0, 1)
     with pytest.raises(pelkhid.BusError) as raised:
         cal.store(77)
-    assert NACK_TEXT in str(raised.value)
-    assert "access mode" in str(raised.value)
+    # The binding's words, the failed step, and the library's box kept as the detail.
+    assert str(raised.value) == "selecting the access mode failed: the calibrator did not acknowledge at 0x28"
+    assert raised.value.step == "selectAccessMode"
+    assert raised.value.detail == NACK_TEXT
+    assert not isinstance(raised.value, pelkhid.VerifyError)
     # The mode write failed, so the data register was never touched and the EEPROM kept its code.
     assert len(trace.requests(0)) == 1
     assert sim.pelkSim_calibratorEepromWrites(0) == 0
@@ -28,20 +31,21 @@ def test_a_calibrator_that_does_not_acknowledge_raises_bus_error_and_stops(board
     assert cal.get() == 77
 
 
-def test_raw_transfers_raise_bus_error_with_the_librarys_text(boards, sim):
+def test_raw_transfers_raise_bus_error_with_the_librarys_text_as_detail(boards, sim):
     board = boards[0]
     with pytest.raises(pelkhid.BusError) as raised:
         board.i2c_write(0x33, b"\x01")
-    assert str(raised.value) == NACK_TEXT
+    assert str(raised.value) == "the device at 0x33 did not acknowledge"
+    assert (raised.value.step, raised.value.detail) == (None, NACK_TEXT)
     with pytest.raises(pelkhid.BusError):
         board.i2c_read(0x33, 1)
 
     sim.pelkSim_setWriteFails(0, 1)
-    for call in (lambda: board.i2c_write(0x28, [2, 0x80]), lambda: board.led(0), board.scan):
-        with pytest.raises(pelkhid.BusError, match="Please check USB connection"):
+    for call in (lambda: board.i2c_write(0x28, [2, 0x80]), lambda: board.led(0), board.scan,
+                 lambda: pelkhid.Calibrator(board).set(1)):
+        with pytest.raises(pelkhid.BusError, match="the USB transfer failed") as raised:
             call()
-    with pytest.raises(pelkhid.BusError, match="Please check USB connection"):
-        pelkhid.Calibrator(board).set(1)
+        assert "Please check USB connection" in raised.value.detail
 
 
 @pytest.mark.parametrize("call, message", [

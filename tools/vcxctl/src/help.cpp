@@ -23,16 +23,22 @@ const std::map<std::string_view, std::string> &commandHelps()
                 "The code in the DAC register, read with the DAC-only access mode selected.\n"
                 "--json: {\"board\", \"code\", \"bits\"}.\n"},
         {"set", std::string("usage: vcxctl set CODE\n"
-                            "       vcxctl set --vcom VOLTS [DIVIDER]\n"
+                            "       vcxctl set --vcom VOLTS [DIVIDER] [--clamp]\n"
                             "Writes CODE (decimal, or hexadecimal with 0x; 0..255, or 0..127 with --bits 7) to the\n"
                             "DAC register with the DAC-only access mode selected; the EEPROM keeps its code.\n"
-                            "--vcom writes the code whose calculated VOUT is nearest to VOLTS.\n"
+                            "--vcom writes the code whose calculated VOUT is nearest to VOLTS. VOLTS outside the\n"
+                            "divider's range VOUTmin..VOUTmax is refused (exit 2, nothing sent) unless --clamp takes\n"
+                            "the nearest end; a divider without a finite range (R1 + R2 <= 0) is refused too.\n"
                             "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
                     kDivider},
-        {"store", "usage: vcxctl store [CODE] [-y]\n"
+        {"store", "usage: vcxctl store [CODE] [-y] [--no-verify]\n"
                   "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
                   "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
-                  "otherwise (exit 2, nothing sent). --json: {\"board\", \"code\", \"bits\"}.\n"},
+                  "otherwise (exit 2, nothing sent). After the programming time the EEPROM is recalled and\n"
+                  "compared: a code read back that differs (the EEPROM programs only with its programming\n"
+                  "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
+                  "read back. --no-verify skips the read-back.\n"
+                  "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\"} (read_back null unverified).\n"},
         {"recall", "usage: vcxctl recall\n"
                    "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
                    "--json: {\"board\", \"code\", \"bits\"}.\n"},
@@ -46,14 +52,22 @@ const std::map<std::string_view, std::string> &commandHelps()
                      "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
              kDivider},
         {"tune",
-         std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V] [--store -y]\n"
+         std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V]\n"
+                     "                  [--measure-timeout S] [--store -y [--no-verify]]\n"
                      "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-                     "the code in VCX_CODE; the first number it prints is the measured voltage. Walks the code\n"
-                     "until a measurement is within the tolerance (default half a code step) or the best code is\n"
-                     "found, and leaves it in the DAC register. Steps go to standard error. --store stores the\n"
-                     "code into the EEPROM (asks on a terminal; needs -y without one). A COMMAND that fails or\n"
-                     "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
-                     "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
+                     "the code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
+                     "the reading: the first token with a digit must be a whole number with an optional unit V,\n"
+                     "mV, uV or µV (\"4502 mV\" is 4.502 V; words before it are skipped). \"CH1:\", \"4,44\" or\n"
+                     "\"1e999\" is no reading. Walks the code until a measurement is within the tolerance (default\n"
+                     "half a code step) or the best code is found, and leaves it in the DAC register. Steps go to\n"
+                     "standard error. Found within the tolerance, --store stores it into the EEPROM and reads it\n"
+                     "back (asks on a terminal; needs -y without one). No measurement within the tolerance: exit\n"
+                     "1, nothing stored, the best code in the DAC. A COMMAND that fails, prints no reading or\n"
+                     "does not end within --measure-timeout (default 10 s; then it is stopped) ends the tune with\n"
+                     "exit 1, the DAC at the last code written.\n"
+                     "--json: {\"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
+                     "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\"}; stored is true only\n"
+                     "when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              kDivider},
         {"sim", "usage: vcxctl sim ACTION [OPERANDS]     (with --bench DIR, or PELKHID_SIM_BENCH set)\n"
                 "The simulated bench in DIR (--bench, else PELKHID_SIM_BENCH): boards whose state lives in\n"
@@ -113,8 +127,12 @@ std::string toolHelp()
                        "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
                        "\n") +
            kDivider +
-           "Exit status: 0 done, 1 the board or calibrator failed, 2 usage error, 3 no board found\n"
-           "(or none with the number or serial number asked for).\n"
+           "Exit status: 0 done, 1 the board or calibrator failed (a store that did not take, a tune\n"
+           "without a measurement in tolerance), 2 usage error, 3 no board found (or none with the number\n"
+           "or serial number asked for). With --json a failure is one object on stdout:\n"
+           "{\"error\": {\"status\", \"kind\": usage|board|bus|verify|measure, \"message\", \"detail\" (the\n"
+           "library's box), \"step\" (the calibrator's failed step), ...}}, inside the command's own object\n"
+           "where it had one (a tune's steps).\n"
            "'vcxctl COMMAND --help' describes a command.\n";
 }
 

@@ -127,7 +127,7 @@ int tune(const Arguments &arguments, Console &console)
     const bool inTolerance = std::fabs(outcome.measured - settings.target) <= settings.tolerance;
     if (!inTolerance) {
         console.failure.kind = "measure";
-        console.failure.message = "no measurement came within " + shortestText(settings.tolerance) + " V of " +
+        console.failure.message = "no measurement came within " + readableText(settings.tolerance) + " V of " +
                                   shortestText(settings.target) + " V; the best code, " +
                                   std::to_string(outcome.code) + ", measured " + shortestText(outcome.measured) +
                                   " V and stays in the DAC" + (arguments.store ? "; nothing stored" : "");
