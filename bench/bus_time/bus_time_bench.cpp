@@ -1,6 +1,7 @@
 // Bus time of each operation, in 1 ms USB frames counted by the simulated board: the program's
-// live set, store, read and key step on the real window, and vcxctl's set, store and get run as
-// the tool runs them (connect included).
+// live set, store, read and key step on the real window, vcxctl's set, store and get run as
+// the tool runs them (connect included), and the calibrator component's store alone, with its
+// read-back and without.
 //
 // Counters per operation: `frames` used, `floor` (one frame per report crossing the bus: a
 // request, then its reply in a later frame, one report each way per frame), `waits_ms` the waits
@@ -12,8 +13,11 @@
 #include "platform/message_boxes.h"
 #include "run.h"
 #include "platform/thread_sleep.h"
+#include "bridge_host/message_capture.h"
+#include "bridge_host/pelkhid_i2c_port.h"
 #include "vcx5120a/calibrator.h"
 
+#include <pelkhid.h>
 #include <pelkhid_sim.h>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +27,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -165,6 +170,39 @@ void VcxctlStore(benchmark::State &state)
     vcxctlCommand(state, {"store", "-y", "128"}, static_cast<unsigned long>(vcx5120a::kEepromProgrammingTime.count()));
 }
 BENCHMARK(VcxctlStore)->Iterations(20);
+void VcxctlStoreUnverified(benchmark::State &state)
+{
+    vcxctlCommand(state, {"store", "-y", "--no-verify", "128"},
+                  static_cast<unsigned long>(vcx5120a::kEepromProgrammingTime.count()));
+}
+BENCHMARK(VcxctlStoreUnverified)->Iterations(20);
+
+// The component's store on a connected board, nothing else: verify 1 recalls the EEPROM after
+// the programming pause (recorded, not slept) and compares; verify 0 is the store without it.
+void CalibratorStore(benchmark::State &state)
+{
+    const bool verify = state.range(0) != 0;
+    pelkSim_reset(1);
+    pelkHID_connect();
+    bridgehost::MessageCapture capture;
+    bridgehost::PelkhidI2cPort port(board, capture);
+    unsigned long pausedMs = 0;
+    vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [&](std::chrono::milliseconds t) {
+        pausedMs += static_cast<unsigned long>(t.count());
+    });
+    measure(
+        state,
+        [&] {
+            const vcx5120a::CalibratorResult r =
+                calibrator.storeEeprom(128, vcx5120a::BitMode::eightBit,
+                                       verify ? vcx5120a::StoreCheck::verify : vcx5120a::StoreCheck::noVerify);
+            if (!r.ok() || r.verified != verify)
+                state.SkipWithError("the store failed");
+        },
+        pausedMs);
+    pelkHID_closeHandles();
+}
+BENCHMARK(CalibratorStore)->ArgName("verify")->Arg(1)->Arg(0);
 void VcxctlGet(benchmark::State &state)
 {
     vcxctlCommand(state, {"get"}, 0);

@@ -230,8 +230,9 @@ TEST_F(CodeFromChip, AStoreTheChipDidNotTakeShowsTheBoxAndTheCodeReadBack)
 
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
 
-    EXPECT_EQ(i2cTraffic(), QStringList({"W 02 00", QStringLiteral("W 00 %1").arg(byteOf(0x64), 2, 16, QLatin1Char('0')).toUpper(),
-                                         "W 02 00", "W 00", "R 1"}));
+    EXPECT_EQ(i2cTraffic(),
+              QStringList({"W 02 00", QStringLiteral("W 00 %1").arg(byteOf(0x64), 2, 16, QLatin1Char('0')).toUpper(),
+                           "W 02 00", "W 00", "R 1"}));
     ASSERT_EQ(boxes().shown.size(), 1u);
     const MessageBoxRequest &box = boxes().shown[0];
     EXPECT_EQ(box.title, "EEPROM not programmed");

@@ -194,8 +194,8 @@ enum pelkBench_Result {
 
 /* Faults that pelkBench_setFault arms on a board. */
 enum pelkBench_Fault {
-    pelkBench_faultNoAcknowledge = 1,    /* value: the next `value` I2C transfers are not acknowledged */
-    pelkBench_faultSilent = 2,           /* value 1: the board takes requests but never answers; 0 ends it */
+    pelkBench_faultNoAcknowledge = 1,     /* value: the next `value` I2C transfers are not acknowledged */
+    pelkBench_faultSilent = 2,            /* value 1: the board takes requests but never answers; 0 ends it */
     pelkBench_faultUnplugNextRequest = 3, /* value 1: the board is unplugged on its next request, before it
                                              replies; 0 disarms it */
     pelkBench_faultIgnoreEepromWrites = 4 /* value 1: the calibrator ignores EEPROM writes (the DAC register
@@ -213,14 +213,14 @@ typedef struct pelkBench_Board {
     uint16_t firmwareYear;
     uint8_t firmwareMonth;
     uint8_t firmwareDay;
-    uint8_t ledByte;           /* the LED byte the board holds */
-    uint8_t dac;               /* the calibrator's DAC register */
-    uint8_t eeprom;            /* the calibrator's EEPROM */
-    uint8_t accessMode;        /* the calibrator's control register: 0x80 DAC only, 0x00 EEPROM */
-    int32_t eepromWrites;      /* EEPROM writes since the bench was made */
-    int32_t noAcknowledge;     /* I2C transfers still to be refused */
-    int32_t silent;            /* 1 while the board never answers */
-    int32_t unplugNextRequest; /* 1 while an unplug at the next request is armed */
+    uint8_t ledByte;             /* the LED byte the board holds */
+    uint8_t dac;                 /* the calibrator's DAC register */
+    uint8_t eeprom;              /* the calibrator's EEPROM */
+    uint8_t accessMode;          /* the calibrator's control register: 0x80 DAC only, 0x00 EEPROM */
+    int32_t eepromWrites;        /* EEPROM writes since the bench was made */
+    int32_t noAcknowledge;       /* I2C transfers still to be refused */
+    int32_t silent;              /* 1 while the board never answers */
+    int32_t unplugNextRequest;   /* 1 while an unplug at the next request is armed */
     int32_t ignoresEepromWrites; /* 1 while the calibrator ignores EEPROM writes */
 } pelkBench_Board;
 

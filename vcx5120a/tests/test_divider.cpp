@@ -154,9 +154,9 @@ TEST(Divider, OnlyADividerWithPositiveSumAndFiniteValuesHasARange)
         double r1, r2;
         bool hasRange;
     };
-    for (const Case c : {Case{83000, 133000, true}, Case{-1000, 133000, true}, Case{0, 133000, true},
-                         Case{-133000, 133000, false}, Case{-200000, 1000, false}, Case{nan, 133000, false},
-                         Case{83000, nan, false}}) {
+    for (const Case c :
+         {Case{83000, 133000, true}, Case{-1000, 133000, true}, Case{0, 133000, true}, Case{-133000, 133000, false},
+          Case{-200000, 1000, false}, Case{nan, 133000, false}, Case{83000, nan, false}}) {
         const auto computed = computeRange({8.0, 10000.0, c.r1, c.r2}, 255, BitMode::eightBit);
         EXPECT_EQ(hasFiniteRange(computed), c.hasRange) << c.r1 << " " << c.r2;
     }

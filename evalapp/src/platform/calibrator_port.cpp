@@ -45,9 +45,8 @@ vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::ui
     data.count = count + 1;
     pelkHID_ByteArray registers{};
     registers.count = 1;
-    const int16_t result =
-        DLLProjectModule::pelkHID_doI2CRead(&address, &reg, &count, &data, &registers, &boardNumber_,
-                                            quiet_ ? &silent : &notSilent);
+    const int16_t result = DLLProjectModule::pelkHID_doI2CRead(&address, &reg, &count, &data, &registers, &boardNumber_,
+                                                               quiet_ ? &silent : &notSilent);
     // Bytes the library did not fill read as 0.
     for (std::size_t i = 0; i < into.size(); ++i)
         into[i] = static_cast<int32_t>(i) < data.count ? data.data[i] : 0;

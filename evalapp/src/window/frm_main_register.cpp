@@ -104,8 +104,8 @@ void frmMain::writeDcpRegister()
 void frmMain::cmdWrite_Click()
 {
     const int code = eightBitCode(*txtTest[0], state);
-    const vcx5120a::CalibratorResult stored =
-        onBoard(state, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
+    const vcx5120a::CalibratorResult stored = onBoard(
+        state, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
     if (stored.ok()) {
         stopFlashing();
         markCodeKnown(code);

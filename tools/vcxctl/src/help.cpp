@@ -31,14 +31,15 @@ const std::map<std::string_view, std::string> &commandHelps()
                             "the nearest end; a divider without a finite range (R1 + R2 <= 0) is refused too.\n"
                             "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
                     kDivider},
-        {"store", "usage: vcxctl store [CODE] [-y] [--no-verify]\n"
-                  "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
-                  "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
-                  "otherwise (exit 2, nothing sent). After the programming time the EEPROM is recalled and\n"
-                  "compared: a code read back that differs (the EEPROM programs only with its programming\n"
-                  "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
-                  "read back. --no-verify skips the read-back.\n"
-                  "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\"} (read_back null unverified).\n"},
+        {"store",
+         "usage: vcxctl store [CODE] [-y] [--no-verify]\n"
+         "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
+         "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
+         "otherwise (exit 2, nothing sent). After the programming time the EEPROM is recalled and\n"
+         "compared: a code read back that differs (the EEPROM programs only with its programming\n"
+         "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
+         "read back. --no-verify skips the read-back.\n"
+         "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\"} (read_back null unverified).\n"},
         {"recall", "usage: vcxctl recall\n"
                    "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
                    "--json: {\"board\", \"code\", \"bits\"}.\n"},
@@ -87,7 +88,8 @@ const std::map<std::string_view, std::string> &commandHelps()
                 "DAC and EEPROM show the register byte and the codes it holds. plug, unplug, fault and firmware\n"
                 "then show the board. --json: show's is {\"bench\", \"bits\", \"boards\": [{\"board\", \"plugged\",\n"
                 "\"plug_count\", \"serial\", \"firmware\", \"dac\", \"dac_code\", \"eeprom\", \"eeprom_code\",\n"
-                "\"access_mode\", \"access\", \"eeprom_writes\", \"leds\", \"nack\", \"silent\", \"unplug_next\",\n\"ignore_eeprom\"}]}\n"
+                "\"access_mode\", \"access\", \"eeprom_writes\", \"leds\", \"nack\", \"silent\", "
+                "\"unplug_next\",\n\"ignore_eeprom\"}]}\n"
                 "(registers as bytes, codes in the mode of --bits);\n"
                 "create's {\"bench\", \"boards\"}, add's {\"bench\", \"board\"}.\n"
                 "Exit 2 without a bench folder or for a bad action or operand, 3 when the folder is no bench\n"

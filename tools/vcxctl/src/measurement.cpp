@@ -206,8 +206,8 @@ Measurement readingInVolts(std::string_view output)
                                       " is not a finite number"};
         return {volts, {}};
     }
-    return {std::nullopt, "the measurement command printed no number" +
-                              (line.empty() ? std::string() : " (" + quoted(line) + ")")};
+    return {std::nullopt,
+            "the measurement command printed no number" + (line.empty() ? std::string() : " (" + quoted(line) + ")")};
 }
 
 Measurement measure(const std::string &command, int code, std::chrono::milliseconds timeout)
@@ -272,9 +272,8 @@ Measurement measure(const std::string &command, int code, std::chrono::milliseco
         status = exited(child);
     }
     // A command whose output was cut after its first line may die of the closed pipe.
-    const bool closedPipe =
-        stoppedEarly && ((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGPIPE) ||
-                         (WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGPIPE));
+    const bool closedPipe = stoppedEarly && ((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGPIPE) ||
+                                             (WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGPIPE));
     if (!closedPipe && (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0))
         return {std::nullopt, "the measurement command failed (" + describeStatus(*status) + ")"};
     return readingInVolts(text);

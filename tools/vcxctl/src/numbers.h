@@ -23,7 +23,6 @@ CodeParse parseCode(std::string_view text, vcx5120a::BitMode mode);
 // A finite decimal number (as strtod reads it, in the C locale); nothing for any other text.
 std::optional<double> parseReal(std::string_view text);
 
-
 // The shortest text that reads back as the same double ("4.5", "80313.72549019608"); "nan",
 // "inf" or "-inf" for values that are not finite.
 std::string shortestText(double value);

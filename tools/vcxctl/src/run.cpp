@@ -95,7 +95,9 @@ std::string errorJson(int status, const Failure &failure, const std::string &sai
     JsonObject error;
     error.integer("status", status)
         .text("kind", failure.kind.empty() ? kindOfStatus(status) : failure.kind)
-        .text("message", !failure.message.empty() ? failure.message : !errors.empty() ? errors : "failed");
+        .text("message", !failure.message.empty() ? failure.message
+                         : !errors.empty()        ? errors
+                                                  : "failed");
     if (!failure.detail.empty() || !library.empty())
         error.text("detail", failure.detail.empty() ? library : failure.detail);
     error.members(failure.facts);

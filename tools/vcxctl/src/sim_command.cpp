@@ -290,9 +290,8 @@ int fault(const SimContext &sim)
     if (kind == "ignore-eeprom" && o.size() == 2)
         return changeBoard(sim, *board, pelkBench_setFault(folder, *board, pelkBench_faultIgnoreEepromWrites, 1));
     if (kind == "clear" && o.size() == 2) {
-        for (const std::int32_t armed :
-             {pelkBench_faultNoAcknowledge, pelkBench_faultSilent, pelkBench_faultUnplugNextRequest,
-              pelkBench_faultIgnoreEepromWrites})
+        for (const std::int32_t armed : {pelkBench_faultNoAcknowledge, pelkBench_faultSilent,
+                                         pelkBench_faultUnplugNextRequest, pelkBench_faultIgnoreEepromWrites})
             if (const std::int32_t result = pelkBench_setFault(folder, *board, armed, 0); result != pelkBench_ok)
                 return refused(sim, result, *board);
         return showBoards(sim, *board, *board);

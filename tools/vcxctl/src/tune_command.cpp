@@ -101,8 +101,8 @@ int tune(const Arguments &arguments, Console &console)
         const Measurement m = measure(*arguments.measure, code, timeout);
         if (!m.volts) {
             console.failure.kind = "measure";
-            console.failure.message = m.error + " at code " + std::to_string(code) + "; the DAC keeps code " +
-                                      std::to_string(code);
+            console.failure.message =
+                m.error + " at code " + std::to_string(code) + "; the DAC keeps code " + std::to_string(code);
             console.err << "vcxctl: " << console.failure.message << '\n';
             status = kFailed;
             return std::nullopt;
@@ -128,9 +128,9 @@ int tune(const Arguments &arguments, Console &console)
     if (!inTolerance) {
         console.failure.kind = "measure";
         console.failure.message = "no measurement came within " + readableText(settings.tolerance) + " V of " +
-                                  shortestText(settings.target) + " V; the best code, " +
-                                  std::to_string(outcome.code) + ", measured " + shortestText(outcome.measured) +
-                                  " V and stays in the DAC" + (arguments.store ? "; nothing stored" : "");
+                                  shortestText(settings.target) + " V; the best code, " + std::to_string(outcome.code) +
+                                  ", measured " + shortestText(outcome.measured) + " V and stays in the DAC" +
+                                  (arguments.store ? "; nothing stored" : "");
         console.failure.result = resultJson(settings, outcome, serial, false, false);
         console.err << "vcxctl: " << console.failure.message << '\n';
         return kFailed;

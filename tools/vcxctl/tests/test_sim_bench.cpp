@@ -69,12 +69,14 @@ TEST_F(SimBench, CreatesShowsPlugsAndArmsFaults)
                   "\"firmware\":\"1.3 "
                   "(2026-03-15)\",\"dac\":0,\"dac_code\":0,\"eeprom\":0,\"eeprom_code\":0,\"access_mode\":128,"
                   "\"access\":\"DAC "
-                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":3,\"silent\":true,\"unplug_next\":true,\"ignore_eeprom\":false},"
+                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":3,\"silent\":true,\"unplug_next\":true,\"ignore_"
+                  "eeprom\":false},"
                   "{\"board\":2,\"plugged\":false,\"plug_count\":1,\"serial\":\"BENCH-2\","
                   "\"firmware\":\"1.3 "
                   "(2026-03-15)\",\"dac\":0,\"dac_code\":0,\"eeprom\":0,\"eeprom_code\":0,\"access_mode\":128,"
                   "\"access\":\"DAC "
-                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":0,\"silent\":false,\"unplug_next\":false,\"ignore_eeprom\":false}]}\n");
+                  "only\",\"eeprom_writes\":0,\"leds\":0,\"nack\":0,\"silent\":false,\"unplug_next\":false,\"ignore_"
+                  "eeprom\":false}]}\n");
     EXPECT_NE(sim({"fault", "1", "clear"}).find("faults         none\n"), std::string::npos);
 
     EXPECT_EQ(sim({"add"}), "3\n");

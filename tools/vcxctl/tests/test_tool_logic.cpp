@@ -96,7 +96,6 @@ TEST(Numbers, ReadCodes)
     EXPECT_EQ(parseCode("0X7F", vcx5120a::BitMode::sevenBit).code, 127);
     for (const char *bad : {"", "0x", "+5", " 5", "5 ", "1e2", "0x1g", "99999999999"})
         EXPECT_FALSE(parseCode(bad, vcx5120a::BitMode::eightBit).code) << bad;
-
 }
 
 // A meter's reading is a whole number with an optional volt unit, converted to volts; anything

@@ -40,8 +40,8 @@ protected:
         std::ofstream script(path);
         script << "#!/bin/sh\n"
                   "awk -v c=\"$VCX_CODE\" 'BEGIN { k = 255 - c; v = "
-               << kGain << " * (1 - k * 83000 / (10000 * 5120)) * 133000 / 216000 * 8 + " << kOffset
-               << "; printf " << printfArguments << " }'\n";
+               << kGain << " * (1 - k * 83000 / (10000 * 5120)) * 133000 / 216000 * 8 + " << kOffset << "; printf "
+               << printfArguments << " }'\n";
         script.close();
         ::chmod(path.c_str(), 0755);
         return path;
@@ -155,13 +155,13 @@ TEST_F(ToolTune, AFailedMeasurementEndsWithStatusOneAtTheLastCode)
         const char *command;
         const char *saying;
     };
-    for (const Case c : {Case{"exit 4", "failed (exit status 4)"}, Case{"echo no reading here", "printed no number"},
-                         Case{"echo CH1: 4.44", "'CH1:' is no number in volts"},
-                         Case{"echo 4,44", "'4,44' is no number in volts"},
-                         Case{"echo 1e999", "'1e999' is not a finite number"},
-                         Case{"printf 4.5; sleep 30", "did not end within 0.5 s"}}) {
-        const ToolRun run =
-            tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure-timeout", "0.5", "--measure", c.command});
+    for (const Case c :
+         {Case{"exit 4", "failed (exit status 4)"}, Case{"echo no reading here", "printed no number"},
+          Case{"echo CH1: 4.44", "'CH1:' is no number in volts"}, Case{"echo 4,44", "'4,44' is no number in volts"},
+          Case{"echo 1e999", "'1e999' is not a finite number"},
+          Case{"printf 4.5; sleep 30", "did not end within 0.5 s"}}) {
+        const ToolRun run = tool.run(
+            {"--sim", "1", "--json", "tune", "--target", "4.5", "--measure-timeout", "0.5", "--measure", c.command});
         EXPECT_EQ(run.status, 1) << c.command;
         EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("the DAC keeps code " + std::to_string(estimate)), std::string::npos) << run.err;
@@ -175,7 +175,8 @@ TEST_F(ToolTune, AFailedMeasurementEndsWithStatusOneAtTheLastCode)
 TEST_F(ToolTune, ReadsOneLineAndStopsWhenTheCommandExits)
 {
     for (const char *command : {"yes 4.5", "echo 4.5; (sleep 20; echo late) 2>/dev/null &"}) {
-        const ToolRun run = tool.run({"--sim", "1", "tune", "--target", "4.5", "--measure-timeout", "5", "--measure", command});
+        const ToolRun run =
+            tool.run({"--sim", "1", "tune", "--target", "4.5", "--measure-timeout", "5", "--measure", command});
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;
         EXPECT_NE(run.out.find("measured 4.5 V"), std::string::npos) << run.out;
     }
