@@ -47,15 +47,19 @@ protected:
 TEST_F(ProgramFaultsTest, KeyStepsWithTheBoardUnpluggedShowTheUsbBoxAndKeepTheWindowInStep)
 {
     holdCode(0x40);
+    w->writeDcpRegister();  // the DAC holds 0x40
+    settle();
     pelkSim_unplug(board);
     // The step's access-mode write: the USB box, answered Cancel; the data write is then not tried.
     boxes().answers = {MessageAnswer::Cancel};
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
     EXPECT_EQ(boxTexts(), QStringList{usbWrite});
-    EXPECT_EQ(w->vscTest[0]->value(), 0x41);
+    // The write failed: the display goes back to the code the DAC holds.
+    EXPECT_EQ(w->vscTest[0]->value(), 0x40);
     expectOneCode();
 
-    // The engineer plugs the board back in and reconnects: the next step goes through.
+    // The engineer plugs the board back in and reconnects (the DAC is read and shown): the next
+    // step goes through.
     pelkSim_replug(board);
     settle();
     QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
@@ -63,7 +67,7 @@ TEST_F(ProgramFaultsTest, KeyStepsWithTheBoardUnpluggedShowTheUsbBoxAndKeepTheWi
     settle();
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
     EXPECT_TRUE(boxes().shown.empty());
-    EXPECT_EQ(pelkSim_calibratorDac(board), vcx5120a::encodeCode(0x42));
+    EXPECT_EQ(pelkSim_calibratorDac(board), vcx5120a::encodeCode(0x41));
     expectOneCode();
 }
 

@@ -22,6 +22,10 @@ const std::vector<Report> ledsOff{
 };
 const std::vector<Report> led0On{report({1, 1, 1}), report({1, 1, 0, 1})};
 const Report gpioConfiguration = report({1, 2, 0, 0, 0, 1});
+// The read of the calibrator's DAC register that shows its code: DAC-only mode, the register
+// pointer, one byte.
+const std::vector<Report> dacRead{report({1, 6, 0x50, 2, 0, 0x02, 0x80}), report({1, 6, 0x50, 1, 0, 0x00}),
+                                  report({1, 6, 0x51, 1, 0})};
 
 std::vector<Report> concat(std::initializer_list<std::vector<Report>> parts)
 {
@@ -49,7 +53,7 @@ TEST_F(WindowStartup, OneBoardIsMarkedConfiguredAndShownGreen)
     EXPECT_TRUE(window->opDisplayMode[0]->isChecked());
     EXPECT_TRUE(boxes().shown.empty());
 
-    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}, dacRead}));
     EXPECT_EQ(pelkSim_ledByte(0), 1);
     std::array<uint8_t, 3> gpio{};
     pelkSim_gpioConfiguration(0, gpio.data());
@@ -63,7 +67,7 @@ TEST_F(WindowStartup, WithTwoBoardsOnlyBoardZeroIsMarkedAndConfigured)
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
     EXPECT_EQ(window->state.boardNumber, 0);
     // Both boards' LEDs go off first, then LED 0 of board 0 comes on.
-    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}, dacRead}));
     EXPECT_EQ(requestsOf(1), ledsOff);
     EXPECT_EQ(pelkSim_ledByte(0), 1);
     EXPECT_EQ(pelkSim_ledByte(1), 0);
@@ -110,11 +114,11 @@ TEST_F(WindowStartup, RetryInTheNotFoundBoxFindsABoardPluggedMeanwhile)
     ASSERT_EQ(script.shown.size(), 1U);
     EXPECT_EQ(script.shown[0].text, notFoundText);
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
-    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}, dacRead}));
     installMessageBoxes(std::move(previous));
 }
 
-TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenAndKeepsTheWindowState)
+TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenShowsItsCodeAndKeepsTheWindowState)
 {
     boxes().answers = {MessageAnswer::Cancel};
     auto window = startWindow(0);
@@ -133,9 +137,11 @@ TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenAndKeepsTheWindowState
 
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
     EXPECT_EQ(window->cmdConnect->text(), QStringLiteral("CONNECT"));
-    EXPECT_EQ(requestsOf(board), concat({ledsOff, led0On, {gpioConfiguration}}));
+    EXPECT_EQ(requestsOf(board), concat({ledsOff, led0On, {gpioConfiguration}, dacRead}));
     EXPECT_EQ(boxes().shown.size(), 1U);  // only the start-up's box
-    EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("128"));
+    // The code box shows what the new board's DAC holds, in the base the user chose.
+    EXPECT_EQ(window->txtTest[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->knownDacCode(), 0);
     EXPECT_TRUE(window->opDisplayMode[1]->isChecked());
     EXPECT_FALSE(window->state.displayInHex);
     EXPECT_FALSE(window->state.sendOnSliderChange);
@@ -148,8 +154,8 @@ TEST_F(WindowStartup, ConnectWhileConnectedMarksBoardZeroAgain)
     pelkSim_clearLog();
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
-    // The same requests as at start-up: LEDs off, LED 0 on, GPIO configuration.
-    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}}));
+    // The same requests as at start-up: LEDs off, LED 0 on, GPIO configuration, the DAC read.
+    EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}, dacRead}));
     EXPECT_EQ(pelkSim_ledByte(0), 1);
 }
 
