@@ -80,6 +80,7 @@ TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
     EXPECT_TRUE(capture.take().empty());
 }
 
+// A failed transfer says what failed in the host's words and keeps the library's box text.
 TEST_F(BridgeHost, AFailedTransferCarriesTheLibrarysTextAndNeverWaits)
 {
     ASSERT_EQ(connectBoards(false).size(), 2u);
@@ -87,15 +88,29 @@ TEST_F(BridgeHost, AFailedTransferCarriesTheLibrarysTextAndNeverWaits)
     vcx5120a::Calibrator calibrator(port, 0x29, [](std::chrono::milliseconds) {});  // nobody at 0x29
     const vcx5120a::CalibratorResult r = calibrator.writeDac(1, vcx5120a::BitMode::eightBit);
     EXPECT_EQ(r.failure, vcx5120a::CalibratorFailure::selectAccessMode);
-    EXPECT_FALSE(r.detail.empty());
-    EXPECT_EQ(r.detail.find('\r'), std::string::npos);
+    EXPECT_EQ(r.detail, "the device at 0x29 did not acknowledge");
+    EXPECT_EQ(port.libraryText().rfind("Invalid I2C address.", 0), 0u) << port.libraryText();
+    EXPECT_EQ(port.libraryText().find('\r'), std::string::npos);
 
     // A board that stops answering: the USB box is answered Cancel, so the call ends.
     pelkSim_setSilent(0, 1);
     vcx5120a::Calibrator real(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
     const vcx5120a::CalibratorResult silent = real.readDac(vcx5120a::BitMode::eightBit);
     EXPECT_EQ(silent.failure, vcx5120a::CalibratorFailure::selectAccessMode);
-    EXPECT_FALSE(silent.detail.empty());
+    EXPECT_EQ(silent.detail, "the USB transfer failed");
+    EXPECT_NE(port.libraryText().find("Please check USB connection."), std::string::npos) << port.libraryText();
+}
+
+TEST(TransferFailureWords, NameWhatFailedFromTheLibrarysBoxes)
+{
+    EXPECT_EQ(transferFailureWords("Invalid I2C address. Press Retry ...", 0x28),
+              "the calibrator did not acknowledge at 0x28");
+    EXPECT_EQ(transferFailureWords("Invalid I2C address. Press Retry ...", 0x50),
+              "the device at 0x50 did not acknowledge");
+    EXPECT_EQ(transferFailureWords("Please check USB connection.\nUSB WriteFile error.", 0x28),
+              "the USB transfer failed");
+    EXPECT_EQ(transferFailureWords("Invalid HID Number: 3", 0x28), "the bridge board is no longer connected");
+    EXPECT_EQ(transferFailureWords("", 0x28), "the bridge board reported a failed transfer");
 }
 
 TEST_F(BridgeHost, AnAnswererMayRetryAndTheBoxesGoToTheThreadsCapture)

@@ -226,6 +226,34 @@ TEST_F(SharedBench, ArmedFaultsActOnTheNextRequests)
     EXPECT_EQ(b.unplugNextRequest, 0);
 }
 
+// A chip that ignores EEPROM writes (no programming supply) takes the code into its DAC only; the
+// recall gives its old EEPROM code back. The fault is the chip's: it stays across unplug and plug.
+TEST_F(SharedBench, AChipThatIgnoresEepromWritesKeepsItsEepromAcrossPlugIn)
+{
+    ASSERT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(storeCode(0x40), 0);
+    ASSERT_EQ(pelkBench_setFault(bench.c_str(), 1, pelkBench_faultIgnoreEepromWrites, 1), pelkBench_ok);
+    EXPECT_EQ(boardState(bench).ignoresEepromWrites, 1);
+
+    ASSERT_EQ(storeCode(0x55), 0);  // acknowledged like any store
+    pelkBench_Board b = boardState(bench);
+    EXPECT_EQ(b.dac, 0x55);
+    EXPECT_EQ(b.eeprom, 0x40);
+    EXPECT_EQ(b.eepromWrites, 1);
+
+    ASSERT_EQ(pelkBench_unplug(bench.c_str(), 1), pelkBench_ok);
+    ASSERT_EQ(pelkBench_plug(bench.c_str(), 1), pelkBench_ok);
+    ASSERT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(storeCode(0x66), 0);
+    b = boardState(bench);
+    EXPECT_EQ(b.eeprom, 0x40);
+    EXPECT_EQ(b.ignoresEepromWrites, 1);
+
+    ASSERT_EQ(pelkBench_setFault(bench.c_str(), 1, pelkBench_faultIgnoreEepromWrites, 0), pelkBench_ok);
+    ASSERT_EQ(storeCode(0x66), 0);
+    EXPECT_EQ(boardState(bench).eeprom, 0x66);
+}
+
 TEST_F(SharedBench, ASilentBoardTakesTheWriteAndLeavesTheReadUnanswered)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
