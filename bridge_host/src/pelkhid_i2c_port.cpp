@@ -27,10 +27,10 @@ std::string transferFailureWords(std::string_view libraryText, std::uint8_t addr
         return address == vcx5120a::kI2cAddress ? std::string("the calibrator did not acknowledge at ") + hex
                                                 : std::string("the device at ") + hex + " did not acknowledge";
     }
-    if (says("USB"))
-        return "the USB transfer failed";
     if (says("not connected any more") || says("Invalid HID Number"))
         return "the bridge board is no longer connected";
+    if (says("USB"))
+        return "the USB transfer failed";
     return "the bridge board reported a failed transfer";
 }
 
