@@ -1,7 +1,7 @@
 // VCX5120A_1_3: the evaluation program of the VCX5120A VCOM calibrator board.
 #include "window/frm_main.h"
 #include "platform/message_boxes.h"
-#include "app/demo_bench.h"
+#include "app/demo_simulated_bench.h"
 #include "app/program_options.h"
 #include "app/startup_probe.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/hid_backend.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 
@@ -32,10 +33,6 @@ struct LibraryState {
     // whether its board numbers may have changed under it.
     std::uint64_t tableVersion = 0;
 };
-
-// The calling thread's own state, made at its first use and destroyed when the thread ends
-// (library_state_posix.cpp, library_state_windows.cpp).
-LibraryState &state();
 
 // Finds and opens the boards; see pelkHID_connect.
 std::int16_t connectBoards();

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/exchange.h"
-#include "core/month_names.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {

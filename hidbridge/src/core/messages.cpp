@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/terminal.h"
+#include "platform/seams.h"
 #include "pelkhid.h"
 
 namespace pelkhid {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/trace_file.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {

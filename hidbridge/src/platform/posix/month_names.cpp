@@ -1,6 +1,6 @@
 // Month names of the user's language on POSIX systems: the locale that LC_ALL, LC_TIME or LANG
 // names, read with nl_langinfo and converted from that locale's codeset to UTF-8.
-#include "core/month_names.h"
+#include "platform/seams.h"
 
 #include <iconv.h>
 #include <langinfo.h>

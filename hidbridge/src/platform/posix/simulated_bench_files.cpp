@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "sim/bench_files.h"
+#include "platform/seams.h"
 
 namespace pelkhid::sim {
 namespace {

@@ -1,6 +1,6 @@
 // Month names of the user's language on Windows: the user's default locale, read with
 // GetLocaleInfoEx as UTF-16 and converted to UTF-8.
-#include "core/month_names.h"
+#include "platform/seams.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "backend/windows_error.h"
+#include "platform/windows/windows_error.h"
 
 #include <windows.h>
 

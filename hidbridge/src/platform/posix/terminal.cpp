@@ -1,4 +1,4 @@
-#include "core/terminal.h"
+#include "platform/seams.h"
 
 #include <unistd.h>
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "backend/hid_backend.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {
@@ -151,7 +152,7 @@ public:
 
 }  // namespace
 
-HidBackend &hidapiBackend()
+HidBackend &systemBackend()
 {
     static HidapiBackend backend;
     return backend;

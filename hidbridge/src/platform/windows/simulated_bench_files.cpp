@@ -1,7 +1,7 @@
 // The bench's file operations with LockFileEx and MoveFileExW.
 #include <windows.h>
 
-#include "sim/bench_files.h"
+#include "platform/seams.h"
 
 namespace pelkhid::sim {
 

@@ -2,7 +2,7 @@
 // older file lacks keeps its default, and a damaged value is refused rather than guessed.
 #include <gtest/gtest.h>
 
-#include "sim/bench_board.h"
+#include "sim/simulated_bench_board.h"
 
 namespace pelkhid::sim {
 namespace {

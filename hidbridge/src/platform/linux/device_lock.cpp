@@ -14,7 +14,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "backend/device_lock.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {

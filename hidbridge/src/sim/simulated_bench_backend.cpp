@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/device_lock.h"
+#include "platform/seams.h"
 #include "core/bridge_ids.h"
-#include "sim/bench_folder.h"
+#include "sim/simulated_bench_folder.h"
 #include "sim/bus_time.h"
 #include "sim/sim_backend.h"
 

@@ -4,7 +4,7 @@
 // wait on an event with a time-out and are cancelled when nothing came.
 //
 // These system calls are thread-safe, so unlike the hidapi backend no process-wide lock is held.
-#include "backend/windows_error.h"
+#include "platform/windows/windows_error.h"
 
 #include <windows.h>
 
@@ -21,6 +21,7 @@ extern "C" {
 #include <vector>
 
 #include "backend/hid_backend.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {
@@ -190,7 +191,7 @@ public:
 
 }  // namespace
 
-HidBackend &hidapiBackend()
+HidBackend &systemBackend()
 {
     static WindowsHidBackend backend;
     return backend;

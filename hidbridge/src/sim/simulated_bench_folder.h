@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/bench_board.h"
+#include "sim/simulated_bench_board.h"
 
 namespace pelkhid::sim {
 

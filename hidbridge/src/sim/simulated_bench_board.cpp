@@ -1,4 +1,4 @@
-#include "sim/bench_board.h"
+#include "sim/simulated_bench_board.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Appending a trace line on Windows.
-#include "core/trace_file.h"
+#include "platform/seams.h"
 
-#include "backend/windows_error.h"
+#include "platform/windows/windows_error.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "sim/bench_folder.h"
+#include "sim/simulated_bench_folder.h"
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
 
-#include "sim/bench_files.h"
+#include "platform/seams.h"
 
 namespace fs = std::filesystem;
 

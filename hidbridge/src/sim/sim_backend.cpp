@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "backend/device_lock.h"
+#include "platform/seams.h"
 #include "core/bridge_ids.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_devices.h"

@@ -1,4 +1,4 @@
-#include "app/demo_bench.h"
+#include "app/demo_simulated_bench.h"
 
 #include <QDir>
 #include <QFile>

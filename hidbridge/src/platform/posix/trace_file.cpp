@@ -1,5 +1,5 @@
 // Appending a trace line on POSIX systems.
-#include "core/trace_file.h"
+#include "platform/seams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
