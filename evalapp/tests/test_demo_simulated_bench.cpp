@@ -20,7 +20,7 @@ struct DemoRun {
     QString errors;
 };
 
-class DemoBench : public ::testing::Test {
+class DemoSimulatedBench : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root_.isValid()); }
 
@@ -88,7 +88,7 @@ private:
 // Without PELKHID_SIM_BENCH (and with PELKHID_SIM set, which --demo ignores), the program makes
 // its own bench with one board and lights its LED there; a second run finds the same bench with
 // the EEPROM that vcxctl stored into it in between.
-TEST_F(DemoBench, TheProgramsOwnBenchIsMadeOnceAndKeptBetweenRuns)
+TEST_F(DemoSimulatedBench, TheProgramsOwnBenchIsMadeOnceAndKeptBetweenRuns)
 {
     QProcessEnvironment environment = this->environment();
     environment.insert(QStringLiteral("PELKHID_SIM"), QStringLiteral("3"));
@@ -115,7 +115,7 @@ TEST_F(DemoBench, TheProgramsOwnBenchIsMadeOnceAndKeptBetweenRuns)
 }
 
 // A bench that PELKHID_SIM_BENCH names is the one used; the program's own is not made.
-TEST_F(DemoBench, ABenchNamedInTheEnvironmentIsUsed)
+TEST_F(DemoSimulatedBench, ABenchNamedInTheEnvironmentIsUsed)
 {
     const QString given = path(QStringLiteral("given bench"));
     QProcessEnvironment environment = this->environment();
@@ -127,7 +127,7 @@ TEST_F(DemoBench, ABenchNamedInTheEnvironmentIsUsed)
 
 // When the bench's folder cannot be made (the data folder is a file), one line says so and the
 // program runs on one simulated board of its own.
-TEST_F(DemoBench, WithoutAFolderForTheBenchItRunsOnOneBoardOfItsOwn)
+TEST_F(DemoSimulatedBench, WithoutAFolderForTheBenchItRunsOnOneBoardOfItsOwn)
 {
     const QString file = path(QStringLiteral("data-is-a-file"));
     QFile blocker(file);

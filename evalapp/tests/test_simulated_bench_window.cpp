@@ -35,7 +35,7 @@ struct ToolRun {
     QString errors;
 };
 
-class SharedBench : public ::testing::Test {
+class SimulatedBench : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -149,7 +149,7 @@ QStringList requestLines(const QStringList &lines)
 // The window holds its board, so vcxctl is refused and named the holder; once the window lends
 // its boards (Board menu), vcxctl stores a code, the watch leaves the lent board alone, CONNECT
 // takes the board back, and the window's Read shows the code from the DAC register and the EEPROM.
-TEST_F(SharedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
+TEST_F(SimulatedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
 {
     frmMain::presenceWatchIntervalMs = 20;
     startWindow();
@@ -191,7 +191,7 @@ TEST_F(SharedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
 // Another process unplugs the board under the running window and plugs it back in: CONNECT turns
 // red with the unplugged tooltip, then green, without a box; the reconnect sends the start-up's
 // reports again, which light LED 0 on the freshly powered board.
-TEST_F(SharedBench, UnplugAndReplugUnderTheRunningWindow)
+TEST_F(SimulatedBench, UnplugAndReplugUnderTheRunningWindow)
 {
     frmMain::presenceWatchIntervalMs = 20;
     const QString trace = path(QStringLiteral("trace.log"));
@@ -223,7 +223,7 @@ TEST_F(SharedBench, UnplugAndReplugUnderTheRunningWindow)
 
 // A code stored through one window is in the EEPROM that the next window reads; after a
 // different live code, an unplug and a plug-in load the EEPROM into the DAC register again.
-TEST_F(SharedBench, TheEepromIsKeptBetweenRunsAndLoadedAtPlugIn)
+TEST_F(SimulatedBench, TheEepromIsKeptBetweenRunsAndLoadedAtPlugIn)
 {
     frmMain::presenceWatchIntervalMs = 20;
     startWindow();

@@ -97,7 +97,7 @@ int inChildProcess(Fn fn)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class SharedBench : public ::testing::Test {
+class SimulatedBench : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -120,7 +120,7 @@ protected:
     ScriptedBoxes boxes;
 };
 
-TEST_F(SharedBench, AMissingFolderBecomesABenchWithOneBoardOnFirstUse)
+TEST_F(SimulatedBench, AMissingFolderBecomesABenchWithOneBoardOnFirstUse)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
     EXPECT_EQ(pelkBench_boardCount(bench.c_str()), 1);
@@ -131,7 +131,7 @@ TEST_F(SharedBench, AMissingFolderBecomesABenchWithOneBoardOnFirstUse)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(SharedBench, AFolderWithOtherFilesIsLeftAloneAndGivesNoBoard)
+TEST_F(SimulatedBench, AFolderWithOtherFilesIsLeftAloneAndGivesNoBoard)
 {
     fs::create_directories(bench);
     std::ofstream(bench / "notes.txt") << "mine\n";
@@ -141,7 +141,7 @@ TEST_F(SharedBench, AFolderWithOtherFilesIsLeftAloneAndGivesNoBoard)
     EXPECT_EQ(pelkBench_boardCount(bench.c_str()), pelkBench_noBench);
 }
 
-TEST_F(SharedBench, RequestsChangeTheBoardInTheFolder)
+TEST_F(SimulatedBench, RequestsChangeTheBoardInTheFolder)
 {
     ASSERT_EQ(pelkBench_create(bench.c_str(), 2), pelkBench_ok);
     ASSERT_EQ(pelkHID_connect(), 2);
@@ -159,7 +159,7 @@ TEST_F(SharedBench, RequestsChangeTheBoardInTheFolder)
     EXPECT_EQ(boardState(bench, 2).eepromWrites, 0);
 }
 
-TEST_F(SharedBench, UnplugEndsTheHandleAndPlugInLoadsTheEepromIntoTheDac)
+TEST_F(SimulatedBench, UnplugEndsTheHandleAndPlugInLoadsTheEepromIntoTheDac)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
     ASSERT_EQ(storeCode(0x40), 0);
@@ -186,7 +186,7 @@ TEST_F(SharedBench, UnplugEndsTheHandleAndPlugInLoadsTheEepromIntoTheDac)
     EXPECT_EQ(readData(), 0x40);
 }
 
-TEST_F(SharedBench, AnotherProcessIsRefusedWhileHeldAndItsStoreIsSeenHere)
+TEST_F(SimulatedBench, AnotherProcessIsRefusedWhileHeldAndItsStoreIsSeenHere)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
 
@@ -209,7 +209,7 @@ TEST_F(SharedBench, AnotherProcessIsRefusedWhileHeldAndItsStoreIsSeenHere)
     EXPECT_EQ(boardState(bench).eeprom, 0x77);
 }
 
-TEST_F(SharedBench, ArmedFaultsActOnTheNextRequests)
+TEST_F(SimulatedBench, ArmedFaultsActOnTheNextRequests)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
 
@@ -226,7 +226,7 @@ TEST_F(SharedBench, ArmedFaultsActOnTheNextRequests)
     EXPECT_EQ(b.unplugNextRequest, 0);
 }
 
-TEST_F(SharedBench, ASilentBoardTakesTheWriteAndLeavesTheReadUnanswered)
+TEST_F(SimulatedBench, ASilentBoardTakesTheWriteAndLeavesTheReadUnanswered)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
     ASSERT_EQ(pelkBench_setFault(bench.c_str(), 1, pelkBench_faultSilent, 1), pelkBench_ok);
@@ -236,7 +236,7 @@ TEST_F(SharedBench, ASilentBoardTakesTheWriteAndLeavesTheReadUnanswered)
     ASSERT_EQ(boxes.shown.size(), 1u);
 }
 
-TEST_F(SharedBench, ControlRefusesWhatItCannotDo)
+TEST_F(SimulatedBench, ControlRefusesWhatItCannotDo)
 {
     ASSERT_EQ(pelkBench_create(bench.c_str(), 1), pelkBench_ok);
     const fs::path plain = root / "plain";
@@ -270,7 +270,7 @@ TEST_F(SharedBench, ControlRefusesWhatItCannotDo)
     EXPECT_EQ(pelkBench_boardCount(bench.c_str()), PELKBENCH_MAX_BOARDS);
 }
 
-TEST_F(SharedBench, FirmwareSetFromOutsideIsWhatTheBoardReports)
+TEST_F(SimulatedBench, FirmwareSetFromOutsideIsWhatTheBoardReports)
 {
     ASSERT_EQ(pelkBench_create(bench.c_str(), 1), pelkBench_ok);
     ASSERT_EQ(pelkBench_setFirmware(bench.c_str(), 1, 2, 7, 2027, 1, 31), pelkBench_ok);

@@ -13,7 +13,7 @@ const char *const simulationVariable = "PELKHID_SIM";
 
 }  // namespace
 
-QString demoBenchFolder()
+QString demoSimulatedBenchFolder()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     return dataFolder.isEmpty() ? QString() : QDir(dataFolder).filePath(QStringLiteral("demo-bench"));
@@ -25,7 +25,7 @@ void chooseDemoBoards()
         qunsetenv(simulationVariable);
         return;
     }
-    const QString folder = demoBenchFolder();
+    const QString folder = demoSimulatedBenchFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         std::fprintf(stderr,
                      "VCX5120A_1_3: cannot make the demo bench folder %s; the demo runs on one simulated board "

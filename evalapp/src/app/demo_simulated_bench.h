@@ -6,7 +6,7 @@
 
 // The folder of the program's own bench, "demo-bench" in its local data folder (not made here);
 // empty when there is no local data folder. Needs the application's name set.
-QString demoBenchFolder();
+QString demoSimulatedBenchFolder();
 
 // Sets the library's environment for --demo before it first looks for boards: a bench that
 // PELKHID_SIM_BENCH names already is kept, else PELKHID_SIM_BENCH names the program's own bench,

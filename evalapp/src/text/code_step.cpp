@@ -45,12 +45,12 @@ QString decimalText(double value)
 QString steppedCodeText(const QString &text, bool displayInHex, int step)
 {
     if (displayInHex) {
-        const int64_t stepped = int64_t{modGeneric::readHexMagnitude(text)} + step;
+        const int64_t stepped = int64_t{codeText::readHexMagnitude(text)} + step;
         if (stepped < 0)
-            return modGeneric::formatHexCode(0, 8);
-        return modGeneric::formatHexCode(saturatedInt16(stepped), 10);
+            return codeText::formatHexCode(0, 8);
+        return codeText::formatHexCode(saturatedInt16(stepped), 10);
     }
-    return decimalText(modGeneric::readDecimal(text) + step);
+    return decimalText(codeText::readDecimal(text) + step);
 }
 
 }  // namespace codeStep

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-namespace modGeneric {
+namespace codeText {
 
 namespace {
 
@@ -293,4 +293,4 @@ int boxCode(const QString &text, bool displayInHex, int maxCode)
     return std::clamp(reading, 0, top);
 }
 
-}  // namespace modGeneric
+}  // namespace codeText

@@ -35,7 +35,7 @@ vcx5120a::CalibratorResult onBoard(const WindowState &state, Operation operation
 // The 8-bit code of the 8-bit box, read in the current display base and clamped to 0..255.
 int eightBitCode(const QLineEdit &box, const WindowState &state)
 {
-    return modGeneric::boxCode(box.text(), state.displayInHex, 255);
+    return codeText::boxCode(box.text(), state.displayInHex, 255);
 }
 
 const QString readQuestionTitle = QStringLiteral("READ data from the VCOM Calibrator Register or EEPROM?");
@@ -62,7 +62,7 @@ void frmMain::writeDcpRegister()
     startFlashing();
     const bool sevenBit = chkUse7bit->isChecked();
     const int code =
-        sevenBit ? modGeneric::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
+        sevenBit ? codeText::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
     onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
         return calibrator.writeDac(code, sevenBit ? BitMode::sevenBit : BitMode::eightBit);
     });
@@ -97,7 +97,7 @@ void frmMain::cmdRead_Click()
         });
         if (!read.ok())
             return;
-        txtTest[0]->setText(state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(read.code), 8)
+        txtTest[0]->setText(state.displayInHex ? codeText::formatHexCode(static_cast<int16_t>(read.code), 8)
                                                : QString::number(read.code));
     }
     stopFlashing();

@@ -19,7 +19,7 @@ std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber)
     Report reply{};
     if (!getCommand(hidNumber, kCmdLed, {}, reply))
         return result::kNoValue;
-    const std::uint8_t leds = reply[kRepData];
+    const std::uint8_t leds = reply[report::kReplyData];
     if (ledNumber == 0)
         return leds & 0x01;
     if (ledNumber == 1)

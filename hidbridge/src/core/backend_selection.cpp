@@ -9,7 +9,7 @@ HidBackend &hidBackend()
 {
     if (simulationActive())
         return simBackend();
-    return benchFolderFromEnvironment() ? benchBackend() : systemBackend();
+    return simulatedBenchFolderFromEnvironment() ? simulatedBenchBackend() : systemBackend();
 }
 
 }  // namespace pelkhid

@@ -19,7 +19,7 @@ void clearReport(Report &buffer)
 
 void startReport(Report &buffer)
 {
-    buffer[kReqId] = kReportId;
+    buffer[report::kRequestId] = kReportId;
 }
 
 std::int16_t checkStatus(bool written)
@@ -75,9 +75,9 @@ std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std:
     drainInput(buffer);
     clearReport(buffer);
     startReport(buffer);
-    buffer[kReqCommand] = command;
-    buffer[kReqSubcommand] = sub;
-    std::copy_n(data.begin(), std::min(data.size(), kReportSize - kReqData), buffer.begin() + kReqData);
+    buffer[report::kCommand] = command;
+    buffer[report::kSubcommand] = sub;
+    std::copy_n(data.begin(), std::min(data.size(), kReportSize - report::kRequestData), buffer.begin() + report::kRequestData);
     return checkStatus(writeRequest(buffer));
 }
 
@@ -152,14 +152,14 @@ std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
     dropQueuedReplies(buffer);
     clearReport(buffer);
     startReport(buffer);
-    buffer[kReqCommand] = kCmdI2CTransfer;
-    buffer[kI2CAddress] = t.address8;
-    buffer[kI2CCount] = t.count;
-    buffer[kI2CRegisterCount] = t.registerCount;
+    buffer[report::kCommand] = kCmdI2CTransfer;
+    buffer[report::kI2cAddressByte] = t.address8;
+    buffer[report::kI2cCount] = t.count;
+    buffer[report::kI2cRegisterCount] = t.registerCount;
     if (t.registerCount == 1)
-        buffer[kI2CPayload] = t.registerByte;
+        buffer[report::kI2cPayload] = t.registerByte;
     const std::size_t room = kI2CMaxWritePayload - t.registerCount;
-    std::copy_n(t.data.begin(), std::min(t.data.size(), room), buffer.begin() + kI2CPayload + t.registerCount);
+    std::copy_n(t.data.begin(), std::min(t.data.size(), room), buffer.begin() + report::kI2cPayload + t.registerCount);
     if (!writeRequest(buffer))
         return statusWriteFailed;
     // readReply: select the board again and wait for the answer.
@@ -167,7 +167,7 @@ std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
     clearReport(buffer);
     if (!readReport(buffer, kReplyWaitMs))
         return statusReadFailed;
-    return buffer[kRepStatus] == 0 ? statusDone : statusDeviceError;
+    return buffer[report::kStatus] == 0 ? statusDone : statusDeviceError;
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ std::string monthName(int month)
 
 VersionFields versionFields(const Report &reply)
 {
-    return {reply[kRepData], reply[kRepData + 1], reply[kRepData + 2] * 256 + reply[kRepData + 3], reply[kRepData + 4],
-            reply[kRepData + 5]};
+    return {reply[report::kReplyData], reply[report::kReplyData + 1], reply[report::kReplyData + 2] * 256 + reply[report::kReplyData + 3], reply[report::kReplyData + 4],
+            reply[report::kReplyData + 5]};
 }
 
 bool readVersionReply(std::int64_t hidNumber, Report &reply)

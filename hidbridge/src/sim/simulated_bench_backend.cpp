@@ -20,7 +20,7 @@ namespace pelkhid::sim {
 namespace {
 
 // Runs one request through the bridge firmware over the board's state.
-std::optional<Report> carryOut(BenchBoard &state, const Report &request)
+std::optional<Report> carryOut(SimulatedBenchBoard &state, const Report &request)
 {
     Board board;
     static_cast<BridgeSettings &>(board) = state.bridge;
@@ -31,9 +31,9 @@ std::optional<Report> carryOut(BenchBoard &state, const Report &request)
     return reply;
 }
 
-class BenchHandle final : public HidDevice {
+class SimulatedBenchHandle final : public HidDevice {
 public:
-    BenchHandle(Bench bench, int number, int plugCount, DeviceLock lock)
+    SimulatedBenchHandle(SimulatedBench bench, int number, int plugCount, DeviceLock lock)
         : bench_(std::move(bench)), number_(number), plugCount_(plugCount), lock_(std::move(lock))
     {}
 
@@ -42,7 +42,7 @@ public:
         std::lock_guard guard(mutex_);
         bool reached = false;
         std::optional<Report> reply;
-        const BenchResult r = bench_.update(number_, [&](BenchBoard &b) {
+        const SimulatedBenchResult r = bench_.update(number_, [&](SimulatedBenchBoard &b) {
             if (!b.plugged || b.plugCount != plugCount_)
                 return;  // unplugged since this handle was opened
             reached = true;
@@ -55,7 +55,7 @@ public:
             if (b.silent)
                 reply.reset();
         });
-        if (r != BenchResult::ok || !reached)
+        if (r != SimulatedBenchResult::ok || !reached)
             return false;
         const std::int64_t outFrame = sendRequest(bus_);
         if (reply)
@@ -80,11 +80,11 @@ public:
 private:
     bool stillPlugged() const
     {
-        BenchBoard b;
-        return bench_.read(number_, b) == BenchResult::ok && b.plugged && b.plugCount == plugCount_;
+        SimulatedBenchBoard b;
+        return bench_.read(number_, b) == SimulatedBenchResult::ok && b.plugged && b.plugCount == plugCount_;
     }
 
-    Bench bench_;
+    SimulatedBench bench_;
     int number_;
     int plugCount_;
     DeviceLock lock_;
@@ -94,7 +94,7 @@ private:
 };
 
 // Names on standard error, once per folder, why the bench gives no boards.
-void reportBenchProblem(const Bench &bench, const char *why)
+void reportSimulatedBenchProblem(const SimulatedBench &bench, const char *why)
 {
     static std::mutex mutex;
     static std::string lastReported;
@@ -107,35 +107,35 @@ void reportBenchProblem(const Bench &bench, const char *why)
 }
 
 // The bench that PELKHID_SIM_BENCH names, made with one board when the folder is missing or empty.
-std::optional<Bench> benchInUse()
+std::optional<SimulatedBench> simulatedBenchInUse()
 {
-    const std::optional<std::string> folder = benchFolderFromEnvironment();
+    const std::optional<std::string> folder = simulatedBenchFolderFromEnvironment();
     if (!folder)
         return std::nullopt;
-    Bench bench(*folder);
+    SimulatedBench bench(*folder);
     if (!bench.exists()) {
         if (!bench.vacant()) {
-            reportBenchProblem(bench, "the folder holds files but is not a simulated bench");
+            reportSimulatedBenchProblem(bench, "the folder holds files but is not a simulated bench");
             return std::nullopt;
         }
-        const BenchResult r = bench.create(1);
-        if (r != BenchResult::ok && r != BenchResult::exists) {
-            reportBenchProblem(bench, "a simulated bench cannot be made there");
+        const SimulatedBenchResult r = bench.create(1);
+        if (r != SimulatedBenchResult::ok && r != SimulatedBenchResult::exists) {
+            reportSimulatedBenchProblem(bench, "a simulated bench cannot be made there");
             return std::nullopt;
         }
     }
     return bench;
 }
 
-class BenchBackend final : public HidBackend {
+class SimulatedBenchBackend final : public HidBackend {
 public:
     std::vector<DeviceInfo> enumerate() override
     {
         std::vector<DeviceInfo> found;
-        const std::optional<Bench> bench = benchInUse();
+        const std::optional<SimulatedBench> bench = simulatedBenchInUse();
         if (!bench)
             return found;
-        for (const NumberedBenchBoard &b : bench->boards())
+        for (const NumberedSimulatedBenchBoard &b : bench->boards())
             if (b.board.plugged)
                 found.push_back(
                     {bench->devicePath(b.number, b.board.plugCount), bridgeVendorId, bridgeProductId, b.board.serial});
@@ -144,10 +144,10 @@ public:
 
     OpenResult open(const std::string &path) override
     {
-        const std::optional<Bench> bench = benchInUse();
+        const std::optional<SimulatedBench> bench = simulatedBenchInUse();
         if (!bench)
             return {nullptr, std::strerror(ENOENT), {}};
-        for (const NumberedBenchBoard &b : bench->boards()) {
+        for (const NumberedSimulatedBenchBoard &b : bench->boards()) {
             if (!b.board.plugged || bench->devicePath(b.number, b.board.plugCount) != path)
                 continue;
             const std::filesystem::path ownerFile = bench->ownerLockFile(b.number);
@@ -155,7 +155,7 @@ public:
             LockAttempt owner = lockDevice(ownerFile.string());
             if (!owner.taken())
                 return {nullptr, owner.error, owner.heldBy};
-            return {std::make_unique<BenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)), {}, {}};
+            return {std::make_unique<SimulatedBenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)), {}, {}};
         }
         return {nullptr, std::strerror(ENOENT), {}};
     }
@@ -166,9 +166,9 @@ public:
 
 namespace pelkhid {
 
-HidBackend &benchBackend()
+HidBackend &simulatedBenchBackend()
 {
-    static sim::BenchBackend backend;
+    static sim::SimulatedBenchBackend backend;
     return backend;
 }
 

@@ -128,7 +128,7 @@ bool parse(std::string_view in, FirmwareVersion &v)
 
 }  // namespace
 
-std::string formatBenchBoard(const BenchBoard &board)
+std::string formatSimulatedBenchBoard(const SimulatedBenchBoard &board)
 {
     std::string out;
     forEachField(board, [&](const char *key, const auto &field) {
@@ -140,7 +140,7 @@ std::string formatBenchBoard(const BenchBoard &board)
     return out;
 }
 
-std::optional<BenchBoard> parseBenchBoard(std::string_view in)
+std::optional<SimulatedBenchBoard> parseSimulatedBenchBoard(std::string_view in)
 {
     std::map<std::string, std::string, std::less<>> values;
     while (!in.empty()) {
@@ -154,7 +154,7 @@ std::optional<BenchBoard> parseBenchBoard(std::string_view in)
             continue;
         values[std::string(line.substr(0, space))] = std::string(line.substr(space + 1));
     }
-    BenchBoard board;
+    SimulatedBenchBoard board;
     bool good = true;
     forEachField(board, [&](const char *key, auto &field) {
         const auto value = values.find(key);
@@ -166,13 +166,13 @@ std::optional<BenchBoard> parseBenchBoard(std::string_view in)
     return board;
 }
 
-void plugIn(BenchBoard &board)
+void plugIn(SimulatedBenchBoard &board)
 {
     const BridgeSettings before = board.bridge;
     board.bridge = BridgeSettings{};
     board.bridge.version = before.version;
     board.calibrator.dac = board.calibrator.eeprom;
-    board.calibrator.mode = Calibrator::kModeDacOnly;
+    board.calibrator.mode = CalibratorChip::kModeDacOnly;
     board.calibrator.pointer = vcx5120a::kDataRegister;
     board.silent = false;
     board.unplugNextRequest = false;

@@ -12,22 +12,22 @@
 
 namespace pelkhid::sim {
 
-struct BenchBoard {
+struct SimulatedBenchBoard {
     bool plugged = true;
     int plugCount = 1;  // times plugged in; a handle opened before the latest plug-in is dead
     std::string serial;
     bool silent = false;             // takes requests, never answers
     bool unplugNextRequest = false;  // unplugged on its next request, before it replies
     BridgeSettings bridge;           // also the firmware version and the refused I2C transfers
-    Calibrator::State calibrator;
+    CalibratorChip::State calibrator;
 };
 
-std::string formatBenchBoard(const BenchBoard &board);
+std::string formatSimulatedBenchBoard(const SimulatedBenchBoard &board);
 // Nothing when a line names a known field with a value out of its range or not a number.
-std::optional<BenchBoard> parseBenchBoard(std::string_view text);
+std::optional<SimulatedBenchBoard> parseSimulatedBenchBoard(std::string_view text);
 
 // Plugs the board in: the bridge starts from its power-up settings (its firmware stays), the
 // calibrator loads its EEPROM into the DAC register in DAC-only mode, and armed faults end.
-void plugIn(BenchBoard &board);
+void plugIn(SimulatedBenchBoard &board);
 
 }  // namespace pelkhid::sim

@@ -7,9 +7,19 @@
 
 using namespace pelkhid::sim;
 
+// The bench's own results are the exported ones, number for number.
+static_assert(static_cast<int>(SimulatedBenchResult::ok) == pelkBench_ok);
+static_assert(static_cast<int>(SimulatedBenchResult::badArgument) == pelkBench_badArgument);
+static_assert(static_cast<int>(SimulatedBenchResult::noBench) == pelkBench_noBench);
+static_assert(static_cast<int>(SimulatedBenchResult::noBoard) == pelkBench_noBoard);
+static_assert(static_cast<int>(SimulatedBenchResult::fileError) == pelkBench_fileError);
+static_assert(static_cast<int>(SimulatedBenchResult::exists) == pelkBench_exists);
+static_assert(static_cast<int>(SimulatedBenchResult::full) == pelkBench_full);
+static_assert(kSimulatedBenchMaxBoards == PELKBENCH_MAX_BOARDS);
+
 namespace {
 
-int32_t result(BenchResult r)
+int32_t result(SimulatedBenchResult r)
 {
     return static_cast<int32_t>(r);
 }
@@ -21,22 +31,22 @@ bool validFolder(const char *folder)
 
 // Runs fn on the bench in folder; nothing escapes to the host, an allocation failure included.
 template <typename Fn>
-int32_t onBench(const char *folder, Fn fn)
+int32_t onSimulatedBench(const char *folder, Fn fn)
 {
     if (!validFolder(folder))
-        return result(BenchResult::badArgument);
+        return result(SimulatedBenchResult::badArgument);
     try {
-        Bench bench(folder);
+        SimulatedBench bench(folder);
         return fn(bench);
     } catch (...) {
-        return result(BenchResult::fileError);
+        return result(SimulatedBenchResult::fileError);
     }
 }
 
 template <typename Change>
 int32_t changeBoard(const char *folder, int32_t board, Change change)
 {
-    return onBench(folder, [&](Bench &bench) { return result(bench.update(board, change)); });
+    return onSimulatedBench(folder, [&](SimulatedBench &bench) { return result(bench.update(board, change)); });
 }
 
 }  // namespace
@@ -45,30 +55,30 @@ extern "C" {
 
 int32_t pelkBench_create(const char *folder, int32_t boards)
 {
-    return onBench(folder, [&](Bench &bench) { return result(bench.create(boards)); });
+    return onSimulatedBench(folder, [&](SimulatedBench &bench) { return result(bench.create(boards)); });
 }
 
 int32_t pelkBench_boardCount(const char *folder)
 {
-    return onBench(folder, [](Bench &bench) {
+    return onSimulatedBench(folder, [](SimulatedBench &bench) {
         if (!bench.exists())
-            return result(BenchResult::noBench);
+            return result(SimulatedBenchResult::noBench);
         return static_cast<int32_t>(bench.boards().size());
     });
 }
 
 int32_t pelkBench_addBoard(const char *folder)
 {
-    return onBench(folder, [](Bench &bench) {
+    return onSimulatedBench(folder, [](SimulatedBench &bench) {
         int number = 0;
-        const BenchResult r = bench.addBoard(number);
-        return r == BenchResult::ok ? number : result(r);
+        const SimulatedBenchResult r = bench.addBoard(number);
+        return r == SimulatedBenchResult::ok ? number : result(r);
     });
 }
 
 int32_t pelkBench_plug(const char *folder, int32_t board)
 {
-    return changeBoard(folder, board, [](BenchBoard &b) {
+    return changeBoard(folder, board, [](SimulatedBenchBoard &b) {
         if (!b.plugged)
             plugIn(b);
     });
@@ -76,16 +86,16 @@ int32_t pelkBench_plug(const char *folder, int32_t board)
 
 int32_t pelkBench_unplug(const char *folder, int32_t board)
 {
-    return changeBoard(folder, board, [](BenchBoard &b) { b.plugged = false; });
+    return changeBoard(folder, board, [](SimulatedBenchBoard &b) { b.plugged = false; });
 }
 
 int32_t pelkBench_getBoard(const char *folder, int32_t board, pelkBench_Board *out)
 {
     if (out == nullptr)
-        return result(BenchResult::badArgument);
-    return onBench(folder, [&](Bench &bench) {
-        BenchBoard b;
-        if (BenchResult r = bench.read(board, b); r != BenchResult::ok)
+        return result(SimulatedBenchResult::badArgument);
+    return onSimulatedBench(folder, [&](SimulatedBench &bench) {
+        SimulatedBenchBoard b;
+        if (SimulatedBenchResult r = bench.read(board, b); r != SimulatedBenchResult::ok)
             return result(r);
         pelkBench_Board copy{};
         copy.plugged = b.plugged ? 1 : 0;
@@ -106,7 +116,7 @@ int32_t pelkBench_getBoard(const char *folder, int32_t board, pelkBench_Board *o
         copy.silent = b.silent ? 1 : 0;
         copy.unplugNextRequest = b.unplugNextRequest ? 1 : 0;
         *out = copy;
-        return result(BenchResult::ok);
+        return result(SimulatedBenchResult::ok);
     });
 }
 
@@ -114,8 +124,8 @@ int32_t pelkBench_setFault(const char *folder, int32_t board, int32_t fault, int
 {
     const bool flag = fault == pelkBench_faultSilent || fault == pelkBench_faultUnplugNextRequest;
     if (value < 0 || (flag && value > 1) || (!flag && fault != pelkBench_faultNoAcknowledge))
-        return result(BenchResult::badArgument);
-    return changeBoard(folder, board, [&](BenchBoard &b) {
+        return result(SimulatedBenchResult::badArgument);
+    return changeBoard(folder, board, [&](SimulatedBenchBoard &b) {
         switch (fault) {
         case pelkBench_faultNoAcknowledge: b.bridge.nackTransfers = value; break;
         case pelkBench_faultSilent: b.silent = value != 0; break;
@@ -127,7 +137,7 @@ int32_t pelkBench_setFault(const char *folder, int32_t board, int32_t fault, int
 int32_t pelkBench_setFirmware(const char *folder, int32_t board, uint8_t major, uint8_t minor, uint16_t year,
                               uint8_t month, uint8_t day)
 {
-    return changeBoard(folder, board, [&](BenchBoard &b) { b.bridge.version = {major, minor, year, month, day}; });
+    return changeBoard(folder, board, [&](SimulatedBenchBoard &b) { b.bridge.version = {major, minor, year, month, day}; });
 }
 
 const char *pelkBench_resultText(int32_t r)

@@ -32,20 +32,20 @@ fs::path absoluteOf(const fs::path &folder)
 
 }  // namespace
 
-Bench::Bench(const fs::path &folder) : folder_(absoluteOf(folder))
+SimulatedBench::SimulatedBench(const fs::path &folder) : folder_(absoluteOf(folder))
 {
     // "/a/b/" and "/a/b" are one bench, and its paths are the same from every process.
     if (!folder_.has_filename() && folder_.has_parent_path() && folder_ != folder_.root_path())
         folder_ = folder_.parent_path();
 }
 
-bool Bench::exists() const
+bool SimulatedBench::exists() const
 {
     std::error_code error;
     return fs::is_regular_file(folder_ / kMarkerName, error);
 }
 
-bool Bench::vacant() const
+bool SimulatedBench::vacant() const
 {
     std::error_code error;
     if (!fs::exists(folder_, error))
@@ -53,140 +53,140 @@ bool Bench::vacant() const
     return fs::is_directory(folder_, error) && fs::is_empty(folder_, error) && !error;
 }
 
-fs::path Bench::boardFolder(int number) const
+fs::path SimulatedBench::boardFolder(int number) const
 {
     return folder_ / ("board" + std::to_string(number));
 }
 
-std::string Bench::devicePath(int number, int plugCount) const
+std::string SimulatedBench::devicePath(int number, int plugCount) const
 {
     return boardFolder(number).string() + "@" + std::to_string(plugCount);
 }
 
-fs::path Bench::ownerLockFile(int number) const
+fs::path SimulatedBench::ownerLockFile(int number) const
 {
     return boardFolder(number) / "owner";
 }
 
-BenchResult Bench::makeBoard(int number) const
+SimulatedBenchResult SimulatedBench::makeBoard(int number) const
 {
     std::error_code error;
     fs::create_directories(boardFolder(number), error);
     if (error)
-        return BenchResult::fileError;
-    BenchBoard board;
+        return SimulatedBenchResult::fileError;
+    SimulatedBenchBoard board;
     board.serial = "BENCH-" + std::to_string(number);
     if (!writeWhole(ownerLockFile(number), {}))
-        return BenchResult::fileError;
+        return SimulatedBenchResult::fileError;
     return save(number, board);
 }
 
-BenchResult Bench::create(int count)
+SimulatedBenchResult SimulatedBench::create(int count)
 {
-    if (count < 1 || count > kBenchMaxBoards)
-        return BenchResult::badArgument;
+    if (count < 1 || count > kSimulatedBenchMaxBoards)
+        return SimulatedBenchResult::badArgument;
     if (exists())
-        return BenchResult::exists;
+        return SimulatedBenchResult::exists;
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error)
-        return BenchResult::fileError;
+        return SimulatedBenchResult::fileError;
     for (int n = 1; n <= count; ++n)
-        if (BenchResult r = makeBoard(n); r != BenchResult::ok)
+        if (SimulatedBenchResult r = makeBoard(n); r != SimulatedBenchResult::ok)
             return r;
     // The mark comes last: a process that finds it finds the boards too.
-    return writeWhole(folder_ / kMarkerName, kMarkerText) ? BenchResult::ok : BenchResult::fileError;
+    return writeWhole(folder_ / kMarkerName, kMarkerText) ? SimulatedBenchResult::ok : SimulatedBenchResult::fileError;
 }
 
-BenchResult Bench::addBoard(int &number)
+SimulatedBenchResult SimulatedBench::addBoard(int &number)
 {
-    BenchResult why;
+    SimulatedBenchResult why;
     const std::shared_ptr<void> held = lock(why);
     if (!held)
         return why;
-    for (int n = 1; n <= kBenchMaxBoards; ++n) {
+    for (int n = 1; n <= kSimulatedBenchMaxBoards; ++n) {
         std::error_code error;
         if (fs::exists(boardFolder(n) / "state", error))
             continue;
         number = n;
         return makeBoard(n);
     }
-    return BenchResult::full;
+    return SimulatedBenchResult::full;
 }
 
-BenchResult Bench::load(int number, BenchBoard &out) const
+SimulatedBenchResult SimulatedBench::load(int number, SimulatedBenchBoard &out) const
 {
     std::ifstream in(boardFolder(number) / "state", std::ios::binary);
     if (!in)
-        return BenchResult::noBoard;
+        return SimulatedBenchResult::noBoard;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::optional<BenchBoard> board = parseBenchBoard(text);
+    std::optional<SimulatedBenchBoard> board = parseSimulatedBenchBoard(text);
     if (in.bad() || !board)
-        return BenchResult::fileError;
+        return SimulatedBenchResult::fileError;
     out = std::move(*board);
-    return BenchResult::ok;
+    return SimulatedBenchResult::ok;
 }
 
-BenchResult Bench::save(int number, const BenchBoard &board) const
+SimulatedBenchResult SimulatedBench::save(int number, const SimulatedBenchBoard &board) const
 {
     const fs::path state = boardFolder(number) / "state";
     fs::path next = state;
     next += ".new";
-    if (!writeWhole(next, formatBenchBoard(board)) || !replaceFile(next, state))
-        return BenchResult::fileError;
-    return BenchResult::ok;
+    if (!writeWhole(next, formatSimulatedBenchBoard(board)) || !replaceFile(next, state))
+        return SimulatedBenchResult::fileError;
+    return SimulatedBenchResult::ok;
 }
 
-std::shared_ptr<void> Bench::lock(BenchResult &why) const
+std::shared_ptr<void> SimulatedBench::lock(SimulatedBenchResult &why) const
 {
-    why = exists() ? BenchResult::ok : BenchResult::noBench;
-    if (why != BenchResult::ok)
+    why = exists() ? SimulatedBenchResult::ok : SimulatedBenchResult::noBench;
+    if (why != SimulatedBenchResult::ok)
         return nullptr;
     std::shared_ptr<void> held = lockFileExclusively(folder_ / kMarkerName);
     if (!held)
-        why = BenchResult::fileError;
+        why = SimulatedBenchResult::fileError;
     return held;
 }
 
-BenchResult Bench::read(int number, BenchBoard &out) const
+SimulatedBenchResult SimulatedBench::read(int number, SimulatedBenchBoard &out) const
 {
-    if (number < 1 || number > kBenchMaxBoards)
-        return BenchResult::badArgument;
-    BenchResult why;
+    if (number < 1 || number > kSimulatedBenchMaxBoards)
+        return SimulatedBenchResult::badArgument;
+    SimulatedBenchResult why;
     const std::shared_ptr<void> held = lock(why);
     return held ? load(number, out) : why;
 }
 
-std::vector<NumberedBenchBoard> Bench::boards() const
+std::vector<NumberedSimulatedBenchBoard> SimulatedBench::boards() const
 {
-    std::vector<NumberedBenchBoard> found;
-    BenchResult why;
+    std::vector<NumberedSimulatedBenchBoard> found;
+    SimulatedBenchResult why;
     const std::shared_ptr<void> held = lock(why);
     if (!held)
         return found;
-    for (int n = 1; n <= kBenchMaxBoards; ++n) {
-        NumberedBenchBoard b{n, {}};
-        if (load(n, b.board) == BenchResult::ok)
+    for (int n = 1; n <= kSimulatedBenchMaxBoards; ++n) {
+        NumberedSimulatedBenchBoard b{n, {}};
+        if (load(n, b.board) == SimulatedBenchResult::ok)
             found.push_back(std::move(b));
     }
     return found;
 }
 
-BenchResult Bench::update(int number, const std::function<void(BenchBoard &)> &change)
+SimulatedBenchResult SimulatedBench::update(int number, const std::function<void(SimulatedBenchBoard &)> &change)
 {
-    if (number < 1 || number > kBenchMaxBoards)
-        return BenchResult::badArgument;
-    BenchResult why;
+    if (number < 1 || number > kSimulatedBenchMaxBoards)
+        return SimulatedBenchResult::badArgument;
+    SimulatedBenchResult why;
     const std::shared_ptr<void> held = lock(why);
     if (!held)
         return why;
-    BenchBoard board;
-    if (BenchResult r = load(number, board); r != BenchResult::ok)
+    SimulatedBenchBoard board;
+    if (SimulatedBenchResult r = load(number, board); r != SimulatedBenchResult::ok)
         return r;
-    const std::string before = formatBenchBoard(board);
+    const std::string before = formatSimulatedBenchBoard(board);
     change(board);
-    if (formatBenchBoard(board) == before)
-        return BenchResult::ok;
+    if (formatSimulatedBenchBoard(board) == before)
+        return SimulatedBenchResult::ok;
     return save(number, board);
 }
 

@@ -14,19 +14,20 @@
 
 namespace pelkhid::sim {
 
-inline constexpr int kBenchMaxBoards = 8;
+inline constexpr int kSimulatedBenchMaxBoards = 8;
 
-// The results of the bench's control functions (pelkBench_Result).
-enum class BenchResult { ok = 0, badArgument = -1, noBench = -2, noBoard = -3, fileError = -4, exists = -5, full = -6 };
+// The results of the bench's control functions; simulated_bench_control.cpp checks them against
+// pelkBench_Result.
+enum class SimulatedBenchResult { ok = 0, badArgument = -1, noBench = -2, noBoard = -3, fileError = -4, exists = -5, full = -6 };
 
-struct NumberedBenchBoard {
+struct NumberedSimulatedBenchBoard {
     int number = 0;
-    BenchBoard board;
+    SimulatedBenchBoard board;
 };
 
-class Bench {
+class SimulatedBench {
 public:
-    explicit Bench(const std::filesystem::path &folder);
+    explicit SimulatedBench(const std::filesystem::path &folder);
 
     const std::filesystem::path &folder() const { return folder_; }
     bool exists() const;
@@ -38,24 +39,24 @@ public:
     std::filesystem::path ownerLockFile(int number) const;
 
     // Makes the bench with boards 1..count plugged in.
-    BenchResult create(int count);
+    SimulatedBenchResult create(int count);
     // Adds a board under the first free number and sets number to it.
-    BenchResult addBoard(int &number);
+    SimulatedBenchResult addBoard(int &number);
     // Board `number` read under the bench's lock.
-    BenchResult read(int number, BenchBoard &out) const;
+    SimulatedBenchResult read(int number, SimulatedBenchBoard &out) const;
     // Every board whose state can be read, by number.
-    std::vector<NumberedBenchBoard> boards() const;
+    std::vector<NumberedSimulatedBenchBoard> boards() const;
     // Reads board `number`, lets change() alter it, and writes it back when it changed, all under
     // the bench's lock, so that the changes of processes and threads never overlap.
-    BenchResult update(int number, const std::function<void(BenchBoard &)> &change);
+    SimulatedBenchResult update(int number, const std::function<void(SimulatedBenchBoard &)> &change);
 
 private:
     std::filesystem::path boardFolder(int number) const;
-    BenchResult load(int number, BenchBoard &out) const;
-    BenchResult save(int number, const BenchBoard &board) const;
-    BenchResult makeBoard(int number) const;
+    SimulatedBenchResult load(int number, SimulatedBenchBoard &out) const;
+    SimulatedBenchResult save(int number, const SimulatedBenchBoard &board) const;
+    SimulatedBenchResult makeBoard(int number) const;
     // The bench's lock, held by the returned object; null with the reason in `why`.
-    std::shared_ptr<void> lock(BenchResult &why) const;
+    std::shared_ptr<void> lock(SimulatedBenchResult &why) const;
 
     std::filesystem::path folder_;
 };

@@ -48,7 +48,7 @@ std::optional<int> simBoardsFromEnvironment()
     return boards;
 }
 
-std::optional<std::string> benchFolderFromEnvironment()
+std::optional<std::string> simulatedBenchFolderFromEnvironment()
 {
     const char *value = std::getenv("PELKHID_SIM_BENCH");
     if (value == nullptr || *value == '\0')
