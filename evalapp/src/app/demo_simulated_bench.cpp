@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/program_identity.h"
+
 namespace {
 
 const char *const benchVariable = "PELKHID_SIM_BENCH";
@@ -28,9 +30,9 @@ void chooseDemoBoards()
     const QString folder = demoSimulatedBenchFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         std::fprintf(stderr,
-                     "VCX5120A_1_3: cannot make the demo bench folder %s; the demo runs on one simulated board "
+                     "%s: cannot make the demo bench folder %s; the demo runs on one simulated board "
                      "that forgets its EEPROM when the program ends\n",
-                     folder.isEmpty() ? "(no local data folder)" : qPrintable(QDir::toNativeSeparators(folder)));
+                     programName, folder.isEmpty() ? "(no local data folder)" : qPrintable(QDir::toNativeSeparators(folder)));
         qputenv(simulationVariable, "1");
         return;
     }

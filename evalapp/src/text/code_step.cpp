@@ -1,6 +1,7 @@
 #include "text/code_step.h"
 
 #include "text/code_text.h"
+#include "text/virtual_key.h"
 
 #include <QLocale>
 
@@ -13,17 +14,17 @@ namespace codeStep {
 
 bool isSendKey(int16_t keyCode)
 {
-    return keyCode == keyEnter || keyCode == keyPageUp || keyCode == keyPageDown || keyCode == keyUp ||
-           keyCode == keyDown;
+    return keyCode == virtualKey::kEnter || keyCode == virtualKey::kPageUp || keyCode == virtualKey::kPageDown || keyCode == virtualKey::kUp ||
+           keyCode == virtualKey::kDown;
 }
 
 int keyStep(int16_t keyCode, bool sevenBitMode)
 {
     switch (keyCode) {
-    case keyUp: return sevenBitMode ? 2 : 1;
-    case keyDown: return sevenBitMode ? -2 : -1;
-    case keyPageUp: return 16;
-    case keyPageDown: return -16;
+    case virtualKey::kUp: return sevenBitMode ? 2 : 1;
+    case virtualKey::kDown: return sevenBitMode ? -2 : -1;
+    case virtualKey::kPageUp: return 16;
+    case virtualKey::kPageDown: return -16;
     default: return 0;
     }
 }

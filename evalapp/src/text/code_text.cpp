@@ -1,5 +1,7 @@
 #include "text/code_text.h"
 
+#include "text/virtual_key.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,9 +10,6 @@
 namespace codeText {
 
 namespace {
-
-constexpr int16_t keyEnter = 13;
-constexpr int16_t keyBackspace = 8;
 
 bool isBlank(QChar c)
 {
@@ -240,7 +239,7 @@ void filterHexKey(int16_t &key)
     if (key >= 'a' && key <= 'z') {
         key = static_cast<int16_t>(key - 'a' + 'A');
     }
-    if (key == keyEnter || key == keyBackspace) {
+    if (key == virtualKey::kEnter || key == virtualKey::kBackspace) {
         return;
     }
     const bool digit = key >= '0' && key <= '9';
@@ -252,7 +251,7 @@ void filterHexKey(int16_t &key)
 
 void filterDecimalKey(int16_t &key)
 {
-    if (key == keyEnter || key == keyBackspace) {
+    if (key == virtualKey::kEnter || key == virtualKey::kBackspace) {
         return;
     }
     if (key < '0' || key > '9') {

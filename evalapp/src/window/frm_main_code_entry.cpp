@@ -171,7 +171,7 @@ QString frmMain::acceptedAsTyped(int16_t index, const QString &text)
             txtDVR7Bit_KeyPress(character);
         else
             txtTest_KeyPress(index, character);
-        if (character != 0 && character != codeStep::keyEnter && character != 8)
+        if (character != 0 && character != virtualKey::kEnter && character != virtualKey::kBackspace)
             accepted += QChar(character);
     }
     return accepted;
@@ -223,7 +223,7 @@ bool frmMain::codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event)
         else
             txtTest_KeyPress(index, character);
     }
-    if (character == 0 || character == codeStep::keyEnter)
+    if (character == 0 || character == virtualKey::kEnter)
         return true;  // discarded; Enter has done its work as a key step
     if (character == 8)
         return false;  // Backspace: the box deletes

@@ -68,7 +68,7 @@ void pelkHID_toggleSCL(const int16_t *HIDnumber)
         Report buffer{};
         awaitReply(buffer);
         if ((buffer[report::kReplyData] & 0x01) != 0)
-            showMessage("SDA error", PELKHID_BUTTONS_OK);
+            showMessage(sdaErrorText(), PELKHID_BUTTONS_OK);
     });
 }
 

@@ -23,7 +23,7 @@ void pelkHID_showVersion(const int16_t *HIDnumber)
         // The reply counts only when it came.
         Report reply{};
         const bool replied = readVersionReply(board, reply);
-        showMessage(versionText(reply, replied), PELKHID_BUTTONS_OK);
+        showMessage(firmwareVersionText(versionOf(reply, replied)), PELKHID_BUTTONS_OK);
     });
 }
 

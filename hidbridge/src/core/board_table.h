@@ -63,7 +63,4 @@ HeldBoard holdBoard(std::int64_t hidNumber);
 // is not open in it.
 std::optional<std::int64_t> heldNumber(const HeldBoard &board);
 
-// "Board 1 (serial number X)" or "Board 1 (<path>)", for the boxes.
-std::string describeBoard(std::int64_t hidNumber, const BoardIdentity &identity);
-
 }  // namespace pelkhid

@@ -28,7 +28,7 @@ std::int16_t checkStatus(bool written)
         return kSent;
     LibraryState &s = state();
     const std::int32_t answer =
-        showMessage(std::string("Please check USB connection.") + kCrLf + "checkStatus", PELKHID_BUTTONS_RETRY_CANCEL);
+        showMessage(checkStatusText(), PELKHID_BUTTONS_RETRY_CANCEL);
     s.lastAnswer = static_cast<std::int16_t>(answer);
     if (answer == PELKHID_ANSWER_RETRY)
         connectBoards();
@@ -114,17 +114,13 @@ std::int32_t reportError(std::int16_t status, bool silentNack)
     if (status == statusDeviceError) {
         if (silentNack)
             return 0;
-        const std::int32_t answer =
-            showMessage("Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.",
-                        PELKHID_BUTTONS_RETRY_CANCEL);
+        const std::int32_t answer = showMessage(invalidI2cAddressText(), PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         return answer;
     }
     if (status == statusReadFailed || status == statusWriteFailed) {
-        const char *call = status == statusReadFailed ? "ReadFile" : "WriteFile";
         const std::int32_t answer =
-            showMessage(std::string("Please check USB connection.") + kCrLf + "USB " + call + " error.",
-                        PELKHID_BUTTONS_RETRY_CANCEL);
+            showMessage(usbTransferErrorText(status == statusReadFailed), PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         if (answer == PELKHID_ANSWER_RETRY)
             connectBoards();
@@ -134,13 +130,6 @@ std::int32_t reportError(std::int16_t status, bool silentNack)
 }
 
 namespace {
-
-std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity &identity)
-{
-    std::string text = describeBoard(hidNumber, identity);
-    text[0] = 'B';
-    return text + " is not connected any more. The transfer was not repeated.";
-}
 
 std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
 {

@@ -36,16 +36,11 @@ bool readVersionReply(std::int64_t hidNumber, Report &reply)
     return sendCommand(hidNumber, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
 }
 
-std::string versionText(const Report &reply, bool replied)
+std::optional<VersionFields> versionOf(const Report &reply, bool replied)
 {
     if (!replied)
-        return "Firmware Version unknown";
-    const VersionFields v = versionFields(reply);
-    std::string text = "Firmware Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + " - ";
-    // A year from 32768 on does not fit the 16-bit signed number the date is made with.
-    if (v.month < 1 || v.month > 12 || v.year > 32767)
-        return text + "date unknown";
-    return text + std::to_string(v.year) + "/" + monthName(v.month) + "/" + std::to_string(v.day);
+        return std::nullopt;
+    return versionFields(reply);
 }
 
 }  // namespace pelkhid

@@ -12,6 +12,7 @@
 
 #include "platform/seams.h"
 #include "core/bridge_ids.h"
+#include "core/diagnostics.h"
 #include "sim/simulated_bench_folder.h"
 #include "sim/bus_time.h"
 #include "sim/sim_backend.h"
@@ -96,14 +97,7 @@ private:
 // Names on standard error, once per folder, why the bench gives no boards.
 void reportSimulatedBenchProblem(const SimulatedBench &bench, const char *why)
 {
-    static std::mutex mutex;
-    static std::string lastReported;
-    std::lock_guard lock(mutex);
-    const std::string folder = bench.folder().string();
-    if (lastReported == folder)
-        return;
-    lastReported = folder;
-    std::fprintf(stderr, "libpelkhid: PELKHID_SIM_BENCH=\"%s\": %s; no boards are simulated\n", folder.c_str(), why);
+    reportSetting("PELKHID_SIM_BENCH", bench.folder().string(), std::string(": ") + why + "; no boards are simulated");
 }
 
 // The bench that PELKHID_SIM_BENCH names, made with one board when the folder is missing or empty.

@@ -1,117 +1,27 @@
 #include "help.h"
 
-#include <map>
+#include "commands.h"
 
 namespace vcxctl {
 
-namespace {
-
-constexpr const char *kDivider =
-    "DIVIDER: --avdd V --rset OHM --r1 OHM --r2 OHM (defaults 8 V, 10000, 83000, 133000 ohm)\n";
-
-const std::map<std::string_view, std::string> &commandHelps()
-{
-    static const std::map<std::string_view, std::string> helps = {
-        {"list", "usage: vcxctl list\n"
-                 "The bridge boards found: number, USB serial number (- when none), device path, firmware\n"
-                 "version. --json: {\"boards\": [{\"board\", \"serial\", \"path\", \"firmware\"}, ...]}, serial\n"
-                 "null when none. Exit 3 when none is found.\n"},
-        {"scan", "usage: vcxctl scan\n"
-                 "The 7-bit I2C addresses 0x03..0x77 that acknowledge an address-only write, as a grid\n"
-                 "(--json: {\"addresses\": [...]}). The write changes nothing in the devices.\n"},
-        {"get", "usage: vcxctl get\n"
-                "The code in the DAC register, read with the DAC-only access mode selected.\n"
-                "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"set", std::string("usage: vcxctl set CODE\n"
-                            "       vcxctl set --vcom VOLTS [DIVIDER]\n"
-                            "Writes CODE (decimal, or hexadecimal with 0x; 0..255, or 0..127 with --bits 7) to the\n"
-                            "DAC register with the DAC-only access mode selected; the EEPROM keeps its code.\n"
-                            "--vcom writes the code whose calculated VOUT is nearest to VOLTS.\n"
-                            "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
-                    kDivider},
-        {"store", "usage: vcxctl store [CODE] [-y]\n"
-                  "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
-                  "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
-                  "otherwise (exit 2, nothing sent). --json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"recall", "usage: vcxctl recall\n"
-                   "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
-                   "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"calc",
-         std::string("usage: vcxctl calc [DIVIDER] [--code CODE]\n"
-                     "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
-                     "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
-                     "With --vmax/--vmin: first R1 and R2 for that range; --series adds the nearest resistors of\n"
-                     "the series and the range they give. No board is used.\n"
-                     "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
-                     "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
-             kDivider},
-        {"tune",
-         std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V] [--store -y]\n"
-                     "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-                     "the code in VCX_CODE; the first number it prints is the measured voltage. Walks the code\n"
-                     "until a measurement is within the tolerance (default half a code step) or the best code is\n"
-                     "found, and leaves it in the DAC register. Steps go to standard error. --store stores the\n"
-                     "code into the EEPROM (asks on a terminal; needs -y without one). A COMMAND that fails or\n"
-                     "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
-                     "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
-             kDivider},
-        {"sim", "usage: vcxctl sim ACTION [OPERANDS]     (with --bench DIR, or PELKHID_SIM_BENCH set)\n"
-                "The simulated bench in DIR (--bench, else PELKHID_SIM_BENCH): boards whose state lives in\n"
-                "that folder, shared by every program that uses it. Its boards are numbered 1..8; the other\n"
-                "commands number the plugged-in ones from 0 (--board).\n"
-                "  create [N]                   make a bench of N boards (default 1), all plugged in\n"
-                "  add                          add a board, plugged in, and print its number\n"
-                "  plug B, unplug B             plug board B in (its EEPROM loads into the DAC) or pull it\n"
-                "  show [B]                     each board: plugged, serial, firmware, DAC, EEPROM, access mode,\n"
-                "                               EEPROM writes, LEDs, armed faults\n"
-                "  fault B nack [COUNT]         the next COUNT I2C transfers (default 1) are not acknowledged\n"
-                "  fault B silent               the board takes requests but never answers\n"
-                "  fault B unplug-next          the board is unplugged at its next request\n"
-                "  fault B clear                ends all three\n"
-                "  firmware B MAJOR.MINOR YYYY-MM-DD   the firmware version the board reports\n"
-                "DAC and EEPROM show the register byte and the codes it holds. plug, unplug, fault and firmware\n"
-                "then show the board. --json: show's is {\"bench\", \"bits\", \"boards\": [{\"board\", \"plugged\",\n"
-                "\"plug_count\", \"serial\", \"firmware\", \"dac\", \"dac_code\", \"eeprom\", \"eeprom_code\",\n"
-                "\"access_mode\", \"access\", \"eeprom_writes\", \"leds\", \"nack\", \"silent\", \"unplug_next\"}]}\n"
-                "(registers as bytes, codes in the mode of --bits);\n"
-                "create's {\"bench\", \"boards\"}, add's {\"bench\", \"board\"}.\n"
-                "Exit 2 without a bench folder or for a bad action or operand, 3 when the folder is no bench\n"
-                "or has no such board, 1 when a file of the bench cannot be read or written.\n"},
-        {"trace", "usage: vcxctl trace FILE\n"
-                  "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
-                  "board, direction, command and its fields, I2C transfers with the calibrator's registers.\n"},
-    };
-    return helps;
-}
-
-}  // namespace
-
 std::string toolHelp()
 {
-    return std::string("usage: vcxctl [--board N | --serial S] [--bits 8|7] [--json] [--trace FILE] [--sim N]\n"
+    std::string text = "usage: vcxctl [--board N | --serial S] [--bits 8|7] [--json] [--trace FILE] [--sim N]\n"
                        "              [--bench DIR] COMMAND [ARGS]\n"
                        "The VCX5120A calibrator on a bridge board, from the command line.\n"
-                       "\n"
-                       "  list                  the bridge boards found\n"
-                       "  scan                  the I2C addresses that acknowledge\n"
-                       "  get                   the code in the DAC register\n"
-                       "  set CODE              write CODE to the DAC register (never the EEPROM)\n"
-                       "  set --vcom VOLTS      write the code whose VOUT is nearest to VOLTS\n"
-                       "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM\n"
-                       "  recall                load the EEPROM into the DAC register and print the code\n"
-                       "  calc                  the divider calculator\n"
-                       "  tune                  find the code for a measured target voltage\n"
-                       "  trace FILE            decode a trace file\n"
-                       "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n"
-                       "\n"
-                       "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
-                       "  --serial S    the board whose USB serial number is S (instead of --board: the\n"
-                       "                numbers shift when a board is missing or in use; the serial does not)\n"
-                       "  --json        one JSON object on stdout    --trace F  append each report to F\n"
-                       "  --sim N       N simulated boards           --version  the versions\n"
-                       "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
-                       "\n") +
-           kDivider +
+                       "\n";
+    for (const Command &command : commands())
+        text += command.overview;
+    return text +
+           "\n"
+           "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
+           "  --serial S    the board whose USB serial number is S (instead of --board: the\n"
+           "                numbers shift when a board is missing or in use; the serial does not)\n"
+           "  --json        one JSON object on stdout    --trace F  append each report to F\n"
+           "  --sim N       N simulated boards           --version  the versions\n"
+           "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
+           "\n" +
+           dividerHelp() +
            "Exit status: 0 done, 1 the board or calibrator failed, 2 usage error, 3 no board found\n"
            "(or none with the number or serial number asked for).\n"
            "'vcxctl COMMAND --help' describes a command.\n";
@@ -119,10 +29,10 @@ std::string toolHelp()
 
 std::optional<std::string> commandHelp(std::string_view command)
 {
-    const auto it = commandHelps().find(command);
-    if (it == commandHelps().end())
+    const Command *found = findCommand(command);
+    if (found == nullptr)
         return std::nullopt;
-    return it->second;
+    return found->help;
 }
 
 }  // namespace vcxctl

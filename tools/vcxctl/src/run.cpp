@@ -3,32 +3,15 @@
 #include "arguments.h"
 #include "commands.h"
 #include "exit_status.h"
-#include "help.h"
 #include "pelkhid.h"
 
 #include <cstdlib>
-#include <map>
 
 #ifndef VCXCTL_VERSION
 #define VCXCTL_VERSION "unknown"
 #endif
 
 namespace vcxctl {
-
-namespace {
-
-using CommandFunction = int (*)(const Arguments &, Console &);
-
-const std::map<std::string, CommandFunction> &commandTable()
-{
-    static const std::map<std::string, CommandFunction> table = {
-        {"list", listBoards},   {"scan", scanBus},   {"get", getCode}, {"set", setCode},       {"store", storeCode},
-        {"recall", recallCode}, {"calc", calculate}, {"tune", tune},   {"trace", decodeTrace}, {"sim", simulatedBench},
-    };
-    return table;
-}
-
-}  // namespace
 
 int run(std::span<const std::string> args, Console &console)
 {
@@ -50,13 +33,13 @@ int run(std::span<const std::string> args, Console &console)
         console.err << toolHelp();
         return kUsage;
     }
-    const auto command = commandTable().find(arguments.command);
-    if (command == commandTable().end()) {
+    const Command *command = findCommand(arguments.command);
+    if (command == nullptr) {
         console.err << "vcxctl: unknown command '" << arguments.command << "'\n(vcxctl --help lists the commands)\n";
         return kUsage;
     }
     if (arguments.help) {
-        console.out << *commandHelp(arguments.command);
+        console.out << command->help;
         return kDone;
     }
     // The library reads these from the environment; the options are the same settings by name.
@@ -69,7 +52,7 @@ int run(std::span<const std::string> args, Console &console)
     }
     if (arguments.traceFile)
         ::setenv("PELKHID_TRACE", arguments.traceFile->c_str(), 1);
-    return command->second(arguments, console);
+    return command->run(arguments, console);
 }
 
 }  // namespace vcxctl
