@@ -37,7 +37,8 @@ TEST(SimulatedBenchBoardText, WhatIsWrittenIsReadBack)
 
 TEST(SimulatedBenchBoardText, MissingAndUnknownFieldsKeepTheDefaults)
 {
-    const std::optional<SimulatedBenchBoard> b = parseSimulatedBenchBoard("eeprom 99\nlater-field 1 2 3\n\nserial S 1\r\n");
+    const std::optional<SimulatedBenchBoard> b =
+        parseSimulatedBenchBoard("eeprom 99\nlater-field 1 2 3\n\nserial S 1\r\n");
     ASSERT_TRUE(b.has_value());
     EXPECT_EQ(b->calibrator.eeprom, 99);
     EXPECT_EQ(b->serial, "S 1");

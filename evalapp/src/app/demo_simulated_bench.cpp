@@ -32,7 +32,8 @@ void chooseDemoBoards()
         std::fprintf(stderr,
                      "%s: cannot make the demo bench folder %s; the demo runs on one simulated board "
                      "that forgets its EEPROM when the program ends\n",
-                     programName, folder.isEmpty() ? "(no local data folder)" : qPrintable(QDir::toNativeSeparators(folder)));
+                     programName,
+                     folder.isEmpty() ? "(no local data folder)" : qPrintable(QDir::toNativeSeparators(folder)));
         qputenv(simulationVariable, "1");
         return;
     }

@@ -14,8 +14,8 @@ namespace codeStep {
 
 bool isSendKey(int16_t keyCode)
 {
-    return keyCode == virtualKey::kEnter || keyCode == virtualKey::kPageUp || keyCode == virtualKey::kPageDown || keyCode == virtualKey::kUp ||
-           keyCode == virtualKey::kDown;
+    return keyCode == virtualKey::kEnter || keyCode == virtualKey::kPageUp || keyCode == virtualKey::kPageDown ||
+           keyCode == virtualKey::kUp || keyCode == virtualKey::kDown;
 }
 
 int keyStep(int16_t keyCode, bool sevenBitMode)

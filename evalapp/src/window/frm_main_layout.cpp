@@ -227,14 +227,14 @@ void frmMain::createCalculatorPanel(QWidget *client)
 
     lblAVDD = label(f, "lblAVDD", QStringLiteral("AVDD"), twipsRect(120, 360, 615, 255), nameLabel,
                     QStringLiteral("Analog Power Supply"));
-    txtAVDD = textBox(f, "txtAVDD", calculatorMath::formatShortest(vcx5120a::kDefaultAvdd), twipsRect(840, 360, 975, 285),
-                      QStringLiteral("Value for Analog Supply Voltage"));
+    txtAVDD = textBox(f, "txtAVDD", calculatorMath::formatShortest(vcx5120a::kDefaultAvdd),
+                      twipsRect(840, 360, 975, 285), QStringLiteral("Value for Analog Supply Voltage"));
     Label1 = label(f, "Label1", QStringLiteral("V"), twipsRect(1920, 360, 375, 255), unitLabel, volts);
 
     lblRSET = label(f, "lblRSET", QStringLiteral("RSET"), twipsRect(120, 720, 615, 255), nameLabel,
                     QStringLiteral("Value of Rset resistor"));
-    txtRSET = textBox(f, "txtRSET", calculatorMath::formatShortest(vcx5120a::kDefaultRset), twipsRect(840, 720, 975, 285),
-                      QStringLiteral("Value of Rset Resistor"));
+    txtRSET = textBox(f, "txtRSET", calculatorMath::formatShortest(vcx5120a::kDefaultRset),
+                      twipsRect(840, 720, 975, 285), QStringLiteral("Value of Rset Resistor"));
     Label2 = label(f, "Label2", QStringLiteral("ohm"), twipsRect(1920, 720, 375, 255), unitLabel, ohms);
 
     lblR1 = label(f, "lblR1", QStringLiteral("R1"), twipsRect(120, 1080, 615, 255), nameLabel,

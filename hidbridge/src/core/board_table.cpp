@@ -97,7 +97,8 @@ void openNewBoards(LibraryState &s, const std::vector<DeviceInfo> &found, std::v
     }
 }
 
-std::vector<std::string> cannotOpenLines(const std::vector<KnownFailure> &known, const std::vector<OpenFailure> &failures)
+std::vector<std::string> cannotOpenLines(const std::vector<KnownFailure> &known,
+                                         const std::vector<OpenFailure> &failures)
 {
     std::vector<std::string> lines;
     for (const KnownFailure &f : known)

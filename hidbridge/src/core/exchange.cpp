@@ -27,8 +27,7 @@ std::int16_t checkStatus(bool written)
     if (written)
         return kSent;
     LibraryState &s = state();
-    const std::int32_t answer =
-        showMessage(checkStatusText(), PELKHID_BUTTONS_RETRY_CANCEL);
+    const std::int32_t answer = showMessage(checkStatusText(), PELKHID_BUTTONS_RETRY_CANCEL);
     s.lastAnswer = static_cast<std::int16_t>(answer);
     if (answer == PELKHID_ANSWER_RETRY)
         connectBoards();
@@ -77,7 +76,8 @@ std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std:
     startReport(buffer);
     buffer[report::kCommand] = command;
     buffer[report::kSubcommand] = sub;
-    std::copy_n(data.begin(), std::min(data.size(), kReportSize - report::kRequestData), buffer.begin() + report::kRequestData);
+    std::copy_n(data.begin(), std::min(data.size(), kReportSize - report::kRequestData),
+                buffer.begin() + report::kRequestData);
     return checkStatus(writeRequest(buffer));
 }
 

@@ -26,7 +26,8 @@ std::string monthName(int month)
 
 VersionFields versionFields(const Report &reply)
 {
-    return {reply[report::kReplyData], reply[report::kReplyData + 1], reply[report::kReplyData + 2] * 256 + reply[report::kReplyData + 3], reply[report::kReplyData + 4],
+    return {reply[report::kReplyData], reply[report::kReplyData + 1],
+            reply[report::kReplyData + 2] * 256 + reply[report::kReplyData + 3], reply[report::kReplyData + 4],
             reply[report::kReplyData + 5]};
 }
 

@@ -11,7 +11,7 @@
 namespace pelkhid {
 
 HidBackend &simBackend();
-// The boards of the shared bench that PELKHID_SIM_BENCH names (pelkhid_sim.h).
+// The boards of the simulated bench that PELKHID_SIM_BENCH names (pelkhid_sim.h).
 HidBackend &simulatedBenchBackend();
 
 // The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8

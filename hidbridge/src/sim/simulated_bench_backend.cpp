@@ -149,7 +149,9 @@ public:
             LockAttempt owner = lockDevice(ownerFile.string());
             if (!owner.taken())
                 return {nullptr, owner.error, owner.heldBy};
-            return {std::make_unique<SimulatedBenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)), {}, {}};
+            return {std::make_unique<SimulatedBenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)),
+                    {},
+                    {}};
         }
         return {nullptr, std::strerror(ENOENT), {}};
     }

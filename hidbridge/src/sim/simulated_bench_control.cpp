@@ -137,7 +137,9 @@ int32_t pelkBench_setFault(const char *folder, int32_t board, int32_t fault, int
 int32_t pelkBench_setFirmware(const char *folder, int32_t board, uint8_t major, uint8_t minor, uint16_t year,
                               uint8_t month, uint8_t day)
 {
-    return changeBoard(folder, board, [&](SimulatedBenchBoard &b) { b.bridge.version = {major, minor, year, month, day}; });
+    return changeBoard(folder, board, [&](SimulatedBenchBoard &b) {
+        b.bridge.version = {major, minor, year, month, day};
+    });
 }
 
 const char *pelkBench_resultText(int32_t r)

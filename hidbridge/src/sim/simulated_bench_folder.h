@@ -18,7 +18,15 @@ inline constexpr int kSimulatedBenchMaxBoards = 8;
 
 // The results of the bench's control functions; simulated_bench_control.cpp checks them against
 // pelkBench_Result.
-enum class SimulatedBenchResult { ok = 0, badArgument = -1, noBench = -2, noBoard = -3, fileError = -4, exists = -5, full = -6 };
+enum class SimulatedBenchResult {
+    ok = 0,
+    badArgument = -1,
+    noBench = -2,
+    noBoard = -3,
+    fileError = -4,
+    exists = -5,
+    full = -6
+};
 
 struct NumberedSimulatedBenchBoard {
     int number = 0;

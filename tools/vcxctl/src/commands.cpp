@@ -10,27 +10,24 @@ namespace vcxctl {
 
 std::string dividerHelp()
 {
-    return "DIVIDER: --avdd V --rset OHM --r1 OHM --r2 OHM (defaults " + shortestText(vcx5120a::kDefaultAvdd) +
-           " V, " + shortestText(vcx5120a::kDefaultRset) + ", " + shortestText(vcx5120a::kDefaultR1) + ", " +
+    return "DIVIDER: --avdd V --rset OHM --r1 OHM --r2 OHM (defaults " + shortestText(vcx5120a::kDefaultAvdd) + " V, " +
+           shortestText(vcx5120a::kDefaultRset) + ", " + shortestText(vcx5120a::kDefaultR1) + ", " +
            shortestText(vcx5120a::kDefaultR2) + " ohm)\n";
 }
 
 std::span<const Command> commands()
 {
     static const std::vector<Command> table = {
-        {"list", listBoards,
-         "  list                  the bridge boards found\n",
+        {"list", listBoards, "  list                  the bridge boards found\n",
          "usage: vcxctl list\n"
          "The bridge boards found: number, USB serial number (- when none), device path, firmware\n"
          "version. --json: {\"boards\": [{\"board\", \"serial\", \"path\", \"firmware\"}, ...]}, serial\n"
          "null when none. Exit 3 when none is found.\n"},
-        {"scan", scanBus,
-         "  scan                  the I2C addresses that acknowledge\n",
+        {"scan", scanBus, "  scan                  the I2C addresses that acknowledge\n",
          "usage: vcxctl scan\n"
          "The 7-bit I2C addresses 0x03..0x77 that acknowledge an address-only write, as a grid\n"
          "(--json: {\"addresses\": [...]}). The write changes nothing in the devices.\n"},
-        {"get", getCode,
-         "  get                   the code in the DAC register\n",
+        {"get", getCode, "  get                   the code in the DAC register\n",
          "usage: vcxctl get\n"
          "The code in the DAC register, read with the DAC-only access mode selected.\n"
          "--json: {\"board\", \"code\", \"bits\"}.\n"},
@@ -38,51 +35,45 @@ std::span<const Command> commands()
          "  set CODE              write CODE to the DAC register (never the EEPROM)\n"
          "  set --vcom VOLTS      write the code whose VOUT is nearest to VOLTS\n",
          std::string("usage: vcxctl set CODE\n"
-         "       vcxctl set --vcom VOLTS [DIVIDER]\n"
-         "Writes CODE (decimal, or hexadecimal with 0x; 0..255, or 0..127 with --bits 7) to the\n"
-         "DAC register with the DAC-only access mode selected; the EEPROM keeps its code.\n"
-         "--vcom writes the code whose calculated VOUT is nearest to VOLTS.\n"
-         "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
-         dividerHelp()},
-        {"store", storeCode,
-         "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM\n",
+                     "       vcxctl set --vcom VOLTS [DIVIDER]\n"
+                     "Writes CODE (decimal, or hexadecimal with 0x; 0..255, or 0..127 with --bits 7) to the\n"
+                     "DAC register with the DAC-only access mode selected; the EEPROM keeps its code.\n"
+                     "--vcom writes the code whose calculated VOUT is nearest to VOLTS.\n"
+                     "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
+             dividerHelp()},
+        {"store", storeCode, "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM\n",
          "usage: vcxctl store [CODE] [-y]\n"
          "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
          "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
          "otherwise (exit 2, nothing sent). --json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"recall", recallCode,
-         "  recall                load the EEPROM into the DAC register and print the code\n",
+        {"recall", recallCode, "  recall                load the EEPROM into the DAC register and print the code\n",
          "usage: vcxctl recall\n"
          "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
          "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"calc", calculate,
-         "  calc                  the divider calculator\n",
+        {"calc", calculate, "  calc                  the divider calculator\n",
          std::string("usage: vcxctl calc [DIVIDER] [--code CODE]\n"
-         "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
-         "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
-         "With --vmax/--vmin: first R1 and R2 for that range; --series adds the nearest resistors of\n"
-         "the series and the range they give. No board is used.\n"
-         "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
-         "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
-         dividerHelp()},
-        {"tune", tune,
-         "  tune                  find the code for a measured target voltage\n",
+                     "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
+                     "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
+                     "With --vmax/--vmin: first R1 and R2 for that range; --series adds the nearest resistors of\n"
+                     "the series and the range they give. No board is used.\n"
+                     "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
+                     "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
+             dividerHelp()},
+        {"tune", tune, "  tune                  find the code for a measured target voltage\n",
          std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V] [--store -y]\n"
-         "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-         "the code in VCX_CODE; the first number it prints is the measured voltage. Walks the code\n"
-         "until a measurement is within the tolerance (default half a code step) or the best code is\n"
-         "found, and leaves it in the DAC register. Steps go to standard error. --store stores the\n"
-         "code into the EEPROM (asks on a terminal; needs -y without one). A COMMAND that fails or\n"
-         "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
-         "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
-         dividerHelp()},
-        {"trace", decodeTrace,
-         "  trace FILE            decode a trace file\n",
+                     "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
+                     "the code in VCX_CODE; the first number it prints is the measured voltage. Walks the code\n"
+                     "until a measurement is within the tolerance (default half a code step) or the best code is\n"
+                     "found, and leaves it in the DAC register. Steps go to standard error. --store stores the\n"
+                     "code into the EEPROM (asks on a terminal; needs -y without one). A COMMAND that fails or\n"
+                     "prints no number ends the tune with exit 1, the DAC at the last code written.\n"
+                     "--json: {\"code\", \"measured\", \"steps\", \"stored\"}.\n") +
+             dividerHelp()},
+        {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
          "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
          "board, direction, command and its fields, I2C transfers with the calibrator's registers.\n"},
-        {"sim", simulatedBench,
-         "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n",
+        {"sim", simulatedBench, "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n",
          "usage: vcxctl sim ACTION [OPERANDS]     (with --bench DIR, or PELKHID_SIM_BENCH set)\n"
          "The simulated bench in DIR (--bench, else PELKHID_SIM_BENCH): boards whose state lives in\n"
          "that folder, shared by every program that uses it. Its boards are numbered 1..8; the other\n"

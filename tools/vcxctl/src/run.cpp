@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "exit_status.h"
+#include "help.h"
 #include "pelkhid.h"
 
 #include <cstdlib>
