@@ -46,11 +46,16 @@ configure_file(${pkg}/pelkhid.pc.in ${CMAKE_CURRENT_BINARY_DIR}/pelkhid.pc @ONLY
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pelkhid.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 # ---- The programs and what the desktop and udev need ------------------------------------------
-foreach(program VCX5120A_1_3 vcxctl)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-  endif()
-endforeach()
+if(TARGET VCX5120A_1_3)
+  install(TARGETS VCX5120A_1_3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+endif()
+# vcxctl finds libpelkhid beside itself in the build tree, through a run path; the installed one
+# is linked without (RunPath.cmake).
+if(TARGET vcxctl)
+  include(RunPath)
+  pelkhid_link_for_install(vcxctl)
+  install(TARGETS vcxctl_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+endif()
 install(FILES hidbridge/udev/70-pelkhid-bridge.rules DESTINATION ${PELKHID_UDEV_RULES_DIR} COMPONENT program)
 install(FILES ${pkg}/${PELKHID_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
 install(FILES ${pkg}/${PELKHID_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)

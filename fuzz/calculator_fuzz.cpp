@@ -46,9 +46,9 @@ QString nextText(const std::uint8_t *&p, const std::uint8_t *end)
 // A box's text as the calculator reads it: nothing when it is empty or holds no number.
 std::optional<double> boxValue(const QString &text)
 {
-    if (modGeneric::numberIsNotValid(text))
+    if (codeText::numberIsNotValid(text))
         return std::nullopt;
-    return modGeneric::readDecimal(text);
+    return codeText::readDecimal(text);
 }
 
 void checkShown(const QString &text)
@@ -63,8 +63,8 @@ void checkAdjustments(const std::vector<vcx5120a::InputAdjustment> &adjustments)
         if (!adjustment.input)
             continue;
         const QString text = calculatorMath::formatShortest(adjustment.value);
-        check(!modGeneric::numberIsNotValid(text));
-        check(modGeneric::readDecimal(text) == adjustment.value);
+        check(!codeText::numberIsNotValid(text));
+        check(codeText::readDecimal(text) == adjustment.value);
     }
 }
 

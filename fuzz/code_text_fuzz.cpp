@@ -42,46 +42,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 4), static_cast<int>(size - 4));
 
     // Readings: defined for every text.
-    const double decimal = modGeneric::readDecimal(text);
-    const int32_t hex = modGeneric::readHex(text);
+    const double decimal = codeText::readDecimal(text);
+    const int32_t hex = codeText::readHex(text);
     (void)hex;
-    (void)modGeneric::roundHalfEven(decimal);
-    (void)modGeneric::integerPart(decimal);
+    (void)codeText::roundHalfEven(decimal);
+    (void)codeText::integerPart(decimal);
 
     // A text that passes the numeric test converts to a finite number.
-    if (!modGeneric::numberIsNotValid(text))
+    if (!codeText::numberIsNotValid(text))
         check(std::isfinite(decimal));
 
     // A code read for a register write always lies in the mode's range.
     for (int maxCode : {127, 255}) {
         for (bool inHex : {true, false}) {
-            const int code = modGeneric::clampedCode(text, inHex, maxCode);
+            const int code = codeText::clampedCode(text, inHex, maxCode);
             check(code >= 0 && code <= maxCode);
             // A code box's reading: in range, and a hexadecimal text above the top gives the top.
-            const int boxed = modGeneric::boxCode(text, inHex, maxCode);
+            const int boxed = codeText::boxCode(text, inHex, maxCode);
             check(boxed >= 0 && boxed <= maxCode);
-            const int32_t magnitude = modGeneric::readHexMagnitude(text);
+            const int32_t magnitude = codeText::readHexMagnitude(text);
             if (inHex)
                 check(boxed == (magnitude >= maxCode ? maxCode : magnitude));
         }
     }
-    check(modGeneric::readHexMagnitude(text) >= 0);
+    check(codeText::readHexMagnitude(text) >= 0);
 
     // Formatting and reading back: every code of the range survives the round trip.
-    const QString formatted = modGeneric::formatHexCode(value, width);
+    const QString formatted = codeText::formatHexCode(value, width);
     if (width == 8 && value >= 0 && value <= 255)
-        check(modGeneric::readHex(formatted) == value);
+        check(codeText::readHex(formatted) == value);
     if (width == 10 && value >= 0 && value <= 1023)
-        check(modGeneric::readHex(formatted) == value);
+        check(codeText::readHex(formatted) == value);
     if (width != 8 && width != 10)
         check(formatted.isEmpty());
 
     // Key filters let only their characters through.
     int16_t hexKey = value;
-    modGeneric::filterHexKey(hexKey);
+    codeText::filterHexKey(hexKey);
     check(keyPassesHex(hexKey));
     int16_t decimalKey = value;
-    modGeneric::filterDecimalKey(decimalKey);
+    codeText::filterDecimalKey(decimalKey);
     check(keyPassesDecimal(decimalKey));
 
     // The code byte layout is a bijection.

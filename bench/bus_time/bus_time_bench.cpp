@@ -82,12 +82,12 @@ public:
 struct ProgramWindow {
     std::unique_ptr<frmMain> window;
     unsigned long sleptMs = 0;
-    modGeneric::SleepFunction previousSleep;
+    pauses::SleepFunction previousSleep;
 
     ProgramWindow()
     {
         installMessageBoxes(std::make_unique<QuietBoxes>());
-        previousSleep = modGeneric::installSleep([this](unsigned long ms) { sleptMs += ms; });
+        previousSleep = pauses::installSleep([this](unsigned long ms) { sleptMs += ms; });
         pelkSim_reset(1);
         window = std::make_unique<frmMain>();
         window->show();
@@ -97,7 +97,7 @@ struct ProgramWindow {
     ~ProgramWindow()
     {
         window.reset();
-        modGeneric::installSleep(previousSleep);
+        pauses::installSleep(previousSleep);
         installMessageBoxes(nullptr);
     }
 };

@@ -96,12 +96,12 @@ void BM_KeyStep(benchmark::State &state)
     KeyStepWindow w;
     unsigned long sleptMs = 0;
     unsigned long sleeps = 0;
-    const modGeneric::SleepFunction previous = modGeneric::installSleep([&](unsigned long milliseconds) {
+    const pauses::SleepFunction previous = pauses::installSleep([&](unsigned long milliseconds) {
         sleptMs += milliseconds;
         ++sleeps;
     });
     runKeySteps(state, w);
-    modGeneric::installSleep(previous);
+    pauses::installSleep(previous);
     const auto steps = static_cast<double>(state.iterations());
     state.counters["fixed_sleep_ms"] = static_cast<double>(sleptMs) / steps;
     state.counters["sleeps_per_step"] = static_cast<double>(sleeps) / steps;

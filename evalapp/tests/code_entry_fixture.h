@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        previousSleep_ = modGeneric::installSleep([this](unsigned long ms) {
+        previousSleep_ = pauses::installSleep([this](unsigned long ms) {
             sleeps.push_back(RecordedSleep{ms, pelkSim_requestCount(board)});
         });
         startShown(1);
@@ -55,7 +55,7 @@ protected:
     {
         expectEepromStoredOnlyOnPurpose();
         w.reset();
-        modGeneric::installSleep(previousSleep_);
+        pauses::installSleep(previousSleep_);
         WindowTest::TearDown();
     }
 
@@ -185,7 +185,7 @@ private:
         }
     }
 
-    modGeneric::SleepFunction previousSleep_;
+    pauses::SleepFunction previousSleep_;
     int32_t eepromAtStart_ = 0;
     int32_t eepromWritesAtStart_ = 0;
     int eepromStores_ = 0;

@@ -140,8 +140,8 @@ TEST(CalculatorMath, ResistorComputationInvertsRangeComputation)
 TEST(CalculatorMath, RoundTripOfShownTextsLandsAFewOhmsOff)
 {
     const RangeResult range = rangeFromResistors(initialAvdd, initialRset, initialR1, initialR2, 0, BitMode::eightBit);
-    const double voutMax = modGeneric::readDecimal(formatVolts(range.voutMax));
-    const double voutMin = modGeneric::readDecimal(formatVolts(range.voutMin));
+    const double voutMax = codeText::readDecimal(formatVolts(range.voutMax));
+    const double voutMin = codeText::readDecimal(formatVolts(range.voutMin));
     const ResistorResult r = resistorsFromRange(initialAvdd, initialRset, voutMax, voutMin, 0, BitMode::eightBit);
     EXPECT_EQ(formatOhms(r.r1), "82997.4");
     EXPECT_EQ(formatOhms(r.r2), "132994.1");
@@ -266,8 +266,8 @@ TEST(CalculatorMath, ShortestPlainForm)
     for (const Case &c : cases) {
         const QString text = formatShortest(c.value);
         EXPECT_EQ(text, c.text);
-        EXPECT_FALSE(modGeneric::numberIsNotValid(text)) << c.text;
-        EXPECT_EQ(modGeneric::readDecimal(text), c.value) << c.text;
+        EXPECT_FALSE(codeText::numberIsNotValid(text)) << c.text;
+        EXPECT_EQ(codeText::readDecimal(text), c.value) << c.text;
     }
 }
 

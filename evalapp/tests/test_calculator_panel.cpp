@@ -78,7 +78,7 @@ protected:
     // The code in the current display base.
     void holdCode(int code)
     {
-        holdCodeText(w->state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(code), 8)
+        holdCodeText(w->state.displayInHex ? codeText::formatHexCode(static_cast<int16_t>(code), 8)
                                            : QString::number(code));
     }
 

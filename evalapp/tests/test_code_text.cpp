@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace modGeneric;
+using namespace codeText;
 
 constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
 constexpr int32_t int32Min = std::numeric_limits<int32_t>::min();

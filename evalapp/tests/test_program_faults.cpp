@@ -25,7 +25,7 @@ protected:
         const bool hex = w->state.displayInHex;
         const bool sevenBit = w->chkUse7bit->isChecked();
         const QString eight = w->txtTest[0]->text();
-        EXPECT_EQ(hex ? modGeneric::readHex(eight) : modGeneric::roundHalfEven(modGeneric::readDecimal(eight)), v);
+        EXPECT_EQ(hex ? codeText::readHex(eight) : codeText::roundHalfEven(codeText::readDecimal(eight)), v);
         const QString shown = sevenBit ? w->txtDVR7Bit->text() : eight;
         EXPECT_EQ(w->txtDVR->text(), shown);
         const int code = sevenBit ? v / 2 : v;

@@ -12,8 +12,8 @@
 
 namespace {
 
-using modGeneric::WaitPlatform;
-using modGeneric::waitSeconds;
+using pauses::WaitPlatform;
+using pauses::waitSeconds;
 
 constexpr int64_t msPerDay = 86'400'000;
 

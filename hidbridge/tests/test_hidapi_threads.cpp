@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/hid_backend.h"
+#include "platform/seams.h"
 #include "sim/sim_backend.h"
 #include "pelkhid.h"
 
@@ -38,10 +39,10 @@ TEST(HidapiThreads, EnumerateAndFailedOpensFromEveryThreadAtOnce)
     std::atomic<int> openedBogus{0};
     onThreads([&] {
         for (int i = 0; i < kRounds; ++i) {
-            const std::vector<pelkhid::DeviceInfo> found = pelkhid::hidapiBackend().enumerate();
+            const std::vector<pelkhid::DeviceInfo> found = pelkhid::systemBackend().enumerate();
             for (const pelkhid::DeviceInfo &d : found)
                 ASSERT_FALSE(d.path.empty());
-            pelkhid::OpenResult r = pelkhid::hidapiBackend().open("/nonexistent/hidraw-bridge");
+            pelkhid::OpenResult r = pelkhid::systemBackend().open("/nonexistent/hidraw-bridge");
             if (r.device) {
                 openedBogus.fetch_add(1);
             } else {

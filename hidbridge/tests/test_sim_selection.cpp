@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/hid_backend.h"
+#include "platform/seams.h"
 #include "core/backend_selection.h"
 #include "env_var.h"
 #include "sim/sim_backend.h"
@@ -48,7 +49,7 @@ TEST(SimSelection, ARefusedValueIsNamedOnceAndTheRealDevicesAreUsed)
         pelkhid::HidBackend &backend = pelkhid::hidBackend();
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(simulated);
-        EXPECT_EQ(&backend, &pelkhid::hidapiBackend());
+        EXPECT_EQ(&backend, &pelkhid::systemBackend());
         EXPECT_EQ(linesNaming(err, "PELKHID_SIM"), 1) << err;
         EXPECT_NE(err.find("1 to 8"), std::string::npos) << err;
     }

@@ -2,6 +2,7 @@
 // are the component's own (the same the program sends); this file only checks the arguments,
 // releases the GIL around the operation and turns a failure into BusError.
 #include "bindings.h"
+#include "bit_mode.h"
 #include "board.h"
 #include "errors.h"
 #include "thread_session.h"
@@ -18,18 +19,9 @@ namespace pelkhidpy {
 
 namespace {
 
-vcx5120a::BitMode bitModeOf(int bits)
-{
-    if (bits == 8)
-        return vcx5120a::BitMode::eightBit;
-    if (bits == 7)
-        return vcx5120a::BitMode::sevenBit;
-    throw py::value_error("bits must be 8 or 7, got " + std::to_string(bits));
-}
-
 class CalibratorHandle {
 public:
-    CalibratorHandle(std::shared_ptr<Board> board, int bits) : board_(std::move(board)), mode_(bitModeOf(bits))
+    CalibratorHandle(std::shared_ptr<Board> board, int bits) : board_(std::move(board)), mode_(requireBitMode(bits))
     {
         if (!board_)
             throw py::type_error("Calibrator needs a Board");

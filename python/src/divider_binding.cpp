@@ -2,6 +2,7 @@
 // An input that the rules would repair (and the R1+R2 warning) raises ValueError with the rule's
 // text instead, so a script never computes with a value it did not give.
 #include "bindings.h"
+#include "bit_mode.h"
 
 #include "vcx5120a/divider.h"
 
@@ -20,11 +21,10 @@ struct DividerValues {
     int code, bits;
 };
 
-vcx5120a::BitMode bitModeOf(int bits, int code)
+// The mode of `bits`, with `code` checked against its range.
+vcx5120a::BitMode checkedMode(int bits, int code)
 {
-    if (bits != 8 && bits != 7)
-        throw py::value_error("bits must be 8 or 7, got " + std::to_string(bits));
-    const vcx5120a::BitMode mode = bits == 7 ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
+    const vcx5120a::BitMode mode = requireBitMode(bits);
     if (!vcx5120a::codeInRange(code, mode))
         throw py::value_error("code must be 0.." + std::to_string(vcx5120a::topCode(mode)) + " in " +
                               std::to_string(bits) + "-bit mode, got " + std::to_string(code));
@@ -53,7 +53,7 @@ void raiseWarnings(const std::vector<vcx5120a::InputAdjustment> &adjustments)
 
 DividerValues divider(double avdd, double rset, double r1, double r2, int code, int bits)
 {
-    const vcx5120a::BitMode mode = bitModeOf(bits, code);
+    const vcx5120a::BitMode mode = checkedMode(bits, code);
     checkFinite("avdd", avdd);
     checkFinite("rset", rset);
     checkFinite("r1", r1);
@@ -69,7 +69,7 @@ DividerValues divider(double avdd, double rset, double r1, double r2, int code, 
 DividerValues resistors(std::optional<double> vmax, std::optional<double> vmin, double avdd, double rset, int code,
                         int bits)
 {
-    const vcx5120a::BitMode mode = bitModeOf(bits, code);
+    const vcx5120a::BitMode mode = checkedMode(bits, code);
     checkFinite("vmax", vmax);
     checkFinite("vmin", vmin);
     checkFinite("avdd", avdd);

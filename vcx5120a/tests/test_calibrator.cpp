@@ -16,7 +16,7 @@ using test::Transfer;
 using test::writeOf;
 
 // A calibrator over a fake port whose pauses are recorded instead of slept.
-struct Bench {
+struct CalibratorOnFakePort {
     FakeI2cPort port;
     std::vector<std::chrono::milliseconds> pauses;
     Calibrator calibrator{port, kI2cAddress, [this](std::chrono::milliseconds t) { pauses.push_back(t); }};
@@ -32,7 +32,7 @@ TEST(Calibrator, LiveWriteSelectsDacOnlyThenWritesTheCodeByte)
     for (const Case c : {Case{0x00, BitMode::eightBit, 0x00}, Case{0x01, BitMode::eightBit, 0x80},
                          Case{0x80, BitMode::eightBit, 0x40}, Case{0xFF, BitMode::eightBit, 0xFF},
                          Case{0x7F, BitMode::sevenBit, 0x7F}, Case{0x40, BitMode::sevenBit, 0x40}}) {
-        Bench b;
+        CalibratorOnFakePort b;
         const CalibratorResult r = b.calibrator.writeDac(c.code, c.mode);
         EXPECT_TRUE(r.ok()) << c.code;
         EXPECT_EQ(r.registerByte, c.byte);
@@ -59,7 +59,7 @@ TEST(Calibrator, StoreWritesWaitsForTheProgrammingThenRecallsAndCompares)
     for (const Case c : {Case{0xC0, StoreCheck::verify, CalibratorFailure::none, true, 0x81},
                          Case{0x68, StoreCheck::verify, CalibratorFailure::readBackDiffers, false, 0xD0},
                          Case{0x68, StoreCheck::noVerify, CalibratorFailure::none, false, std::nullopt}}) {
-        Bench b;
+        CalibratorOnFakePort b;
         b.port.readValue = c.eepromByte;
         const CalibratorResult r = b.calibrator.storeEeprom(0x81, BitMode::eightBit, c.check);
         const auto label = testing::Message() << "read " << int(c.eepromByte) << " check " << int(c.check);
@@ -73,7 +73,7 @@ TEST(Calibrator, StoreWritesWaitsForTheProgrammingThenRecallsAndCompares)
         EXPECT_EQ(b.port.transfers, expected) << label;
         EXPECT_EQ(b.pauses, std::vector<std::chrono::milliseconds>{kEepromProgrammingTime}) << label;
     }
-    Bench differs;
+    CalibratorOnFakePort differs;
     differs.port.readValue = 0x68;
     EXPECT_EQ(describe(differs.calibrator.storeEeprom(0x81, BitMode::eightBit)),
               "the EEPROM read back code 208, not the code stored 129");
@@ -83,7 +83,7 @@ TEST(Calibrator, StoreWritesWaitsForTheProgrammingThenRecallsAndCompares)
 // a difference.
 TEST(Calibrator, SevenBitStoreComparesTheWholeByte)
 {
-    Bench b;
+    CalibratorOnFakePort b;
     b.port.readValue = 0x80 | 0x40;
     const CalibratorResult r = b.calibrator.storeEeprom(0x40, BitMode::sevenBit);
     EXPECT_EQ(r.failure, CalibratorFailure::readBackDiffers);
@@ -100,7 +100,7 @@ TEST(Calibrator, ReadAndRecallPointAtTheDataRegisterThenReadOneByte)
     // Register byte 0x81 holds the 8-bit code 0x03, whose 7-bit half is 0x01.
     for (const Case c : {Case{false, BitMode::eightBit, 0x80, 0x03}, Case{true, BitMode::eightBit, 0x00, 0x03},
                          Case{false, BitMode::sevenBit, 0x80, 0x01}}) {
-        Bench b;
+        CalibratorOnFakePort b;
         b.port.readValue = 0x81;
         const CalibratorResult r = c.recall ? b.calibrator.recallEeprom(c.mode) : b.calibrator.readDac(c.mode);
         EXPECT_TRUE(r.ok());
@@ -139,7 +139,7 @@ TEST(Calibrator, StopsAtTheFirstFailedTransferAndNamesIt)
         {Op::store, 4, CalibratorFailure::readDataRegister, 5, 1},
     };
     for (const Case &c : cases) {
-        Bench b;
+        CalibratorOnFakePort b;
         b.port.failAt = c.failAt;
         CalibratorResult r;
         switch (c.op) {
@@ -165,7 +165,7 @@ TEST(Calibrator, CodesOutsideTheModeSendNothing)
 {
     for (const auto &[code, mode] :
          {std::pair{-1, BitMode::eightBit}, std::pair{256, BitMode::eightBit}, std::pair{128, BitMode::sevenBit}}) {
-        Bench b;
+        CalibratorOnFakePort b;
         EXPECT_EQ(b.calibrator.writeDac(code, mode).failure, CalibratorFailure::invalidCode) << code;
         EXPECT_EQ(b.calibrator.storeEeprom(code, mode).failure, CalibratorFailure::invalidCode) << code;
         EXPECT_TRUE(b.port.transfers.empty()) << code;

@@ -1,7 +1,8 @@
 // VCX5120A_1_3: the evaluation program of the VCX5120A VCOM calibrator board.
 #include "window/frm_main.h"
 #include "platform/message_boxes.h"
-#include "app/demo_bench.h"
+#include "platform/program_identity.h"
+#include "app/demo_simulated_bench.h"
 #include "app/program_options.h"
 #include "app/startup_probe.h"
 
@@ -13,15 +14,15 @@ int main(int argc, char *argv[])
 {
     const ProgramOptions options = readProgramOptions(argc, argv);
     if (options.help) {
-        std::fputs(programHelpText("VCX5120A_1_3").c_str(), stdout);
+        std::fputs(programHelpText(programName).c_str(), stdout);
         return 0;
     }
     if (options.version) {
-        std::printf("VCX5120A_1_3 %s\n", programVersion);
+        std::printf("%s %s\n", programName, programVersion);
         return 0;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VCX5120A_1_3"));
+    QApplication::setApplicationName(QString::fromLatin1(programName));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion));
 
     // The demo's bench lies in the local data folder, named after the application. The library

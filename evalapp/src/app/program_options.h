@@ -1,6 +1,6 @@
 // The program's own command-line options, read before Qt starts, so that --help and --version
 // work in a terminal without a display:
-//   --demo      a simulated bench instead of USB devices (demo_bench.h)
+//   --demo      a simulated bench instead of USB devices (demo_simulated_bench.h)
 //   --help      the options, then exit
 //   --version   the program's version, then exit
 // Every other argument is left for Qt (-platform, -style, ...).

@@ -55,5 +55,5 @@ vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::ui
 
 void programPause(std::chrono::milliseconds time)
 {
-    modGeneric::sleepMilliseconds(static_cast<unsigned long>(time.count()));
+    pauses::sleepMilliseconds(static_cast<unsigned long>(time.count()));
 }

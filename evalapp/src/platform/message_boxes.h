@@ -6,6 +6,9 @@
 
 #include <memory>
 
+// Boxes without a title of their own take the program's (programTitle).
+#include "platform/program_identity.h"
+
 class QMessageBox;
 class QWidget;
 
@@ -29,11 +32,6 @@ struct MessageBoxRequest {
     // The button that Enter presses; must be one of `buttons` (Ok for an OK box).
     MessageAnswer defaultButton = MessageAnswer::Ok;
 };
-
-// The title of every box that gives none of its own: the title of the main window.
-inline constexpr const char *programTitle = "VCX5120A Evaluation Board Software";
-// The program's version.
-inline constexpr const char *programVersion = "1.3";
 
 // Shows message boxes and returns the answer.
 class MessageBoxes {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace modGeneric {
+namespace pauses {
 
 namespace {
 
@@ -33,4 +33,4 @@ SleepFunction installSleep(SleepFunction sleep)
     return previous;
 }
 
-}  // namespace modGeneric
+}  // namespace pauses

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace modGeneric {
+namespace pauses {
 
 using SleepFunction = std::function<void(unsigned long milliseconds)>;
 
@@ -20,4 +20,4 @@ SleepFunction installSleep(SleepFunction sleep);
 // The real sleep of the thread (QThread::msleep).
 void realSleep(unsigned long milliseconds);
 
-}  // namespace modGeneric
+}  // namespace pauses

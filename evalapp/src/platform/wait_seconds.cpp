@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace modGeneric {
+namespace pauses {
 
 namespace {
 
@@ -54,4 +54,4 @@ void waitSeconds(float seconds)
     waitSeconds(seconds, systemWaitPlatform());
 }
 
-}  // namespace modGeneric
+}  // namespace pauses

@@ -1,9 +1,9 @@
-// modGeneric::waitSeconds: a pause that keeps the window responsive.
+// pauses::waitSeconds: a pause that keeps the window responsive.
 #pragma once
 
 #include <functional>
 
-namespace modGeneric {
+namespace pauses {
 
 // What the pause needs from the platform. Tests put a fake clock here to cross midnight and to
 // count the rounds of event handling.
@@ -26,4 +26,4 @@ WaitPlatform systemWaitPlatform();
 void waitSeconds(float seconds, const WaitPlatform &platform);
 void waitSeconds(float seconds);
 
-}  // namespace modGeneric
+}  // namespace pauses

@@ -1,6 +1,7 @@
 #include "text/code_step.h"
 
 #include "text/code_text.h"
+#include "text/virtual_key.h"
 
 #include <QLocale>
 
@@ -13,17 +14,17 @@ namespace codeStep {
 
 bool isSendKey(int16_t keyCode)
 {
-    return keyCode == keyEnter || keyCode == keyPageUp || keyCode == keyPageDown || keyCode == keyUp ||
-           keyCode == keyDown;
+    return keyCode == virtualKey::kEnter || keyCode == virtualKey::kPageUp || keyCode == virtualKey::kPageDown ||
+           keyCode == virtualKey::kUp || keyCode == virtualKey::kDown;
 }
 
 int keyStep(int16_t keyCode, bool sevenBitMode)
 {
     switch (keyCode) {
-    case keyUp: return sevenBitMode ? 2 : 1;
-    case keyDown: return sevenBitMode ? -2 : -1;
-    case keyPageUp: return 16;
-    case keyPageDown: return -16;
+    case virtualKey::kUp: return sevenBitMode ? 2 : 1;
+    case virtualKey::kDown: return sevenBitMode ? -2 : -1;
+    case virtualKey::kPageUp: return 16;
+    case virtualKey::kPageDown: return -16;
     default: return 0;
     }
 }
@@ -45,12 +46,12 @@ QString decimalText(double value)
 QString steppedCodeText(const QString &text, bool displayInHex, int step)
 {
     if (displayInHex) {
-        const int64_t stepped = int64_t{modGeneric::readHexMagnitude(text)} + step;
+        const int64_t stepped = int64_t{codeText::readHexMagnitude(text)} + step;
         if (stepped < 0)
-            return modGeneric::formatHexCode(0, 8);
-        return modGeneric::formatHexCode(saturatedInt16(stepped), 10);
+            return codeText::formatHexCode(0, 8);
+        return codeText::formatHexCode(saturatedInt16(stepped), 10);
     }
-    return decimalText(modGeneric::readDecimal(text) + step);
+    return decimalText(codeText::readDecimal(text) + step);
 }
 
 }  // namespace codeStep

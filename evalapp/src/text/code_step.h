@@ -8,13 +8,6 @@
 
 namespace codeStep {
 
-// Virtual key codes of the keys that send the code.
-inline constexpr int16_t keyEnter = 13;
-inline constexpr int16_t keyPageUp = 33;
-inline constexpr int16_t keyPageDown = 34;
-inline constexpr int16_t keyUp = 38;
-inline constexpr int16_t keyDown = 40;
-
 // Enter, Page Up, Page Down, Up and Down send the code; any other key only edits the box.
 bool isSendKey(int16_t keyCode);
 

@@ -1,16 +1,15 @@
 #include "text/code_text.h"
 
+#include "text/virtual_key.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-namespace modGeneric {
+namespace codeText {
 
 namespace {
-
-constexpr int16_t keyEnter = 13;
-constexpr int16_t keyBackspace = 8;
 
 bool isBlank(QChar c)
 {
@@ -240,7 +239,7 @@ void filterHexKey(int16_t &key)
     if (key >= 'a' && key <= 'z') {
         key = static_cast<int16_t>(key - 'a' + 'A');
     }
-    if (key == keyEnter || key == keyBackspace) {
+    if (key == virtualKey::kEnter || key == virtualKey::kBackspace) {
         return;
     }
     const bool digit = key >= '0' && key <= '9';
@@ -252,7 +251,7 @@ void filterHexKey(int16_t &key)
 
 void filterDecimalKey(int16_t &key)
 {
-    if (key == keyEnter || key == keyBackspace) {
+    if (key == virtualKey::kEnter || key == virtualKey::kBackspace) {
         return;
     }
     if (key < '0' || key > '9') {
@@ -293,4 +292,4 @@ int boxCode(const QString &text, bool displayInHex, int maxCode)
     return std::clamp(reading, 0, top);
 }
 
-}  // namespace modGeneric
+}  // namespace codeText

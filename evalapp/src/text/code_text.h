@@ -1,4 +1,4 @@
-// modGeneric: how the program reads and makes code texts, and which keys the code boxes accept.
+// codeText: how the program reads and makes code texts, and which keys the code boxes accept.
 //
 // The code boxes show the DCP code in hexadecimal (digits without prefix) or in decimal. Every
 // function here is stateless and needs neither a widget nor a board.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace modGeneric {
+namespace codeText {
 
 // Decimal reading of a text. Blanks (space, tab, line feed) are skipped wherever they stand;
 // then an optional sign, decimal digits with an optional point and fraction, and an optional
@@ -79,4 +79,4 @@ int clampedCode(const QString &text, bool displayInHex, int maxCode);
 // Used for the code boxes, whose texts the user typed as numbers without sign.
 int boxCode(const QString &text, bool displayInHex, int maxCode);
 
-}  // namespace modGeneric
+}  // namespace codeText

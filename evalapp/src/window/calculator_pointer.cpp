@@ -17,7 +17,7 @@ int16_t pointerOffset(int code, vcx5120a::BitMode mode)
 {
     const int k = vcx5120a::stepsBelowTop(code, mode);
     const double offset = static_cast<double>(pointerStepsPerCode(mode) * k) * pointerStepTwips;
-    return static_cast<int16_t>(std::clamp(modGeneric::roundHalfEven(offset), 0, int32_t{scaleLengthTwips}));
+    return static_cast<int16_t>(std::clamp(codeText::roundHalfEven(offset), 0, int32_t{scaleLengthTwips}));
 }
 
 }  // namespace calculatorMath

@@ -61,7 +61,7 @@ std::optional<double> boxValue(const frmMain &w, const QLineEdit *box)
 {
     if (w.numberIsNotValid(box->text()))
         return std::nullopt;
-    return modGeneric::readDecimal(box->text());
+    return codeText::readDecimal(box->text());
 }
 
 // The code of the current mode's code box, mirrored into txtDVR.
@@ -76,7 +76,7 @@ void mirrorCode(frmMain &w)
 int readCode(frmMain &w)
 {
     w.lblDVR2->setText(w.state.displayInHex ? QStringLiteral("DCP (hex)") : QStringLiteral("DCP (dec)"));
-    return modGeneric::boxCode(w.txtDVR->text(), w.state.displayInHex, 255);
+    return codeText::boxCode(w.txtDVR->text(), w.state.displayInHex, 255);
 }
 
 QLineEdit *inputBox(frmMain &w, DividerInput input)

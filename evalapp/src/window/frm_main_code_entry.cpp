@@ -108,14 +108,14 @@ void repairCodeText(QLineEdit &box, int top, const WindowState &state)
             box.setText(QStringLiteral("00"));
         caretAfterSecondCharacter(box);
         // The digits are a magnitude: a long text such as 8000 or FFFF is above the top code.
-        if (modGeneric::readHexMagnitude(box.text()) > top)
-            box.setText(modGeneric::formatHexCode(static_cast<int16_t>(top), 8));
+        if (codeText::readHexMagnitude(box.text()) > top)
+            box.setText(codeText::formatHexCode(static_cast<int16_t>(top), 8));
     } else {
-        if (modGeneric::numberIsNotValid(box.text()))
+        if (codeText::numberIsNotValid(box.text()))
             box.setText(QStringLiteral("0"));
-        if (modGeneric::readDecimal(box.text()) > top)
+        if (codeText::readDecimal(box.text()) > top)
             box.setText(QString::number(top));
-        if (modGeneric::readDecimal(box.text()) < 0)
+        if (codeText::readDecimal(box.text()) < 0)
             box.setText(QStringLiteral("0"));
     }
 }
@@ -171,7 +171,7 @@ QString frmMain::acceptedAsTyped(int16_t index, const QString &text)
             txtDVR7Bit_KeyPress(character);
         else
             txtTest_KeyPress(index, character);
-        if (character != 0 && character != codeStep::keyEnter && character != 8)
+        if (character != 0 && character != virtualKey::kEnter && character != virtualKey::kBackspace)
             accepted += QChar(character);
     }
     return accepted;
@@ -223,7 +223,7 @@ bool frmMain::codeBoxEvent(QLineEdit &box, int16_t index, QEvent *event)
         else
             txtTest_KeyPress(index, character);
     }
-    if (character == 0 || character == codeStep::keyEnter)
+    if (character == 0 || character == virtualKey::kEnter)
         return true;  // discarded; Enter has done its work as a key step
     if (character == 8)
         return false;  // Backspace: the box deletes
@@ -245,17 +245,17 @@ void frmMain::txtDVR7Bit_KeyDown(int16_t keyCode)
 void frmMain::txtTest_KeyPress(int16_t /*index*/, int16_t &keyAscii)
 {
     if (state.displayInHex)
-        modGeneric::filterHexKey(keyAscii);
+        codeText::filterHexKey(keyAscii);
     else
-        modGeneric::filterDecimalKey(keyAscii);
+        codeText::filterDecimalKey(keyAscii);
 }
 
 void frmMain::txtDVR7Bit_KeyPress(int16_t &keyAscii)
 {
     if (state.displayInHex)
-        modGeneric::filterHexKey(keyAscii);
+        codeText::filterHexKey(keyAscii);
     else
-        modGeneric::filterDecimalKey(keyAscii);
+        codeText::filterDecimalKey(keyAscii);
 }
 
 void frmMain::txtTest_LostFocus(int16_t /*index*/)
@@ -275,14 +275,14 @@ void frmMain::txtTest_Change(int16_t index)
     QLineEdit &box = *txtTest[static_cast<std::size_t>(index)];
     QScrollBar &slider = *vscTest[static_cast<std::size_t>(index)];
     if (!state.programIsUpdating)
-        modGeneric::waitSeconds(typingPauseSeconds);
+        pauses::waitSeconds(typingPauseSeconds);
     state.sendOnSliderChange = false;
 
     repairCodeText(box, eightBitTop, state);
     if (state.displayInHex)
-        slider.setValue(codeStep::saturatedInt16(modGeneric::readHex(box.text())));
+        slider.setValue(codeStep::saturatedInt16(codeText::readHex(box.text())));
     else
-        slider.setValue(codeStep::saturatedInt16(modGeneric::roundHalfEven(modGeneric::readDecimal(box.text()))));
+        slider.setValue(codeStep::saturatedInt16(codeText::roundHalfEven(codeText::readDecimal(box.text()))));
 }
 
 // The 7-bit box changed: after the typing pause, repair and clamp its text to 0..127 and set the
@@ -291,16 +291,16 @@ void frmMain::txtDVR7Bit_Change()
 {
     QLineEdit &box = *txtDVR7Bit;
     if (!state.programIsUpdating)
-        modGeneric::waitSeconds(typingPauseSeconds);
+        pauses::waitSeconds(typingPauseSeconds);
 
     repairCodeText(box, sevenBitTop, state);
 
     if (state.displayInHex) {
         caretAfterSecondCharacter(box);
-        const int64_t twice = int64_t{modGeneric::readHex(box.text())} * 2;
-        txtTest[0]->setText(modGeneric::formatHexCode(codeStep::saturatedInt16(twice), 8));
+        const int64_t twice = int64_t{codeText::readHex(box.text())} * 2;
+        txtTest[0]->setText(codeText::formatHexCode(codeStep::saturatedInt16(twice), 8));
     } else {
-        txtTest[0]->setText(codeStep::decimalText(modGeneric::readDecimal(box.text()) * 2));
+        txtTest[0]->setText(codeStep::decimalText(codeText::readDecimal(box.text()) * 2));
     }
 }
 
@@ -313,14 +313,14 @@ void frmMain::vscTest_Change(int16_t index)
     state.programIsUpdating = true;
 
     const int position = slider.value();
-    box.setText(state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(position), 8)
+    box.setText(state.displayInHex ? codeText::formatHexCode(static_cast<int16_t>(position), 8)
                                    : QString::number(position));
     if (chkUse7bit->isChecked()) {
         if (state.displayInHex) {
-            const int32_t half = modGeneric::readHex(box.text()) / 2;
-            txtDVR7Bit->setText(modGeneric::formatHexCode(codeStep::saturatedInt16(half), 8));
+            const int32_t half = codeText::readHex(box.text()) / 2;
+            txtDVR7Bit->setText(codeText::formatHexCode(codeStep::saturatedInt16(half), 8));
         } else {
-            const int32_t half = modGeneric::integerPart(modGeneric::readDecimal(box.text())) / 2;
+            const int32_t half = codeText::integerPart(codeText::readDecimal(box.text())) / 2;
             txtDVR7Bit->setText(QString::number(half));
         }
     }
@@ -331,7 +331,7 @@ void frmMain::vscTest_Change(int16_t index)
         writeDcpRegister();
     updateRangeFromResistors();
     state.programIsUpdating = false;
-    modGeneric::sleepMilliseconds(stepSleepMs);
+    pauses::sleepMilliseconds(stepSleepMs);
 }
 
 // One key step of a code box (also the mouse wheel): Enter sends the code as it stands, the
@@ -358,7 +358,7 @@ void frmMain::processDcpKey(int16_t &index, int16_t &keyCode)
 
     state.sendOnSliderChange = true;
     state.programIsUpdating = false;
-    modGeneric::sleepMilliseconds(stepSleepMs);
+    pauses::sleepMilliseconds(stepSleepMs);
 }
 
 // HEX or DEC was chosen: convert the code boxes to the new base. Nothing is written and the slider
@@ -373,9 +373,9 @@ void frmMain::opDisplayMode_Click(int16_t /*index*/)
     // To hexadecimal: three digits (128 becomes 080) until the next change rewrites two.
     const auto converted = [toHex](const QString &text) {
         if (toHex)
-            return modGeneric::formatHexCode(
-                codeStep::saturatedInt16(modGeneric::roundHalfEven(modGeneric::readDecimal(text))), 10);
-        return QString::number(modGeneric::readHex(text));
+            return codeText::formatHexCode(
+                codeStep::saturatedInt16(codeText::roundHalfEven(codeText::readDecimal(text))), 10);
+        return QString::number(codeText::readHex(text));
     };
 
     if (!chkUse7bit->isChecked()) {
@@ -401,10 +401,10 @@ void frmMain::chkUse7bit_Click()
         vscTest[0]->setSingleStep(2);
         const QString eightBit = txtTest[0]->text();
         if (state.displayInHex) {
-            const int32_t half = modGeneric::readHex(eightBit) / 2;
-            txtDVR7Bit->setText(modGeneric::formatHexCode(codeStep::saturatedInt16(half), 8));
+            const int32_t half = codeText::readHex(eightBit) / 2;
+            txtDVR7Bit->setText(codeText::formatHexCode(codeStep::saturatedInt16(half), 8));
         } else {
-            const int32_t half = modGeneric::roundHalfEven(modGeneric::readDecimal(eightBit)) / 2;
+            const int32_t half = codeText::roundHalfEven(codeText::readDecimal(eightBit)) / 2;
             txtDVR7Bit->setText(QString::number(half));
         }
         txtDVR->setText(txtDVR7Bit->text());

@@ -8,6 +8,8 @@
 #include "widgets/top_max_scroll_bar.h"
 #include "platform/message_boxes.h"
 #include "widgets/twips.h"
+#include "text/number_format.h"
+#include "vcx5120a/divider.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -225,25 +227,25 @@ void frmMain::createCalculatorPanel(QWidget *client)
 
     lblAVDD = label(f, "lblAVDD", QStringLiteral("AVDD"), twipsRect(120, 360, 615, 255), nameLabel,
                     QStringLiteral("Analog Power Supply"));
-    txtAVDD = textBox(f, "txtAVDD", QStringLiteral("8"), twipsRect(840, 360, 975, 285),
-                      QStringLiteral("Value for Analog Supply Voltage"));
+    txtAVDD = textBox(f, "txtAVDD", calculatorMath::formatShortest(vcx5120a::kDefaultAvdd),
+                      twipsRect(840, 360, 975, 285), QStringLiteral("Value for Analog Supply Voltage"));
     Label1 = label(f, "Label1", QStringLiteral("V"), twipsRect(1920, 360, 375, 255), unitLabel, volts);
 
     lblRSET = label(f, "lblRSET", QStringLiteral("RSET"), twipsRect(120, 720, 615, 255), nameLabel,
                     QStringLiteral("Value of Rset resistor"));
-    txtRSET = textBox(f, "txtRSET", QStringLiteral("10000"), twipsRect(840, 720, 975, 285),
-                      QStringLiteral("Value of Rset Resistor"));
+    txtRSET = textBox(f, "txtRSET", calculatorMath::formatShortest(vcx5120a::kDefaultRset),
+                      twipsRect(840, 720, 975, 285), QStringLiteral("Value of Rset Resistor"));
     Label2 = label(f, "Label2", QStringLiteral("ohm"), twipsRect(1920, 720, 375, 255), unitLabel, ohms);
 
     lblR1 = label(f, "lblR1", QStringLiteral("R1"), twipsRect(120, 1080, 615, 255), nameLabel,
                   QStringLiteral("Value of TOP resistor in Divider"));
-    txtR1 = textBox(f, "txtR1", QStringLiteral("83000"), twipsRect(840, 1080, 975, 285),
+    txtR1 = textBox(f, "txtR1", calculatorMath::formatShortest(vcx5120a::kDefaultR1), twipsRect(840, 1080, 975, 285),
                     QStringLiteral("Value of Resistor R1"));
     Label3 = label(f, "Label3", QStringLiteral("ohm"), twipsRect(1920, 1080, 375, 255), unitLabel, ohms);
 
     lblR2 = label(f, "lblR2", QStringLiteral("R2"), twipsRect(120, 1440, 615, 255), nameLabel,
                   QStringLiteral("Value of BOTTOM resistor in Divider"));
-    txtR2 = textBox(f, "txtR2", QStringLiteral("133000"), twipsRect(840, 1440, 975, 285),
+    txtR2 = textBox(f, "txtR2", calculatorMath::formatShortest(vcx5120a::kDefaultR2), twipsRect(840, 1440, 975, 285),
                     QStringLiteral("Value of Resistor R2"));
     Label4 = label(f, "Label4", QStringLiteral("ohm"), twipsRect(1920, 1440, 375, 255), unitLabel, ohms);
 

@@ -45,7 +45,7 @@ vcx5120a::CalibratorResult onBoard(const WindowState &state, Operation operation
 // The 8-bit code of the 8-bit box, read in the current display base and clamped to 0..255.
 int eightBitCode(const QLineEdit &box, const WindowState &state)
 {
-    return modGeneric::boxCode(box.text(), state.displayInHex, 255);
+    return codeText::boxCode(box.text(), state.displayInHex, 255);
 }
 
 const QString readQuestionTitle = QStringLiteral("READ data from the VCOM Calibrator Register or EEPROM?");
@@ -66,9 +66,9 @@ QColor unknownCodeColour()
     return QColor(255, 224, 224);
 }
 
-QString codeText(int code, bool hex)
+QString shownCode(int code, bool hex)
 {
-    return hex ? modGeneric::formatHexCode(static_cast<int16_t>(code), 8) : QString::number(code);
+    return hex ? codeText::formatHexCode(static_cast<int16_t>(code), 8) : QString::number(code);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void frmMain::writeDcpRegister()
 {
     const bool sevenBit = chkUse7bit->isChecked();
     const int code =
-        sevenBit ? modGeneric::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
+        sevenBit ? codeText::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
     const vcx5120a::CalibratorResult written = onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
         return calibrator.writeDac(code, sevenBit ? BitMode::sevenBit : BitMode::eightBit);
     });
@@ -134,7 +134,7 @@ void frmMain::showStoreNotTaken(int stored, int readBack)
                               "The EEPROM programs only while its programming supply is on: AVDD + VGH must be above "
                               "20 V. The DAC register and the display now hold the code read back, which the panel "
                               "gets at power-up.")
-                   .arg(codeText(stored, hex), codeText(readBack, hex), unit);
+                   .arg(shownCode(stored, hex), shownCode(readBack, hex), unit);
     box.buttons = MessageButtons::Ok;
     box.icon = MessageIcon::Warning;
     box.defaultButton = MessageAnswer::Ok;
@@ -161,7 +161,7 @@ void frmMain::cmdRead_Click()
     });
     if (!read.ok())
         return;
-    txtTest[0]->setText(state.displayInHex ? modGeneric::formatHexCode(static_cast<int16_t>(read.code), 8)
+    txtTest[0]->setText(state.displayInHex ? codeText::formatHexCode(static_cast<int16_t>(read.code), 8)
                                            : QString::number(read.code));
     markCodeKnown(read.code);
     // After a recall the DAC holds the EEPROM's code.
@@ -195,7 +195,7 @@ void frmMain::showCode(int code)
     const bool sendOnSlider = state.sendOnSliderChange;
     state.programIsUpdating = true;
     state.showingChipCode = true;
-    txtTest[0]->setText(codeText(code, state.displayInHex));
+    txtTest[0]->setText(shownCode(code, state.displayInHex));
     // The box may already show the code while the slider does not (or the other way round).
     vscTest[0]->setValue(code);
     state.showingChipCode = wasShowing;

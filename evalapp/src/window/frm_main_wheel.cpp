@@ -3,12 +3,13 @@
 #include "window/frm_main.h"
 
 #include "text/code_step.h"
+#include "text/virtual_key.h"
 
 void frmMain::MouseWheelRolled(int32_t Rotation)
 {
     if (Rotation == 0)
         return;
     int16_t index = 0;
-    int16_t keyCode = Rotation > 0 ? codeStep::keyUp : codeStep::keyDown;
+    int16_t keyCode = Rotation > 0 ? virtualKey::kUp : virtualKey::kDown;
     processDcpKey(index, keyCode);
 }

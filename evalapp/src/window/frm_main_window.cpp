@@ -180,5 +180,5 @@ void frmMain::closeEvent(QCloseEvent *event)
 // The window's public test for numeric text (code boxes and calculator).
 bool frmMain::numberIsNotValid(const QString &num) const
 {
-    return modGeneric::numberIsNotValid(num);
+    return codeText::numberIsNotValid(num);
 }

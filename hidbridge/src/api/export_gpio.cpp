@@ -33,7 +33,7 @@ std::int16_t getIntoArray(pelkHID_ByteArray &out, int size, std::size_t replyByt
     if (!awaitReply(reply))
         return result::kNoReply;
     for (std::size_t i = 0; i < replyBytes; ++i)
-        out.data[i] = reply[kRepData + i];
+        out.data[i] = reply[report::kReplyData + i];
     return result::kReplied;
 }
 

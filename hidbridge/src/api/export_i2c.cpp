@@ -141,7 +141,7 @@ int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint
         Report reply{};
         const std::int16_t status = i2cExchangeWithRetry(transfer, reply);
         if (status == statusDone)
-            std::copy_n(reply.begin() + kRepData, args->count, data->data);
+            std::copy_n(reply.begin() + report::kReplyData, args->count, data->data);
         return transferResult(status);
     });
 }

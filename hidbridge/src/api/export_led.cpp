@@ -10,8 +10,6 @@ using namespace pelkhid;
 
 namespace {
 
-constexpr const char *kLedNumberText = "ledNumber must be 0 or 1";
-
 // The LED get exchange: the state of LED ledNumber (bit 0 of the LED byte is LED 0, bit 1 LED 1).
 // 0 when the request did not go out; an all-zero reply (time-out) reads as both off.
 std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber)
@@ -19,12 +17,12 @@ std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber)
     Report reply{};
     if (!getCommand(hidNumber, kCmdLed, {}, reply))
         return result::kNoValue;
-    const std::uint8_t leds = reply[kRepData];
+    const std::uint8_t leds = reply[report::kReplyData];
     if (ledNumber == 0)
         return leds & 0x01;
     if (ledNumber == 1)
         return (leds >> 1) & 0x01;
-    showMessage(kLedNumberText, PELKHID_BUTTONS_OK);
+    showMessage(ledNumberText(), PELKHID_BUTTONS_OK);
     return result::kNoValue;
 }
 
@@ -42,7 +40,7 @@ std::int16_t setLed(std::uint8_t value, std::int16_t ledNumber, std::int64_t hid
     } else if (ledNumber == 1) {
         ledByte = ledState(0, hidNumber) + 2 * on;
     } else {
-        showMessage(kLedNumberText, PELKHID_BUTTONS_OK);
+        showMessage(ledNumberText(), PELKHID_BUTTONS_OK);
     }
     // A box above may have reconnected: the set goes to the same board or nowhere.
     const std::optional<std::int64_t> now = heldNumber(board);

@@ -32,7 +32,7 @@ extern "C" {
 
 uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged *HIDnumber)
 {
-    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiClock, kRepData + 1); });
+    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiClock, report::kReplyData + 1); });
 }
 
 int16_t pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnumber)
@@ -52,7 +52,7 @@ int16_t pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnum
 
 uint8_t pelkHID_getSPIOptions(const pelkHID_Tagged *HIDnumber)
 {
-    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiOptions, kRepData); });
+    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiOptions, report::kReplyData); });
 }
 
 int16_t pelkHID_setSPIOptions(const pelkHID_Tagged *options, const pelkHID_Tagged *HIDnumber)
@@ -81,14 +81,14 @@ int16_t pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data, 
         const bool withReadBack = *readBack != 0;
         const std::int16_t board = *HIDnumber;
         const std::int32_t dataCount = data->count;
-        std::array<std::uint8_t, kReportSize - kReqData> command{};
-        command[kSpiReadBack - kReqData] = withReadBack ? 1 : 0;
-        command[kSpiSecondFlag - kReqData] = *secondFlag != 0 ? 1 : 0;
-        command[kSpiExtra - kReqData] = *extraByte;
-        command[kSpiCount - kReqData] = n;
+        std::array<std::uint8_t, kReportSize - report::kRequestData> command{};
+        command[report::kSpiReadBack - report::kRequestData] = withReadBack ? 1 : 0;
+        command[report::kSpiSecondFlag - report::kRequestData] = *secondFlag != 0 ? 1 : 0;
+        command[report::kSpiExtra - report::kRequestData] = *extraByte;
+        command[report::kSpiCount - report::kRequestData] = n;
         const bool fits = dataCount >= n && n <= kSpiMaxData;
         if (fits)
-            std::copy_n(data->data, n, command.begin() + (kSpiData - kReqData));
+            std::copy_n(data->data, n, command.begin() + (report::kSpiData - report::kRequestData));
         if (!validateHidNumber(board))
             return result::kFailed;
         if (!fits)
@@ -102,7 +102,7 @@ int16_t pelkHID_doSPITransaction(const uint8_t *count, pelkHID_ByteArray *data, 
         if (withReadBack) {
             // Over the bytes that were sent; zeros after a time-out. The array keeps its size.
             const bool replied = awaitReply(buffer);
-            std::copy_n(buffer.begin() + kRepData, n, data->data);
+            std::copy_n(buffer.begin() + report::kReplyData, n, data->data);
             if (!replied)
                 return result::kFailed;
         }

@@ -23,7 +23,7 @@ void pelkHID_showVersion(const int16_t *HIDnumber)
         // The reply counts only when it came.
         Report reply{};
         const bool replied = readVersionReply(board, reply);
-        showMessage(versionText(reply, replied), PELKHID_BUTTONS_OK);
+        showMessage(firmwareVersionText(versionOf(reply, replied)), PELKHID_BUTTONS_OK);
     });
 }
 
@@ -38,7 +38,7 @@ int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged *HIDnumber)
         Report reply{};
         if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply))
             return result::kNoValue;
-        return frequencyFromByte(reply[kRepData]);
+        return frequencyFromByte(reply[report::kReplyData]);
     });
 }
 

@@ -3,7 +3,8 @@
 // process ends, however it ends, so a program that was killed never leaves its board held.
 //
 // The threads of one process share the lock of a device: the process is the owner, and the
-// device is released when the last of its holders in the process lets go.
+// device is released when the last of its holders in the process lets go. Taking it is a seam of
+// the platform (lockDevice, platform/seams.h).
 #pragma once
 
 #include <memory>
@@ -35,9 +36,5 @@ struct LockAttempt {
     std::string error;                   // set when the file could not be opened
     bool taken() const { return !heldBy && error.empty(); }
 };
-
-// Takes the lock on lockPath (an existing file, opened read-only). An empty path has nothing to
-// lock: the attempt succeeds with an empty lock. On platforms without the lock the same holds.
-LockAttempt lockDevice(const std::string &lockPath);
 
 }  // namespace pelkhid

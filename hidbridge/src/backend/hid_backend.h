@@ -47,8 +47,4 @@ public:
     virtual OpenResult open(const std::string &path) = 0;
 };
 
-// The operating system's HID devices: hidapi on Linux (hid_backend_hidapi.cpp), SetupAPI and the
-// HID class driver on Windows (hid_backend_windows.cpp).
-HidBackend &hidapiBackend();
-
 }  // namespace pelkhid

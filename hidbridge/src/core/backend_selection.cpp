@@ -1,5 +1,6 @@
 #include "core/backend_selection.h"
 
+#include "platform/seams.h"
 #include "sim/sim_backend.h"
 
 namespace pelkhid {
@@ -8,7 +9,7 @@ HidBackend &hidBackend()
 {
     if (simulationActive())
         return simBackend();
-    return benchFolderFromEnvironment() ? benchBackend() : hidapiBackend();
+    return simulatedBenchFolderFromEnvironment() ? simulatedBenchBackend() : systemBackend();
 }
 
 }  // namespace pelkhid

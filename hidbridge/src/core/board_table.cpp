@@ -1,7 +1,6 @@
 #include "core/board_table.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -31,21 +30,6 @@ struct KnownFailure {
     std::string reason;
     std::optional<DeviceHolder> heldBy;
 };
-
-// One line of a box about a device that would not open: "<what> is in use by <program> (process
-// <pid>)." when another process holds it, else "Cannot open <what>: <reason>.".
-std::string cannotOpenLine(const std::string &what, const std::string &reason,
-                           const std::optional<DeviceHolder> &heldBy)
-{
-    if (!heldBy)
-        return "Cannot open " + what + ": " + reason + ".";
-    std::string line = what + " is in use by " + heldBy->program;
-    if (heldBy->pid != 0)
-        line += " (process " + std::to_string(heldBy->pid) + ")";
-    line += ".";
-    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    return line;
-}
 
 // A device can be busy for a moment (another program probing it, the kernel still setting it
 // up); a known board is tried a few times before it is given up.
@@ -113,23 +97,15 @@ void openNewBoards(LibraryState &s, const std::vector<DeviceInfo> &found, std::v
     }
 }
 
-std::string notFoundText(const std::vector<KnownFailure> &known, const std::vector<OpenFailure> &failures)
+std::vector<std::string> cannotOpenLines(const std::vector<KnownFailure> &known,
+                                         const std::vector<OpenFailure> &failures)
 {
-    std::string text = usbNotFoundText();
+    std::vector<std::string> lines;
     for (const KnownFailure &f : known)
-        text += kCrLf + cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy);
+        lines.push_back(cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy));
     for (const OpenFailure &f : failures)
-        text += kCrLf + cannotOpenLine(f.path, f.reason, f.heldBy);
-    return text;
-}
-
-std::string knownFailureText(const std::vector<KnownFailure> &known)
-{
-    std::string text;
-    for (const KnownFailure &f : known)
-        text += cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy) + kCrLf;
-    return text + "Retry tries again. Cancel goes on without " + (known.size() == 1 ? "it" : "them") +
-           "; the boards behind move up one number each.";
+        lines.push_back(cannotOpenLine(f.path, f.reason, f.heldBy));
+    return lines;
 }
 
 }  // namespace
@@ -148,7 +124,7 @@ bool validateHidNumber(std::int64_t hidNumber)
 {
     if (hidNumberInRange(hidNumber))
         return true;
-    showMessage("Invalid HID Number: " + std::to_string(hidNumber), PELKHID_BUTTONS_OK);
+    showMessage(invalidHidNumberText(hidNumber), PELKHID_BUTTONS_OK);
     return false;
 }
 
@@ -220,12 +196,6 @@ std::optional<std::int64_t> heldNumber(const HeldBoard &board)
     return *number;
 }
 
-std::string describeBoard(std::int64_t hidNumber, const BoardIdentity &identity)
-{
-    const std::string which = identity.serial.empty() ? identity.path : "serial number " + identity.serial;
-    return "board " + std::to_string(hidNumber) + " (" + which + ")";
-}
-
 std::int16_t connectBoards()
 {
     LibraryState &s = state();
@@ -244,7 +214,8 @@ std::int16_t connectBoards()
             s.lastAnswer = 1;
             break;
         }
-        const std::string text = s.boardPaths.empty() ? notFoundText(known, failures) : knownFailureText(known);
+        const std::string text = s.boardPaths.empty() ? notFoundText(cannotOpenLines(known, failures))
+                                                      : knownBoardsFailedText(cannotOpenLines(known, {}));
         const std::int32_t answer = showMessage(text, PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         if (answer == PELKHID_ANSWER_RETRY) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/hid_backend.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 
@@ -32,10 +33,6 @@ struct LibraryState {
     // whether its board numbers may have changed under it.
     std::uint64_t tableVersion = 0;
 };
-
-// The calling thread's own state, made at its first use and destroyed when the thread ends
-// (library_state_posix.cpp, library_state_windows.cpp).
-LibraryState &state();
 
 // Finds and opens the boards; see pelkHID_connect.
 std::int16_t connectBoards();
@@ -65,8 +62,5 @@ HeldBoard holdBoard(std::int64_t hidNumber);
 // The number the held board has now; nothing when the table was reconnected since and the board
 // is not open in it.
 std::optional<std::int64_t> heldNumber(const HeldBoard &board);
-
-// "Board 1 (serial number X)" or "Board 1 (<path>)", for the boxes.
-std::string describeBoard(std::int64_t hidNumber, const BoardIdentity &identity);
 
 }  // namespace pelkhid

@@ -19,7 +19,7 @@ void clearReport(Report &buffer)
 
 void startReport(Report &buffer)
 {
-    buffer[kReqId] = kReportId;
+    buffer[report::kRequestId] = kReportId;
 }
 
 std::int16_t checkStatus(bool written)
@@ -27,8 +27,7 @@ std::int16_t checkStatus(bool written)
     if (written)
         return kSent;
     LibraryState &s = state();
-    const std::int32_t answer =
-        showMessage(std::string("Please check USB connection.") + kCrLf + "checkStatus", PELKHID_BUTTONS_RETRY_CANCEL);
+    const std::int32_t answer = showMessage(checkStatusText(), PELKHID_BUTTONS_RETRY_CANCEL);
     s.lastAnswer = static_cast<std::int16_t>(answer);
     if (answer == PELKHID_ANSWER_RETRY)
         connectBoards();
@@ -75,9 +74,10 @@ std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std:
     drainInput(buffer);
     clearReport(buffer);
     startReport(buffer);
-    buffer[kReqCommand] = command;
-    buffer[kReqSubcommand] = sub;
-    std::copy_n(data.begin(), std::min(data.size(), kReportSize - kReqData), buffer.begin() + kReqData);
+    buffer[report::kCommand] = command;
+    buffer[report::kSubcommand] = sub;
+    std::copy_n(data.begin(), std::min(data.size(), kReportSize - report::kRequestData),
+                buffer.begin() + report::kRequestData);
     return checkStatus(writeRequest(buffer));
 }
 
@@ -114,17 +114,13 @@ std::int32_t reportError(std::int16_t status, bool silentNack)
     if (status == statusDeviceError) {
         if (silentNack)
             return 0;
-        const std::int32_t answer =
-            showMessage("Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.",
-                        PELKHID_BUTTONS_RETRY_CANCEL);
+        const std::int32_t answer = showMessage(invalidI2cAddressText(), PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         return answer;
     }
     if (status == statusReadFailed || status == statusWriteFailed) {
-        const char *call = status == statusReadFailed ? "ReadFile" : "WriteFile";
         const std::int32_t answer =
-            showMessage(std::string("Please check USB connection.") + kCrLf + "USB " + call + " error.",
-                        PELKHID_BUTTONS_RETRY_CANCEL);
+            showMessage(usbTransferErrorText(status == statusReadFailed), PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         if (answer == PELKHID_ANSWER_RETRY)
             connectBoards();
@@ -134,13 +130,6 @@ std::int32_t reportError(std::int16_t status, bool silentNack)
 }
 
 namespace {
-
-std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity &identity)
-{
-    std::string text = describeBoard(hidNumber, identity);
-    text[0] = 'B';
-    return text + " is not connected any more. The transfer was not repeated.";
-}
 
 std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
 {
@@ -152,14 +141,14 @@ std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
     dropQueuedReplies(buffer);
     clearReport(buffer);
     startReport(buffer);
-    buffer[kReqCommand] = kCmdI2CTransfer;
-    buffer[kI2CAddress] = t.address8;
-    buffer[kI2CCount] = t.count;
-    buffer[kI2CRegisterCount] = t.registerCount;
+    buffer[report::kCommand] = kCmdI2CTransfer;
+    buffer[report::kI2cAddressByte] = t.address8;
+    buffer[report::kI2cCount] = t.count;
+    buffer[report::kI2cRegisterCount] = t.registerCount;
     if (t.registerCount == 1)
-        buffer[kI2CPayload] = t.registerByte;
+        buffer[report::kI2cPayload] = t.registerByte;
     const std::size_t room = kI2CMaxWritePayload - t.registerCount;
-    std::copy_n(t.data.begin(), std::min(t.data.size(), room), buffer.begin() + kI2CPayload + t.registerCount);
+    std::copy_n(t.data.begin(), std::min(t.data.size(), room), buffer.begin() + report::kI2cPayload + t.registerCount);
     if (!writeRequest(buffer))
         return statusWriteFailed;
     // readReply: select the board again and wait for the answer.
@@ -167,7 +156,7 @@ std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
     clearReport(buffer);
     if (!readReport(buffer, kReplyWaitMs))
         return statusReadFailed;
-    return buffer[kRepStatus] == 0 ? statusDone : statusDeviceError;
+    return buffer[report::kStatus] == 0 ? statusDone : statusDeviceError;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/exchange.h"
-#include "core/month_names.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {
@@ -26,8 +26,9 @@ std::string monthName(int month)
 
 VersionFields versionFields(const Report &reply)
 {
-    return {reply[kRepData], reply[kRepData + 1], reply[kRepData + 2] * 256 + reply[kRepData + 3], reply[kRepData + 4],
-            reply[kRepData + 5]};
+    return {reply[report::kReplyData], reply[report::kReplyData + 1],
+            reply[report::kReplyData + 2] * 256 + reply[report::kReplyData + 3], reply[report::kReplyData + 4],
+            reply[report::kReplyData + 5]};
 }
 
 bool readVersionReply(std::int64_t hidNumber, Report &reply)
@@ -36,16 +37,11 @@ bool readVersionReply(std::int64_t hidNumber, Report &reply)
     return sendCommand(hidNumber, kCmdVersion, kGet, {}, reply) == kSent && awaitReply(reply);
 }
 
-std::string versionText(const Report &reply, bool replied)
+std::optional<VersionFields> versionOf(const Report &reply, bool replied)
 {
     if (!replied)
-        return "Firmware Version unknown";
-    const VersionFields v = versionFields(reply);
-    std::string text = "Firmware Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + " - ";
-    // A year from 32768 on does not fit the 16-bit signed number the date is made with.
-    if (v.month < 1 || v.month > 12 || v.year > 32767)
-        return text + "date unknown";
-    return text + std::to_string(v.year) + "/" + monthName(v.month) + "/" + std::to_string(v.day);
+        return std::nullopt;
+    return versionFields(reply);
 }
 
 }  // namespace pelkhid

@@ -1,7 +1,8 @@
-// The text of the firmware version box and the month names it uses.
+// The firmware version's reply read into its fields, and the month names its text uses.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/protocol.h"
@@ -23,11 +24,7 @@ VersionFields versionFields(const Report &reply);
 // none comes). Returns whether the reply came; reply then holds it.
 bool readVersionReply(std::int64_t hidNumber, Report &reply);
 
-// "Firmware Version <major>.<minor> - <year>/<month name>/<day>" from the reply of the version
-// get.
-// "Firmware Version <major>.<minor> - date unknown" when the month lies outside 1..12 or the
-// year does not fit 16 bits signed (byte 4 of 128 or more); "Firmware Version unknown" when no
-// reply came.
-std::string versionText(const Report &reply, bool replied);
+// The version fields when the reply came (firmwareVersionText in core/messages.h words them).
+std::optional<VersionFields> versionOf(const Report &reply, bool replied);
 
 }  // namespace pelkhid

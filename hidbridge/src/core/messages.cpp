@@ -2,12 +2,15 @@
 
 #include "core/exchange_lock.h"
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <string>
 
-#include "core/terminal.h"
+#include "core/board_table.h"
+#include "core/firmware_version.h"
+#include "platform/seams.h"
 #include "pelkhid.h"
 
 namespace pelkhid {
@@ -77,9 +80,99 @@ std::int32_t showMessage(const std::string &text, std::int32_t buttons)
     return handler(context, text.c_str(), buttons);
 }
 
+std::string describeBoard(std::int64_t hidNumber, const BoardIdentity &identity)
+{
+    const std::string which = identity.serial.empty() ? identity.path : "serial number " + identity.serial;
+    return "board " + std::to_string(hidNumber) + " (" + which + ")";
+}
+
+std::string checkUsbText(const std::string &reason)
+{
+    return std::string("Please check USB connection.") + kCrLf + reason;
+}
+
 std::string usbNotFoundText()
 {
-    return std::string("Please check USB connection.") + kCrLf + "generic" + " Evaluation Board not found.";
+    return checkUsbText("generic Evaluation Board not found.");
+}
+
+std::string checkStatusText()
+{
+    return checkUsbText("checkStatus");
+}
+
+std::string usbTransferErrorText(bool reading)
+{
+    return checkUsbText(std::string("USB ") + (reading ? "ReadFile" : "WriteFile") + " error.");
+}
+
+std::string invalidI2cAddressText()
+{
+    return "Invalid I2C address. Press Retry to return to GUI and enter valid address or Cancel.";
+}
+
+std::string invalidHidNumberText(std::int64_t hidNumber)
+{
+    return "Invalid HID Number: " + std::to_string(hidNumber);
+}
+
+std::string ledNumberText()
+{
+    return "ledNumber must be 0 or 1";
+}
+
+std::string sdaErrorText()
+{
+    return "SDA error";
+}
+
+std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity &identity)
+{
+    std::string text = describeBoard(hidNumber, identity);
+    text[0] = 'B';
+    return text + " is not connected any more. The transfer was not repeated.";
+}
+
+std::string cannotOpenLine(const std::string &what, const std::string &reason,
+                           const std::optional<DeviceHolder> &heldBy)
+{
+    if (!heldBy)
+        return "Cannot open " + what + ": " + reason + ".";
+    std::string line = what + " is in use by " + heldBy->program;
+    if (heldBy->pid != 0)
+        line += " (process " + std::to_string(heldBy->pid) + ")";
+    line += ".";
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return line;
+}
+
+std::string notFoundText(const std::vector<std::string> &cannotOpenLines)
+{
+    std::string text = usbNotFoundText();
+    for (const std::string &line : cannotOpenLines)
+        text += kCrLf + line;
+    return text;
+}
+
+std::string knownBoardsFailedText(const std::vector<std::string> &cannotOpenLines)
+{
+    std::string text;
+    for (const std::string &line : cannotOpenLines)
+        text += line + kCrLf;
+    return text + "Retry tries again. Cancel goes on without " + (cannotOpenLines.size() == 1 ? "it" : "them") +
+           "; the boards behind move up one number each.";
+}
+
+std::string firmwareVersionText(const std::optional<VersionFields> &version)
+{
+    if (!version)
+        return "Firmware Version unknown";
+    const VersionFields &v = *version;
+    std::string text = "Firmware Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + " - ";
+    // A year from 32768 on does not fit the 16-bit signed number the date is made with.
+    if (v.month < 1 || v.month > 12 || v.year > 32767)
+        return text + "date unknown";
+    return text + std::to_string(v.year) + "/" + monthName(v.month) + "/" + std::to_string(v.day);
 }
 
 }  // namespace pelkhid

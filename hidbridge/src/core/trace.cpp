@@ -5,7 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/trace_file.h"
+#include "core/diagnostics.h"
+#include "platform/seams.h"
 
 namespace pelkhid {
 namespace {
@@ -48,8 +49,7 @@ void traceReport(int hidNumber, TraceKind kind, const Report &report)
     if (failure.empty())
         return;
     stoppedPath = path;
-    std::fprintf(stderr, "libpelkhid: PELKHID_TRACE=\"%s\" cannot be written (%s); tracing stopped\n", path,
-                 failure.c_str());
+    reportSetting("PELKHID_TRACE", path, " cannot be written (" + failure + "); tracing stopped");
 }
 
 }  // namespace pelkhid

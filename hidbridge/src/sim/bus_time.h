@@ -1,5 +1,5 @@
 // The bus time of a simulated board in 1 ms USB frames, and the host's input queue of its
-// replies: shared by the in-process boards and the boards of a shared bench.
+// replies: shared by the in-process boards and the boards of a simulated bench.
 #pragma once
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 namespace pelkhid {
 
 HidBackend &simBackend();
-// The boards of the shared bench that PELKHID_SIM_BENCH names (pelkhid_sim.h).
-HidBackend &benchBackend();
+// The boards of the simulated bench that PELKHID_SIM_BENCH names (pelkhid_sim.h).
+HidBackend &simulatedBenchBackend();
 
 // The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
 // (no sign, spaces, leading zeros or trailing characters); nothing for any other value.
@@ -22,7 +22,7 @@ std::optional<int> parseSimBoardCount(std::string_view value);
 std::optional<int> simBoardsFromEnvironment();
 
 // The folder PELKHID_SIM_BENCH names, or nothing when it is unset or empty.
-std::optional<std::string> benchFolderFromEnvironment();
+std::optional<std::string> simulatedBenchFolderFromEnvironment();
 
 // True once the simulation is active (from the environment or pelkSim_reset).
 bool simulationActive();

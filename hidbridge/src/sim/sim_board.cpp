@@ -8,8 +8,8 @@ namespace {
 Report replyTo(const Report &request)
 {
     Report reply{};
-    reply[kReqId] = kReportId;
-    reply[kRepStatus] = 0;
+    reply[report::kRequestId] = kReportId;
+    reply[report::kStatus] = 0;
     (void)request;
     return reply;
 }
@@ -30,7 +30,7 @@ std::uint8_t RegisterDevice::readNext()
     return registers_[pointer_++];
 }
 
-void Calibrator::write(const std::uint8_t *bytes, std::size_t count)
+void CalibratorChip::write(const std::uint8_t *bytes, std::size_t count)
 {
     if (count == 0)
         return;
@@ -49,7 +49,7 @@ void Calibrator::write(const std::uint8_t *bytes, std::size_t count)
     }
 }
 
-std::uint8_t Calibrator::readNext()
+std::uint8_t CalibratorChip::readNext()
 {
     if (pointer_ == vcx5120a::kControlRegister)
         return mode_;
@@ -63,20 +63,20 @@ std::uint8_t Calibrator::readNext()
 
 Board::Board()
 {
-    i2cBus[vcx5120a::kI2cAddress] = std::make_unique<Calibrator>();
+    i2cBus[vcx5120a::kI2cAddress] = std::make_unique<CalibratorChip>();
 }
 
-Calibrator *Board::calibrator()
+CalibratorChip *Board::calibrator()
 {
     auto it = i2cBus.find(vcx5120a::kI2cAddress);
-    return it == i2cBus.end() ? nullptr : dynamic_cast<Calibrator *>(it->second.get());
+    return it == i2cBus.end() ? nullptr : dynamic_cast<CalibratorChip *>(it->second.get());
 }
 
 std::optional<Report> Board::handle(const Report &request)
 {
-    const std::uint8_t command = request[kReqCommand];
-    const bool get = request[kReqSubcommand] == kGet;
-    const std::uint8_t *data = &request[kReqData];
+    const std::uint8_t command = request[report::kCommand];
+    const bool get = request[report::kSubcommand] == kGet;
+    const std::uint8_t *data = &request[report::kRequestData];
     Report reply = replyTo(request);
     switch (command) {
     case kCmdVersion:
@@ -153,44 +153,44 @@ std::optional<Report> Board::handle(const Report &request)
 std::optional<Report> Board::i2cTransfer(const Report &request)
 {
     Report reply = replyTo(request);
-    const std::uint8_t address8 = request[kI2CAddress];
+    const std::uint8_t address8 = request[report::kI2cAddressByte];
     const bool isRead = (address8 & 1) != 0;
-    const std::size_t count = request[kI2CCount];
-    const std::size_t registerCount = std::min<std::size_t>(request[kI2CRegisterCount], 1);
+    const std::size_t count = request[report::kI2cCount];
+    const std::size_t registerCount = std::min<std::size_t>(request[report::kI2cRegisterCount], 1);
     auto it = i2cBus.find(static_cast<std::uint8_t>(address8 >> 1));
     if (nackTransfers > 0) {
         --nackTransfers;  // a device that is busy (programming its EEPROM, say) does not answer
-        reply[kRepStatus] = 1;
+        reply[report::kStatus] = 1;
         return reply;
     }
     if (it == i2cBus.end()) {
-        reply[kRepStatus] = 1;  // address not acknowledged
+        reply[report::kStatus] = 1;  // address not acknowledged
         return reply;
     }
     I2CDevice &device = *it->second;
     if (isRead) {
         if (registerCount == 1)
-            device.write(&request[kI2CPayload], 1);
+            device.write(&request[report::kI2cPayload], 1);
         const std::size_t n = std::min(count, kI2CMaxRead);
         for (std::size_t i = 0; i < n; ++i)
-            reply[kRepData + i] = device.readNext();
+            reply[report::kReplyData + i] = device.readNext();
     } else {
         const std::size_t n = std::min(registerCount + count, kI2CMaxWritePayload);
-        device.write(&request[kI2CPayload], n);
+        device.write(&request[report::kI2cPayload], n);
     }
     return reply;
 }
 
 std::optional<Report> Board::spiTransaction(const Report &request)
 {
-    if (request[kSpiReadBack] == 0)
+    if (request[report::kSpiReadBack] == 0)
         return std::nullopt;
     // The simulated SPI device answers each byte with its complement, so a read-back is told
     // apart from the bytes that were sent.
     Report reply = replyTo(request);
-    const std::size_t n = std::min<std::size_t>(request[kSpiCount], kSpiMaxData);
+    const std::size_t n = std::min<std::size_t>(request[report::kSpiCount], kSpiMaxData);
     for (std::size_t i = 0; i < n; ++i)
-        reply[kRepData + i] = static_cast<std::uint8_t>(~request[kSpiData + i]);
+        reply[report::kReplyData + i] = static_cast<std::uint8_t>(~request[report::kSpiData + i]);
     return reply;
 }
 

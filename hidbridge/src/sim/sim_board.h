@@ -36,7 +36,7 @@ private:
 // only, 0x00 EEPROM). A data-register write in EEPROM mode also programs the EEPROM; a
 // data-register read in EEPROM mode first recalls the EEPROM into the DAC. A chip that ignores
 // EEPROM writes (programmed without its programming supply) takes the code into the DAC only.
-class Calibrator final : public I2CDevice {
+class CalibratorChip final : public I2CDevice {
 public:
     static constexpr std::uint8_t kModeDacOnly = static_cast<std::uint8_t>(vcx5120a::AccessMode::dacOnly);
     static constexpr std::uint8_t kModeEeprom = static_cast<std::uint8_t>(vcx5120a::AccessMode::eeprom);
@@ -119,7 +119,7 @@ public:
     std::optional<Report> handle(const Report &request);
 
     std::map<std::uint8_t, std::unique_ptr<I2CDevice>> i2cBus;
-    Calibrator *calibrator();
+    CalibratorChip *calibrator();
 
 private:
     std::optional<Report> i2cTransfer(const Report &request);

@@ -38,7 +38,7 @@ template <typename Fn>
 int32_t withCalibrator(int32_t id, Fn fn)
 {
     return withBoard(id, [&](Board &b) -> int32_t {
-        Calibrator *c = b.calibrator();
+        CalibratorChip *c = b.calibrator();
         return c == nullptr ? -1 : fn(*c);
     });
 }
@@ -366,27 +366,27 @@ int32_t pelkSim_removeI2CDevice(int32_t id, uint8_t address7)
 
 int32_t pelkSim_calibratorDac(int32_t id)
 {
-    return withCalibrator(id, [](Calibrator &c) { return static_cast<int32_t>(c.dac()); });
+    return withCalibrator(id, [](CalibratorChip &c) { return static_cast<int32_t>(c.dac()); });
 }
 
 int32_t pelkSim_calibratorEeprom(int32_t id)
 {
-    return withCalibrator(id, [](Calibrator &c) { return static_cast<int32_t>(c.eeprom()); });
+    return withCalibrator(id, [](CalibratorChip &c) { return static_cast<int32_t>(c.eeprom()); });
 }
 
 int32_t pelkSim_calibratorMode(int32_t id)
 {
-    return withCalibrator(id, [](Calibrator &c) { return static_cast<int32_t>(c.mode()); });
+    return withCalibrator(id, [](CalibratorChip &c) { return static_cast<int32_t>(c.mode()); });
 }
 
 int32_t pelkSim_calibratorEepromWrites(int32_t id)
 {
-    return withCalibrator(id, [](Calibrator &c) { return static_cast<int32_t>(c.eepromWrites()); });
+    return withCalibrator(id, [](CalibratorChip &c) { return static_cast<int32_t>(c.eepromWrites()); });
 }
 
 int32_t pelkSim_setCalibratorEeprom(int32_t id, uint8_t value)
 {
-    return withCalibrator(id, [&](Calibrator &c) {
+    return withCalibrator(id, [&](CalibratorChip &c) {
         c.setEeprom(value);
         return 0;
     });
@@ -394,7 +394,7 @@ int32_t pelkSim_setCalibratorEeprom(int32_t id, uint8_t value)
 
 int32_t pelkSim_setCalibratorIgnoresEepromWrites(int32_t id, int32_t on)
 {
-    return withCalibrator(id, [&](Calibrator &c) {
+    return withCalibrator(id, [&](CalibratorChip &c) {
         c.setIgnoresEepromWrites(on != 0);
         return 0;
     });
@@ -402,7 +402,7 @@ int32_t pelkSim_setCalibratorIgnoresEepromWrites(int32_t id, int32_t on)
 
 int32_t pelkSim_powerCycleCalibrator(int32_t id)
 {
-    return withCalibrator(id, [](Calibrator &c) {
+    return withCalibrator(id, [](CalibratorChip &c) {
         c.powerCycle();
         return 0;
     });

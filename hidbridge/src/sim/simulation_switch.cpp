@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "sim/sim_devices.h"
 
 namespace pelkhid {
@@ -16,16 +17,9 @@ std::atomic<bool> simulationOn{false};
 // Names a refused value once; the value is named again only after it changed.
 void reportRefusedSimValue(const char *value)
 {
-    static std::mutex mutex;
-    static std::string lastReported;
-    std::lock_guard lock(mutex);
-    if (lastReported == value)
-        return;
-    lastReported = value;
-    std::fprintf(stderr,
-                 "libpelkhid: PELKHID_SIM=\"%s\" ignored: it must be a number of simulated boards "
-                 "from 1 to %d; using the USB devices\n",
-                 value, sim::kMaxBridgeBoards);
+    reportSetting("PELKHID_SIM", value,
+                  " ignored: it must be a number of simulated boards from 1 to " +
+                      std::to_string(sim::kMaxBridgeBoards) + "; using the USB devices");
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ std::optional<int> simBoardsFromEnvironment()
     return boards;
 }
 
-std::optional<std::string> benchFolderFromEnvironment()
+std::optional<std::string> simulatedBenchFolderFromEnvironment()
 {
     const char *value = std::getenv("PELKHID_SIM_BENCH");
     if (value == nullptr || *value == '\0')

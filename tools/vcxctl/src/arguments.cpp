@@ -52,12 +52,11 @@ const std::map<std::string, Setter> &valueOptions()
          }},
         {"--bits",
          [](Arguments &a, const std::string &value) -> std::string {
-             if (value == "8")
-                 a.bits = vcx5120a::BitMode::eightBit;
-             else if (value == "7")
-                 a.bits = vcx5120a::BitMode::sevenBit;
-             else
+             const std::optional<vcx5120a::BitMode> mode =
+                 value.size() == 1 ? vcx5120a::bitModeOf(value[0] - '0') : std::nullopt;
+             if (!mode)
                  return "bits must be 8 or 7, not '" + value + "'";
+             a.bits = *mode;
              return {};
          }},
         {"--sim",

@@ -1,9 +1,14 @@
 // The commands. Each takes the parsed command line, writes its result and its messages to the
-// console and returns the exit status.
+// console and returns the exit status. One table (commands.cpp) names them, with their run
+// function and help: the command line, the tool's help and each command's help all read it.
 #pragma once
 
 #include "arguments.h"
 #include "console.h"
+
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace vcxctl {
 
@@ -17,5 +22,20 @@ int calculate(const Arguments &arguments, Console &console);
 int tune(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
+
+struct Command {
+    std::string_view name;
+    int (*run)(const Arguments &arguments, Console &console);
+    std::string_view overview;  // its lines in the tool's help
+    std::string help;           // 'vcxctl NAME --help'
+};
+
+// Every command, in the order the tool's help lists them.
+std::span<const Command> commands();
+// The command of that name; null for a name that is no command.
+const Command *findCommand(std::string_view name);
+
+// The divider options that set, calc and tune take, with the defaults of the calculator.
+std::string dividerHelp();
 
 }  // namespace vcxctl

@@ -1,134 +1,27 @@
 #include "help.h"
 
-#include <map>
+#include "commands.h"
 
 namespace vcxctl {
 
-namespace {
-
-constexpr const char *kDivider =
-    "DIVIDER: --avdd V --rset OHM --r1 OHM --r2 OHM (defaults 8 V, 10000, 83000, 133000 ohm)\n";
-
-const std::map<std::string_view, std::string> &commandHelps()
-{
-    static const std::map<std::string_view, std::string> helps = {
-        {"list", "usage: vcxctl list\n"
-                 "The bridge boards found: number, USB serial number (- when none), device path, firmware\n"
-                 "version. --json: {\"boards\": [{\"board\", \"serial\", \"path\", \"firmware\"}, ...]}, serial\n"
-                 "null when none. Exit 3 when none is found.\n"},
-        {"scan", "usage: vcxctl scan\n"
-                 "The 7-bit I2C addresses 0x03..0x77 that acknowledge an address-only write, as a grid\n"
-                 "(--json: {\"addresses\": [...]}). The write changes nothing in the devices.\n"},
-        {"get", "usage: vcxctl get\n"
-                "The code in the DAC register, read with the DAC-only access mode selected.\n"
-                "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"set", std::string("usage: vcxctl set CODE\n"
-                            "       vcxctl set --vcom VOLTS [DIVIDER] [--clamp]\n"
-                            "Writes CODE (decimal, or hexadecimal with 0x; 0..255, or 0..127 with --bits 7) to the\n"
-                            "DAC register with the DAC-only access mode selected; the EEPROM keeps its code.\n"
-                            "--vcom writes the code whose calculated VOUT is nearest to VOLTS. VOLTS outside the\n"
-                            "divider's range VOUTmin..VOUTmax is refused (exit 2, nothing sent) unless --clamp takes\n"
-                            "the nearest end; a divider without a finite range (R1 + R2 <= 0) is refused too.\n"
-                            "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
-                    kDivider},
-        {"store",
-         "usage: vcxctl store [CODE] [-y] [--no-verify]\n"
-         "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
-         "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
-         "otherwise (exit 2, nothing sent). After the programming time the EEPROM is recalled and\n"
-         "compared: a code read back that differs (the EEPROM programs only with its programming\n"
-         "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
-         "read back. --no-verify skips the read-back.\n"
-         "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\"} (read_back null unverified).\n"},
-        {"recall", "usage: vcxctl recall\n"
-                   "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
-                   "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"calc",
-         std::string("usage: vcxctl calc [DIVIDER] [--code CODE]\n"
-                     "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
-                     "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
-                     "With --vmax/--vmin: first R1 and R2 for that range; --series adds the nearest resistors of\n"
-                     "the series and the range they give. No board is used.\n"
-                     "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
-                     "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
-             kDivider},
-        {"tune",
-         std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V]\n"
-                     "                  [--measure-timeout S] [--store -y [--no-verify]]\n"
-                     "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-                     "the code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
-                     "the reading: the first token with a digit must be a whole number with an optional unit V,\n"
-                     "mV, uV or µV (\"4502 mV\" is 4.502 V; words before it are skipped). \"CH1:\", \"4,44\" or\n"
-                     "\"1e999\" is no reading. Walks the code until a measurement is within the tolerance (default\n"
-                     "half a code step) or the best code is found, and leaves it in the DAC register. Steps go to\n"
-                     "standard error. Found within the tolerance, --store stores it into the EEPROM and reads it\n"
-                     "back (asks on a terminal; needs -y without one). No measurement within the tolerance: exit\n"
-                     "1, nothing stored, the best code in the DAC. A COMMAND that fails, prints no reading or\n"
-                     "does not end within --measure-timeout (default 10 s; then it is stopped) ends the tune with\n"
-                     "exit 1, the DAC at the last code written.\n"
-                     "--json: {\"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
-                     "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\"}; stored is true only\n"
-                     "when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
-             kDivider},
-        {"sim", "usage: vcxctl sim ACTION [OPERANDS]     (with --bench DIR, or PELKHID_SIM_BENCH set)\n"
-                "The simulated bench in DIR (--bench, else PELKHID_SIM_BENCH): boards whose state lives in\n"
-                "that folder, shared by every program that uses it. Its boards are numbered 1..8; the other\n"
-                "commands number the plugged-in ones from 0 (--board).\n"
-                "  create [N]                   make a bench of N boards (default 1), all plugged in\n"
-                "  add                          add a board, plugged in, and print its number\n"
-                "  plug B, unplug B             plug board B in (its EEPROM loads into the DAC) or pull it\n"
-                "  show [B]                     each board: plugged, serial, firmware, DAC, EEPROM, access mode,\n"
-                "                               EEPROM writes, LEDs, armed faults\n"
-                "  fault B nack [COUNT]         the next COUNT I2C transfers (default 1) are not acknowledged\n"
-                "  fault B silent               the board takes requests but never answers\n"
-                "  fault B unplug-next          the board is unplugged at its next request\n"
-                "  fault B ignore-eeprom        the calibrator ignores EEPROM writes (no programming supply)\n"
-                "  fault B clear                ends them all\n"
-                "  firmware B MAJOR.MINOR YYYY-MM-DD   the firmware version the board reports\n"
-                "DAC and EEPROM show the register byte and the codes it holds. plug, unplug, fault and firmware\n"
-                "then show the board. --json: show's is {\"bench\", \"bits\", \"boards\": [{\"board\", \"plugged\",\n"
-                "\"plug_count\", \"serial\", \"firmware\", \"dac\", \"dac_code\", \"eeprom\", \"eeprom_code\",\n"
-                "\"access_mode\", \"access\", \"eeprom_writes\", \"leds\", \"nack\", \"silent\", "
-                "\"unplug_next\",\n\"ignore_eeprom\"}]}\n"
-                "(registers as bytes, codes in the mode of --bits);\n"
-                "create's {\"bench\", \"boards\"}, add's {\"bench\", \"board\"}.\n"
-                "Exit 2 without a bench folder or for a bad action or operand, 3 when the folder is no bench\n"
-                "or has no such board, 1 when a file of the bench cannot be read or written.\n"},
-        {"trace", "usage: vcxctl trace FILE\n"
-                  "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
-                  "board, direction, command and its fields, I2C transfers with the calibrator's registers.\n"},
-    };
-    return helps;
-}
-
-}  // namespace
-
 std::string toolHelp()
 {
-    return std::string("usage: vcxctl [--board N | --serial S] [--bits 8|7] [--json] [--trace FILE] [--sim N]\n"
+    std::string text = "usage: vcxctl [--board N | --serial S] [--bits 8|7] [--json] [--trace FILE] [--sim N]\n"
                        "              [--bench DIR] COMMAND [ARGS]\n"
                        "The VCX5120A calibrator on a bridge board, from the command line.\n"
-                       "\n"
-                       "  list                  the bridge boards found\n"
-                       "  scan                  the I2C addresses that acknowledge\n"
-                       "  get                   the code in the DAC register\n"
-                       "  set CODE              write CODE to the DAC register (never the EEPROM)\n"
-                       "  set --vcom VOLTS      write the code whose VOUT is nearest to VOLTS\n"
-                       "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM\n"
-                       "  recall                load the EEPROM into the DAC register and print the code\n"
-                       "  calc                  the divider calculator\n"
-                       "  tune                  find the code for a measured target voltage\n"
-                       "  trace FILE            decode a trace file\n"
-                       "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n"
-                       "\n"
-                       "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
-                       "  --serial S    the board whose USB serial number is S (instead of --board: the\n"
-                       "                numbers shift when a board is missing or in use; the serial does not)\n"
-                       "  --json        one JSON object on stdout    --trace F  append each report to F\n"
-                       "  --sim N       N simulated boards           --version  the versions\n"
-                       "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
-                       "\n") +
-           kDivider +
+                       "\n";
+    for (const Command &command : commands())
+        text += command.overview;
+    return text +
+           "\n"
+           "  --board N     the board (default 0)        --bits 7   7-bit codes (default 8)\n"
+           "  --serial S    the board whose USB serial number is S (instead of --board: the\n"
+           "                numbers shift when a board is missing or in use; the serial does not)\n"
+           "  --json        one JSON object on stdout    --trace F  append each report to F\n"
+           "  --sim N       N simulated boards           --version  the versions\n"
+           "  --bench DIR   the boards of the simulated bench in DIR (as PELKHID_SIM_BENCH)\n"
+           "\n" +
+           dividerHelp() +
            "Exit status: 0 done, 1 the board or calibrator failed (a store that did not take, a tune\n"
            "without a measurement in tolerance), 2 usage error, 3 no board found (or none with the number\n"
            "or serial number asked for). With --json a failure is one object on stdout:\n"
@@ -140,10 +33,10 @@ std::string toolHelp()
 
 std::optional<std::string> commandHelp(std::string_view command)
 {
-    const auto it = commandHelps().find(command);
-    if (it == commandHelps().end())
+    const Command *found = findCommand(command);
+    if (found == nullptr)
         return std::nullopt;
-    return it->second;
+    return found->help;
 }
 
 }  // namespace vcxctl

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <streambuf>
 
@@ -19,17 +18,6 @@
 namespace vcxctl {
 
 namespace {
-
-using CommandFunction = int (*)(const Arguments &, Console &);
-
-const std::map<std::string, CommandFunction> &commandTable()
-{
-    static const std::map<std::string, CommandFunction> table = {
-        {"list", listBoards},   {"scan", scanBus},   {"get", getCode}, {"set", setCode},       {"store", storeCode},
-        {"recall", recallCode}, {"calc", calculate}, {"tune", tune},   {"trace", decodeTrace}, {"sim", simulatedBench},
-    };
-    return table;
-}
 
 // A stream buffer that writes to two others: the command's words reach standard error and are
 // kept for the JSON error object.
@@ -154,13 +142,13 @@ int runCommand(const ParsedArguments &parsed, Console &console)
         console.failure.message = "no command given";
         return kUsage;
     }
-    const auto command = commandTable().find(arguments.command);
-    if (command == commandTable().end()) {
+    const Command *command = findCommand(arguments.command);
+    if (command == nullptr) {
         console.err << "vcxctl: unknown command '" << arguments.command << "'\n(vcxctl --help lists the commands)\n";
         return kUsage;
     }
     if (arguments.help) {
-        console.out << *commandHelp(arguments.command);
+        console.out << command->help;
         return kDone;
     }
     // The library reads these from the environment; the options are the same settings by name.
@@ -173,7 +161,7 @@ int runCommand(const ParsedArguments &parsed, Console &console)
     }
     if (arguments.traceFile)
         ::setenv("PELKHID_TRACE", arguments.traceFile->c_str(), 1);
-    return command->second(arguments, console);
+    return command->run(arguments, console);
 }
 
 }  // namespace

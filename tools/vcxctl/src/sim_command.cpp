@@ -68,9 +68,7 @@ std::string hexByte(unsigned value)
 // A data-register byte and the codes it holds, as the trace decoder writes them.
 std::string codeByteText(std::uint8_t byte)
 {
-    return hexByte(byte) + " (8-bit code " +
-           std::to_string(vcx5120a::codeFromRegisterByte(byte, vcx5120a::BitMode::eightBit)) + ", 7-bit code " +
-           std::to_string(vcx5120a::codeFromRegisterByte(byte, vcx5120a::BitMode::sevenBit)) + ")";
+    return hexByte(byte) + " (" + vcx5120a::registerByteCodes(byte) + ")";
 }
 
 std::string accessModeName(std::uint8_t mode)

@@ -82,8 +82,7 @@ std::optional<Report> parseHex(std::string_view text)
 
 std::string codeMeaning(std::uint8_t byte)
 {
-    return "8-bit code " + std::to_string(vcx5120a::codeFromRegisterByte(byte, vcx5120a::BitMode::eightBit)) +
-           ", 7-bit code " + std::to_string(vcx5120a::codeFromRegisterByte(byte, vcx5120a::BitMode::sevenBit));
+    return vcx5120a::registerByteCodes(byte);
 }
 
 // The calibrator's reading of a write: its register number first, then the value.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vcx5120a {
 
@@ -52,6 +53,24 @@ constexpr int codeFromRegisterByte(std::uint8_t byte, BitMode mode)
 {
     const int eightBit = decodeCode(byte);
     return mode == BitMode::sevenBit ? eightBit >> 1 : eightBit;
+}
+
+// The mode of a code width in bits: 8 or 7; nothing for any other width.
+constexpr std::optional<BitMode> bitModeOf(int bits)
+{
+    if (bits == 8)
+        return BitMode::eightBit;
+    if (bits == 7)
+        return BitMode::sevenBit;
+    return std::nullopt;
+}
+
+// The codes a data-register byte holds, in the words every front end shows them with:
+// "8-bit code 77, 7-bit code 38".
+inline std::string registerByteCodes(std::uint8_t byte)
+{
+    return "8-bit code " + std::to_string(codeFromRegisterByte(byte, BitMode::eightBit)) + ", 7-bit code " +
+           std::to_string(codeFromRegisterByte(byte, BitMode::sevenBit));
 }
 
 }  // namespace vcx5120a

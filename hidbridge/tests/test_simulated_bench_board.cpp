@@ -1,0 +1,75 @@
+// The state file of a shared bench's board: what is written is read back, a later field that an
+// older file lacks keeps its default, and a damaged value is refused rather than guessed.
+#include <gtest/gtest.h>
+
+#include "sim/simulated_bench_board.h"
+
+namespace pelkhid::sim {
+namespace {
+
+SimulatedBenchBoard busyBoard()
+{
+    SimulatedBenchBoard b;
+    b.plugged = false;
+    b.plugCount = 7;
+    b.serial = "BENCH-3";
+    b.silent = true;
+    b.unplugNextRequest = true;
+    b.bridge.ledByte = 2;
+    b.bridge.gpioConfiguration = {1, 2, 3};
+    b.bridge.gpioValues = {0xAA, 0x55};
+    b.bridge.nackTransfers = 4;
+    b.bridge.sdaError = true;
+    b.bridge.version = {2, 9, 2031, 12, 1};
+    b.calibrator = {0x12, 0xFE, CalibratorChip::kModeEeprom, vcx5120a::kControlRegister, 41};
+    return b;
+}
+
+TEST(SimulatedBenchBoardText, WhatIsWrittenIsReadBack)
+{
+    const std::string text = formatSimulatedBenchBoard(busyBoard());
+    const std::optional<SimulatedBenchBoard> back = parseSimulatedBenchBoard(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(formatSimulatedBenchBoard(*back), text);
+    EXPECT_NE(text.find("eeprom 254\n"), std::string::npos);
+    EXPECT_NE(text.find("firmware 2.9 2031-12-01\n"), std::string::npos);
+}
+
+TEST(SimulatedBenchBoardText, MissingAndUnknownFieldsKeepTheDefaults)
+{
+    const std::optional<SimulatedBenchBoard> b =
+        parseSimulatedBenchBoard("eeprom 99\nlater-field 1 2 3\n\nserial S 1\r\n");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(b->calibrator.eeprom, 99);
+    EXPECT_EQ(b->serial, "S 1");
+    EXPECT_EQ(b->calibrator.mode, CalibratorChip::kModeDacOnly);
+    EXPECT_EQ(b->bridge.spiDivisor, BridgeSettings{}.spiDivisor);
+}
+
+TEST(SimulatedBenchBoardText, ADamagedValueIsRefused)
+{
+    for (const char *text :
+         {"eeprom 256\n", "eeprom -1\n", "eeprom 12x\n", "dac \n", "plugged 2\n", "gpio-values 1\n",
+          "gpio-values 1 2 3\n", "firmware 1.3\n", "firmware 1.3 2026/03/15\n", "plug-count 99999999999\n"})
+        EXPECT_FALSE(parseSimulatedBenchBoard(text).has_value()) << text;
+}
+
+TEST(SimulatedBenchBoardText, PlugInPowersTheBoardUp)
+{
+    SimulatedBenchBoard b = busyBoard();
+    plugIn(b);
+    EXPECT_TRUE(b.plugged);
+    EXPECT_EQ(b.plugCount, 8);
+    EXPECT_EQ(b.calibrator.dac, 0xFE);
+    EXPECT_EQ(b.calibrator.mode, CalibratorChip::kModeDacOnly);
+    EXPECT_EQ(b.calibrator.pointer, vcx5120a::kDataRegister);
+    EXPECT_EQ(b.calibrator.eepromWrites, 41);
+    EXPECT_EQ(b.bridge.ledByte, 0);
+    EXPECT_EQ(b.bridge.nackTransfers, 0);
+    EXPECT_FALSE(b.silent);
+    EXPECT_FALSE(b.unplugNextRequest);
+    EXPECT_EQ(b.bridge.version.minor, 9);
+}
+
+}  // namespace
+}  // namespace pelkhid::sim
