@@ -66,22 +66,23 @@ std::span<const Command> commands()
                      "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
              dividerHelp()},
         {"tune", tune, "  tune                  find the code for a measured target voltage\n",
-         std::string("usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V]\n"
-                     "                  [--measure-timeout S] [--store -y [--no-verify]]\n"
-                     "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-                     "the code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
-                     "the reading: the first token with a digit must be a whole number with an optional unit V,\n"
-                     "mV, uV or \xC2\xB5V (\"4502 mV\" is 4.502 V; words before it are skipped). \"CH1:\", \"4,44\" or\n"
-                     "\"1e999\" is no reading. Walks the code until a measurement is within the tolerance (default\n"
-                     "half a code step) or the best code is found, and leaves it in the DAC register. Steps go to\n"
-                     "standard error. Found within the tolerance, --store stores it into the EEPROM and reads it\n"
-                     "back (asks on a terminal; needs -y without one). No measurement within the tolerance: exit\n"
-                     "1, nothing stored, the best code in the DAC. A COMMAND that fails, prints no reading or\n"
-                     "does not end within --measure-timeout (default 10 s; then it is stopped) ends the tune with\n"
-                     "exit 1, the DAC at the last code written.\n"
-                     "--json: {\"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
-                     "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\"}; stored is true only\n"
-                     "when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
+         std::string(
+             "usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V]\n"
+             "                  [--measure-timeout S] [--store -y [--no-verify]]\n"
+             "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
+             "the code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
+             "the reading: the first token with a digit must be a whole number with an optional unit V,\n"
+             "mV, uV or \xC2\xB5V (\"4502 mV\" is 4.502 V; words before it are skipped). \"CH1:\", \"4,44\" or\n"
+             "\"1e999\" is no reading. Walks the code until a measurement is within the tolerance (default\n"
+             "half a code step) or the best code is found, and leaves it in the DAC register. Steps go to\n"
+             "standard error. Found within the tolerance, --store stores it into the EEPROM and reads it\n"
+             "back (asks on a terminal; needs -y without one). No measurement within the tolerance: exit\n"
+             "1, nothing stored, the best code in the DAC. A COMMAND that fails, prints no reading or\n"
+             "does not end within --measure-timeout (default 10 s; then it is stopped) ends the tune with\n"
+             "exit 1, the DAC at the last code written.\n"
+             "--json: {\"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
+             "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\"}; stored is true only\n"
+             "when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              dividerHelp()},
         {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
