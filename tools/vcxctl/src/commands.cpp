@@ -44,13 +44,15 @@ std::span<const Command> commands()
                      "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
              dividerHelp()},
         {"store", storeCode, "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM, read back\n",
-         "usage: vcxctl store [CODE] [-y] [--no-verify]\n"
+         "usage: vcxctl store [CODE] [-y] [--no-verify] [--panel ID] [--station S] [--operator NAME]\n"
+         "                    [--records WHERE]\n"
          "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
          "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
          "otherwise (exit 2, nothing sent). After the programming time the EEPROM is recalled and\n"
          "compared: a code read back that differs (the EEPROM programs only with its programming\n"
          "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
-         "read back. --no-verify skips the read-back.\n"
+         "read back. --no-verify skips the read-back. Every store leaves a calibration record:\n"
+         "--panel ID, --station S, --operator NAME, --records WHERE as for tune.\n"
          "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\"} (read_back null unverified).\n"},
         {"recall", recallCode, "  recall                load the EEPROM into the DAC register and print the code\n",
          "usage: vcxctl recall\n"
@@ -65,25 +67,51 @@ std::span<const Command> commands()
                      "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
                      "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
              dividerHelp()},
-        {"tune", tune, "  tune                  find the code for a measured target voltage\n",
+        {"tune", tune, "  tune                  find the code for a measured target voltage, or the smallest flicker\n",
          std::string(
-             "usage: vcxctl tune --target VOLTS --measure COMMAND [DIVIDER] [--tolerance V]\n"
-             "                  [--measure-timeout S] [--store -y [--no-verify]]\n"
-             "Starts at the calculated code for VOLTS and after each write runs COMMAND (/bin/sh -c) with\n"
-             "the code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
+             "usage: vcxctl tune --target VOLTS (--measure COMMAND | --meter URL) [DIVIDER] [--tolerance V]\n"
+             "       vcxctl tune --minimize (--measure COMMAND | --meter URL) [DIVIDER]\n"
+             "         [--query Q] [--settle MS] [--average N] [--measure-timeout S] [--store -y [--no-verify]]\n"
+             "         [--panel ID] [--station S] [--operator NAME] [--records WHERE]\n"
+             "Starts at the calculated code for VOLTS; after each write it waits --settle MS (default 0)\n"
+             "and takes the mean of --average N readings (default 1). COMMAND runs with /bin/sh -c, the\n"
+             "code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
              "the reading: the first token with a digit must be a whole number with an optional unit V,\n"
              "mV, uV or \xC2\xB5V (\"4502 mV\" is 4.502 V; words before it are skipped). \"CH1:\", \"4,44\" or\n"
-             "\"1e999\" is no reading. Walks the code until a measurement is within the tolerance (default\n"
+             "\"1e999\" is no reading. --meter reads a SCPI meter instead: scpi-tcp://HOST[:PORT] (port\n"
+             "5025 when none) or usbtmc:///dev/usbtmcN; it is asked *IDN? once, then --query (default\n"
+             "MEAS:VOLT:DC?) for each reading, whose reply line (at most 4 KiB) follows the same rules.\n"
+             "Walks the code until a measurement is within the tolerance (default\n"
              "half a code step) or the best code is found, and leaves it in the DAC register. Steps go to\n"
              "standard error. Found within the tolerance, --store stores it into the EEPROM and reads it\n"
              "back (asks on a terminal; needs -y without one). No measurement within the tolerance: exit\n"
              "1, nothing stored, the best code in the DAC. A COMMAND that fails, prints no reading or\n"
-             "does not end within --measure-timeout (default 10 s; then it is stopped) ends the tune with\n"
-             "exit 1, the DAC at the last code written.\n"
-             "--json: {\"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
-             "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\"}; stored is true only\n"
-             "when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
+             "does not end within --measure-timeout (default 10 s; then it is stopped), or a meter that\n"
+             "gives no reading within it (default 5 s for a meter) ends the tune with exit 1, the DAC at\n"
+             "the last code written.\n"
+             "--minimize walks to the code of the smallest reading instead (the quantity must fall to one\n"
+             "minimum and rise after it, as a flicker sensor's does; use --query MEAS:FLIC? with a\n"
+             "meter): a golden-section search, then the neighbours of the best code. It takes no\n"
+             "--target or --tolerance, and stores only with --store.\n"
+             "Every tune leaves a calibration record, failed ones too (see 'vcxctl records --help'):\n"
+             "--panel, --station (default: the host name), --operator name it; --records WHERE (an\n"
+             "SQLite file or a postgresql:// URL; default PELKHID_RECORDS, else\n"
+             "$XDG_DATA_HOME/vcx5120a/records.sqlite) says where it goes. A record that cannot be kept\n"
+             "is exit 1 after the store, which stands.\n"
+             "--json: {\"mode\", \"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
+             "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\", \"record\"}; stored is true\n"
+             "only when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              dividerHelp()},
+        {"records", listRecords, "  records               the calibration records that tune and store keep\n",
+         "usage: vcxctl records [--panel ID] [--station S] [--since TIME] [--records WHERE] [--json|--csv]\n"
+         "The calibration records, oldest first: every tune and store leaves one, failed runs too.\n"
+         "--since takes a UTC date or time (2026-12-18, 2026-12-18T04:30:00Z). WHERE is an SQLite\n"
+         "file or a postgresql:// URL (default: PELKHID_RECORDS, else\n"
+         "$XDG_DATA_HOME/vcx5120a/records.sqlite). --json: {\"records\": [{\"id\", \"time\",\n"
+         "\"station\", \"operator\", \"panel\", \"serial\", \"firmware\", \"avdd\", \"rset\", \"r1\", \"r2\",\n"
+         "\"bits\", \"mode\", \"target\", \"tolerance\", \"steps\": [{\"code\", \"reading\"}], \"code\",\n"
+         "\"reading\", \"stored\", \"verified\", \"read_back\", \"meter\", \"tool_version\", \"failure\"}]}.\n"
+         "--csv: the same columns with a header row, the steps as code:reading;code:reading.\n"},
         {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
          "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
