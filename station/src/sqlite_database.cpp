@@ -2,6 +2,7 @@
 #include "database.h"
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -65,6 +66,14 @@ public:
             for (int column = 0; column < sqlite3_column_count(statement.handle); ++column) {
                 if (sqlite3_column_type(statement.handle, column) == SQLITE_NULL) {
                     row.emplace_back();
+                    continue;
+                }
+                if (sqlite3_column_type(statement.handle, column) == SQLITE_FLOAT) {
+                    // Every digit of the double: SQLite's own text for it keeps only 15.
+                    char text[32];
+                    const auto [end, error] =
+                        std::to_chars(text, text + sizeof text, sqlite3_column_double(statement.handle, column));
+                    row.emplace_back(std::string(text, end));
                     continue;
                 }
                 const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, column));

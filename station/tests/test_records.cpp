@@ -93,7 +93,7 @@ protected:
         r.avdd = 8.0, r.rset = 10000.0, r.r1 = 83000.0, r.r2 = 133000.0;
         r.mode = "voltage";
         r.target = 4.5, r.tolerance = 0.002;
-        r.steps = {{211, 4.4781234567}, {214, 4.4993}, {215, 4.5011}};
+        r.steps = {{211, 4.4781234567}, {214, 0.1 + 0.2}, {215, 4.5011}};
         r.finalCode = 215, r.finalReading = 4.5011;
         r.stored = true, r.verified = true, r.readBack = 215;
         r.meter = "SIM,VCX-METER,BENCH-1,1.0";
@@ -138,6 +138,7 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     ASSERT_EQ(r.steps.size(), 3u);
     EXPECT_EQ(r.steps[0].code, 211);
     EXPECT_EQ(r.steps[0].reading, 4.4781234567);  // every digit kept
+    EXPECT_EQ(r.steps[1].reading, 0.1 + 0.2);     // 17 significant digits
     EXPECT_EQ(r.finalCode, 215);
     EXPECT_EQ(r.finalReading, 4.5011);
     EXPECT_TRUE(r.stored);
