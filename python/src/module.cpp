@@ -57,4 +57,5 @@ PYBIND11_MODULE(_pelkhid, module)
     pelkhidpy::bindBoard(module);
     pelkhidpy::bindCalibrator(module);
     pelkhidpy::bindDivider(module);
+    pelkhidpy::bindStation(module);
 }

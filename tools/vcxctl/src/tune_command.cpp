@@ -1,7 +1,7 @@
 // tune: the calibrator's code for a measured target voltage, or (--minimize) for the smallest
 // reading of a quantity such as flicker. Each step writes a code to the DAC register, waits for the
 // output to settle, and reads it from the measurement command or the meter (tune_measuring); the
-// searches are in tune_loop and in the station's minimum search. The DAC is left at the best code.
+// searches are the station's (tune_search, minimize). The DAC is left at the best code.
 // Only a code measured within the tolerance counts as found: with --store it goes into the EEPROM
 // and is read back; a miss stores nothing and fails. Every run, failed or not, leaves a record.
 #include "board_session.h"
@@ -13,7 +13,7 @@
 #include "json_writer.h"
 #include "numbers.h"
 #include "station/minimize.h"
-#include "tune_loop.h"
+#include "station/tune_search.h"
 #include "tune_measuring.h"
 
 #include <cmath>
@@ -21,6 +21,11 @@
 namespace vcxctl {
 
 namespace {
+
+using station::searchCode;
+using station::TuneOutcome;
+using station::TuneSettings;
+using station::TuneStep;
 
 struct TuneResult {
     bool minimize;

@@ -7,7 +7,7 @@
 #include "numbers.h"
 #include "sim_arguments.h"
 #include "trace_decoder.h"
-#include "tune_loop.h"
+#include "station/tune_search.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 namespace {
 
 using namespace vcxctl;
+using station::searchCode;
+using station::TuneOutcome;
 
 struct Curve {
     double offset, gain, bow;  // bow bends the line, as a real amplifier's output may
