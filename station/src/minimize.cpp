@@ -1,5 +1,6 @@
 #include "station/minimize.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -39,14 +40,21 @@ MinimumOutcome minimizeCode(int lowest, int highest, const CodeProbe &probe)
 {
     MinimumOutcome outcome;
     Measured measured(probe, outcome.steps);
+    // The bracket low..high and its two inner points; each narrowing keeps one inner point, whose
+    // reading is known, and measures one new point.
     int low = lowest;
     int high = highest;
+    const auto inset = [](int span) { return static_cast<int>(std::lround(kGolden * span)); };
+    int left = low + inset(high - low);
+    int right = high - inset(high - low);
     while (high - low > 2) {
-        const int span = high - low;
-        int left = low + static_cast<int>(std::lround(kGolden * span));
-        int right = high - static_cast<int>(std::lround(kGolden * span));
-        if (left >= right)
-            right = left + 1;
+        // Two distinct inner points, in order, strictly inside the bracket.
+        left = std::clamp(left, low + 1, high - 1);
+        right = std::clamp(right, low + 1, high - 1);
+        if (left == right)
+            (right + 1 < high ? right : left) += right + 1 < high ? 1 : -1;
+        if (left > right)
+            std::swap(left, right);
         const std::optional<double> atLeft = measured.at(left);
         if (!atLeft)
             return outcome;
@@ -54,10 +62,15 @@ MinimumOutcome minimizeCode(int lowest, int highest, const CodeProbe &probe)
         if (!atRight)
             return outcome;
         // The minimum lies left of `right` when the left point is the smaller, else right of `left`.
-        if (*atLeft <= *atRight)
+        if (*atLeft <= *atRight) {
             high = right;
-        else
+            right = left;
+            left = low + inset(high - low);
+        } else {
             low = left;
+            left = right;
+            right = high - inset(high - low);
+        }
     }
     int best = low;
     std::optional<double> bestReading;

@@ -21,7 +21,7 @@ TEST(Minimize, FindsTheValleyWithFewMeasurements)
         std::set<int> codes;
         for (const station::Step &step : found.steps)
             EXPECT_TRUE(codes.insert(step.code).second) << "code " << step.code << " measured twice";
-        EXPECT_LE(found.steps.size(), 20u) << optimum;
+        EXPECT_LE(found.steps.size(), 16u) << optimum;
     }
 }
 
