@@ -139,3 +139,19 @@ def test_code_for_vout_and_set_vcom(boards):
         cal.code_for_vout(7.0)
     assert cal.code_for_vout(7.0, clamp=True) == 255
     assert pelkhid.Calibrator(boards[0], bits=7).code_for_vout(0.0, clamp=True) == 0
+
+
+def test_resistors_of_a_series_and_readable_objects(boards, sim):
+    exact = pelkhid.resistors(vmax=5, vmin=3)
+    e96 = pelkhid.resistors(vmax=5, vmin=3, series="E96")
+    assert (e96.r1, e96.r2) == (80600.0, 133000.0)
+    assert e96.vmax == pelkhid.divider(r1=80600, r2=133000, code=255).vmax != exact.vmax
+    assert pelkhid.resistors(vmax=5, vmin=3, series="e24").r1 == 82000.0
+    with pytest.raises(ValueError, match="series must be 'E24' or 'E96'"):
+        pelkhid.resistors(series="E12")
+    cal = pelkhid.Calibrator(boards[0])
+    assert repr(cal) == "<pelkhid.Calibrator board 0 bits=8>"
+    sim.pelkSim_nackI2CTransfers(0, 1)
+    with pytest.raises(pelkhid.BusError) as failure:
+        cal.set(1)
+    assert (failure.value.kind, failure.value.step) == ("bus", "selectAccessMode")
