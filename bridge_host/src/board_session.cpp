@@ -114,6 +114,7 @@ void BoardSession::lend()
     before_ = count_ > 0 ? std::optional<Identity>(identityOf(chosen_)) : std::nullopt;
     api_.closeHandles();
     lent_ = true;
+    count_ = 0;
 }
 
 Presence BoardSession::presence() const

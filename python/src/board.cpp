@@ -1,7 +1,7 @@
 #include "board.h"
 
 #include "bindings.h"
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/library_i2c_port.h"
 #include "errors.h"
 #include "pelkhid.h"
 #include "thread_session.h"

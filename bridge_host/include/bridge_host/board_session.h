@@ -66,7 +66,8 @@ public:
     void markChosen();
     std::int16_t chosen() const { return chosen_; }
 
-    // Closes every board so that other programs may open them; take them back with connect().
+    // Closes every board so that other programs may open them (none is open then; the chosen
+    // number stays); take them back with connect().
     void lend();
     bool lent() const { return lent_; }
 
