@@ -58,8 +58,10 @@ int main(void)
     const uint8_t pointerCount = 1;
     pelkHID_ByteArray data = {0};
     const uint8_t count = 1;
-    if (pelkHID_doI2CWrite(&address, &noRegisterPhase, &modeCount, &mode, &registers, &board, &silentNack) != PELKHID_DONE ||
-        pelkHID_doI2CWrite(&address, &noRegisterPhase, &pointerCount, &pointer, &registers, &board, &silentNack) != PELKHID_DONE ||
+    if (pelkHID_doI2CWrite(&address, &noRegisterPhase, &modeCount, &mode, &registers, &board, &silentNack) !=
+            PELKHID_DONE ||
+        pelkHID_doI2CWrite(&address, &noRegisterPhase, &pointerCount, &pointer, &registers, &board, &silentNack) !=
+            PELKHID_DONE ||
         pelkHID_doI2CRead(&address, &noRegisterPhase, &count, &data, &registers, &board, &silentNack) != PELKHID_DONE) {
         printf("calibrator DAC register: not read\n");
         pelkHID_closeHandles();

@@ -74,8 +74,8 @@ vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::ui
     pelkHID_ByteArray data{};
     pelkHID_ByteArray registers{};
     const std::int16_t board = board_;
-    const std::int16_t result = api_.doI2CRead(&address, &kNoRegisterPhase, &count, &data, &registers, &board,
-                                               quiet_ ? &kSilent : &kNotSilent);
+    const std::int16_t result =
+        api_.doI2CRead(&address, &kNoRegisterPhase, &count, &data, &registers, &board, quiet_ ? &kSilent : &kNotSilent);
     // Bytes the library did not fill read as 0.
     std::fill(into.begin(), into.end(), 0);
     if (result == PELKHID_DONE) {

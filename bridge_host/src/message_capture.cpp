@@ -1,6 +1,5 @@
 #include "bridge_host/message_capture.h"
 
-
 #include <mutex>
 
 namespace bridgehost {

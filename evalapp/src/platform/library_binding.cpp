@@ -42,8 +42,8 @@ constexpr Export bindingOf(const char *name)
 {
     return Export{name, [](LibraryApi &api, QFunctionPointer function) {
                       using Pointer = std::remove_reference_t<decltype(api.*Member)>;
-                      api.*Member = function ? reinterpret_cast<Pointer>(function)
-                                             : &Refusal<Pointer, Refused...>::call;
+                      api.*Member =
+                          function ? reinterpret_cast<Pointer>(function) : &Refusal<Pointer, Refused...>::call;
                   }};
 }
 

@@ -57,10 +57,9 @@ inline constexpr std::uint8_t kCmdSpiClock = 8;
 inline constexpr std::uint8_t kCmdSpiTransaction = 9;
 
 // What one report carries at most.
-inline constexpr std::size_t kI2CMaxWritePayload = kReportSize - report::kI2cPayload;
-inline constexpr std::size_t kI2CMaxRead = kReportSize - report::kReplyData;
-inline constexpr std::size_t kSpiMaxData = kReportSize - report::kSpiData;
-
+inline constexpr std::size_t kI2CMaxWritePayload = kReportSize - report::kI2cPayload;  // 59
+inline constexpr std::size_t kI2CMaxRead = kReportSize - report::kReplyData;           // 62
+inline constexpr std::size_t kSpiMaxData = kReportSize - report::kSpiData;             // 57
 
 // Waits.
 inline constexpr int kReplyWaitMs = 6000;
