@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -141,6 +142,25 @@ TEST_F(Session, TheCalibratorFollowsTheChosenBoardAndItsFailuresAreCaptured)
     const vcx5120a::CalibratorResult loud = session.calibrator().writeDac(0x40, vcx5120a::BitMode::eightBit);
     EXPECT_EQ(loud.detail, "the calibrator did not acknowledge at 0x28");
     EXPECT_EQ(session.port().libraryText().rfind("Invalid I2C address.", 0), 0u);
+}
+
+// Two boards that share a serial number cannot be simulated in-process; a table of functions that
+// stands for such a library shows that the session gives every match.
+TEST(SessionOverATable, FindsEveryBoardWithTheSerialNumber)
+{
+    LibraryApi api{};
+    api.connect = []() -> std::int16_t { return 3; };
+    api.getSerialNumber = [](const std::int16_t *number, char *serial, const std::int32_t *size) -> std::int32_t {
+        const char *own = *number == 1 ? "B7" : "A5";  // boards 0 and 2 share theirs
+        std::strncpy(serial, own, static_cast<std::size_t>(*size));
+        serial[*size - 1] = '\0';
+        return static_cast<std::int32_t>(std::strlen(own));
+    };
+    BoardSession session(api, {.captureBoxes = false, .answerer = {}, .pause = {}});
+    ASSERT_EQ(session.connect(), 3);
+    EXPECT_EQ(session.findSerial("A5"), (std::vector<std::int16_t>{0, 2}));
+    EXPECT_EQ(session.findSerial("B7"), (std::vector<std::int16_t>{1}));
+    EXPECT_TRUE(session.findSerial("").empty());
 }
 
 }  // namespace
