@@ -1,6 +1,6 @@
 #include "calibration_record.h"
 
-#include "bridge_host/boards.h"
+#include "bridge_host/board_session.h"
 #include "exit_status.h"
 #include "station/records.h"
 
@@ -44,10 +44,10 @@ station::CalibrationRecord beginRecord(const Arguments &arguments, const std::st
     return record;
 }
 
-void recordBoard(station::CalibrationRecord &record, std::int16_t board)
+void recordBoard(station::CalibrationRecord &record, const bridgehost::BoardSession &boards, std::int16_t board)
 {
-    record.serial = bridgehost::serialNumber(board);
-    if (const std::optional<bridgehost::FirmwareVersion> firmware = bridgehost::firmwareVersion(board))
+    record.serial = boards.serialNumber(board);
+    if (const std::optional<bridgehost::FirmwareVersion> firmware = boards.firmwareVersion(board))
         record.firmware = firmware->text();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "arguments.h"
+#include "bridge_host/board_session.h"
 #include "console.h"
 #include "station/record.h"
 
@@ -21,7 +22,7 @@ inline const std::set<std::string> kRecordOptions = {"--records", "--station", "
 station::CalibrationRecord beginRecord(const Arguments &arguments, const std::string &mode);
 
 // The board's serial number and firmware into the record.
-void recordBoard(station::CalibrationRecord &record, std::int16_t board);
+void recordBoard(station::CalibrationRecord &record, const bridgehost::BoardSession &boards, std::int16_t board);
 
 // Keeps the record, the run's failure (the console's) with it. Returns `status`, or kFailed when
 // the record could not be kept, after saying so: the run's result stands (a store is not undone).

@@ -165,7 +165,7 @@ int storeCode(const Arguments &arguments, Console &console)
     bool opened = false;
     const auto finish = [&](int status) {
         if (opened)
-            recordBoard(record, session.board());
+            recordBoard(record, session.boards(), session.board());
         return keepRecord(record, arguments, console, status);
     };
     if (const int status = session.open(arguments); status != kDone)

@@ -5,7 +5,6 @@
 // Only a code measured within the tolerance counts as found: with --store it goes into the EEPROM
 // and is read back; a miss stores nothing and fails. Every run, failed or not, leaves a record.
 #include "board_session.h"
-#include "bridge_host/boards.h"
 #include "calibration_record.h"
 #include "commands.h"
 #include "divider_arguments.h"
@@ -137,13 +136,13 @@ int tune(const Arguments &arguments, Console &console)
     bool opened = false;
     const auto finish = [&](int status) {
         if (opened)
-            recordBoard(record, session.board());
+            recordBoard(record, session.boards(), session.board());
         return keepRecord(record, arguments, console, status);
     };
     if (const int status = session.open(arguments); status != kDone)
         return finish(status);
     opened = true;
-    result.serial = bridgehost::serialNumber(session.board());
+    result.serial = session.boards().serialNumber(session.board());
 
     TuneMeasuring measuring;
     if (std::string error = measuring.open(arguments); !error.empty()) {
