@@ -11,7 +11,10 @@ constexpr std::string_view kUsbtmcScheme = "usbtmc://";
 
 ParsedMeterUrl refused(std::string_view text, const std::string &why)
 {
-    return {std::nullopt, "'" + std::string(text) + "' is no meter: " + why};
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "literal" + std::string here.
+    std::string message = "'";
+    message.append(text).append("' is no meter: ").append(why);
+    return {std::nullopt, std::move(message)};
 }
 
 }  // namespace

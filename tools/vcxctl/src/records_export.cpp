@@ -33,8 +33,13 @@ std::optional<std::string> integerText(const std::optional<int> &value)
 std::string stepsText(const CalibrationRecord &r)
 {
     std::string text;
-    for (const station::Step &step : r.steps)
-        text += (text.empty() ? "" : ";") + std::to_string(step.code) + ":" + shortestText(step.reading);
+    for (const station::Step &step : r.steps) {
+        if (!text.empty())
+            text += ';';
+        text += std::to_string(step.code);
+        text += ':';
+        text += shortestText(step.reading);
+    }
     return text;
 }
 
@@ -78,13 +83,17 @@ std::string csvCell(const std::optional<std::string> &value, bool isText)
         return {};
     std::string text = *value;
     if (isText && !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
-        text.insert(0, "'");
+        text.insert(text.begin(), '\'');
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
-    for (const char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace
@@ -144,14 +153,19 @@ std::string recordsJson(const std::vector<CalibrationRecord> &records)
 std::string recordsCsv(const std::vector<CalibrationRecord> &records)
 {
     std::string out;
-    for (const Column &column : columns())
-        out += (out.empty() ? "" : ",") + std::string(column.name);
+    for (const Column &column : columns()) {
+        if (!out.empty())
+            out += ',';
+        out += column.name;
+    }
     out += "\r\n";
     for (const CalibrationRecord &r : records) {
         std::string line;
         bool first = true;
         for (const Column &column : columns()) {
-            line += (first ? "" : ",") + csvCell(column.text(r), column.isText);
+            if (!first)
+                line += ',';
+            line += csvCell(column.text(r), column.isText);
             first = false;
         }
         out += line + "\r\n";
