@@ -28,9 +28,9 @@ struct LibraryState {
     // Row i is the board whose HIDnumber is i. One device object serves as writer and reader;
     // it is null while this process has not opened the board.
     std::vector<std::string> boardPaths;
-    std::vector<std::string> boardSerials;             // parallel to boardPaths
-    std::vector<std::unique_ptr<HidDevice>> handles;   // parallel to boardPaths
-    std::vector<long> openedBy;                        // the process that opened each handle
+    std::vector<std::string> boardSerials;            // parallel to boardPaths
+    std::vector<std::unique_ptr<HidDevice>> handles;  // parallel to boardPaths
+    std::vector<long> openedBy;                       // the process that opened each handle
     // False before the first connect and after a close: no board number is valid then.
     bool connected = false;
     // The board the call in progress talks to; null when none (the invalid handle).
