@@ -62,8 +62,9 @@ const std::map<std::string, Setter> &valueOptions()
         {"--sim",
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<int> n = parseInteger(value);
-             if (!n || *n < 0 || *n > 8)
-                 return "simulated boards must be 0..8, not '" + value + "'";
+             // No board at all is no simulation: --sim never falls back to the USB devices.
+             if (!n || *n < 1 || *n > 8)
+                 return "simulated boards must be 1..8, not '" + value + "'";
              a.simulatedBoards = *n;
              return {};
          }},

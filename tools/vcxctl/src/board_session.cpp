@@ -4,6 +4,8 @@
 #include "exit_status.h"
 #include "pelkhid.h"
 
+#include <vector>
+
 namespace vcxctl {
 
 void reportBox(Console &console, const bridgehost::CapturedMessage &message)
@@ -26,13 +28,25 @@ void BoardSession::reportBoxes()
 std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial, std::int16_t count)
 {
     std::string found;
+    std::vector<std::int16_t> matching;
     for (std::int16_t number = 0; number < count; ++number) {
         const std::string own = bridgehost::serialNumber(number);
         if (own == serial)
-            return number;
+            matching.push_back(number);
         found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
     }
-    console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found << ")\n";
+    if (matching.size() == 1)
+        return matching.front();
+    if (matching.empty()) {
+        console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found
+                     << ")\n";
+        return std::nullopt;
+    }
+    // Boards of one batch may share a serial number; guessing one would program a board nobody chose.
+    console_.err << "vcxctl: serial number " << serial << " is carried by " << matching.size()
+                 << " boards; nothing was sent to any of them:\n";
+    for (const std::int16_t number : matching)
+        console_.err << "vcxctl:   board " << number << " at " << bridgehost::devicePath(number) << '\n';
     return std::nullopt;
 }
 
@@ -53,6 +67,13 @@ int BoardSession::open(const Arguments &arguments)
     } else if (board >= count) {
         console_.err << "vcxctl: no board " << board << " (" << count << (count == 1 ? " board" : " boards")
                      << " found, numbered from 0)\n";
+        return kNoBoard;
+    }
+    // The chosen board is this process's own from now on; one that another program holds is
+    // refused before anything is sent, with the holder named in the library's line.
+    if (pelkHID_claimBoard(&board) != PELKHID_CLAIM_OWNED) {
+        reportBoxes();
+        console_.err << "vcxctl: board " << board << " is not available; nothing was sent\n";
         return kNoBoard;
     }
     board_ = board;
