@@ -1,5 +1,7 @@
 #include "thread_session.h"
 
+#include <atomic>
+
 namespace py = pybind11;
 
 namespace pelkhidpy {
@@ -20,6 +22,12 @@ ThreadSession::~ThreadSession()
     // dropping the callable then would touch Python without its lock, so it is left alone.
     if (!Py_IsInitialized() || !PyGILState_Check())
         onMessage_.release();
+}
+
+void ThreadSession::startConnection()
+{
+    static std::atomic<std::uint64_t> lastConnection{0};
+    connection_ = ++lastConnection;
 }
 
 void ThreadSession::setOnMessage(py::object callable)
