@@ -119,6 +119,21 @@ TEST(ToolSerial, ASerialNumberTwoBoardsShareIsRefused)
     EXPECT_EQ(onBench({"--serial", "BENCH-2", "get"}).status, 0);
 }
 
+TEST(ToolSerial, NoBoardAtAllEndsWithStatusThree)
+{
+    ToolProcess tool;
+    // A folder of other files is no bench, and gives no board.
+    const std::filesystem::path folder = tool.folder() / "papers";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "notes.txt") << "mine\n";
+    for (const char *command : {"get", "list"}) {
+        const ToolRun run = tool.run({"--bench", folder.string(), command});
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("no bridge board found"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(tool.requests().empty());
+}
+
 TEST(ToolSerial, SimulationWithoutBoardsIsRefusedNamingTheRange)
 {
     ToolProcess tool;
