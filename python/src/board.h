@@ -5,7 +5,7 @@
 // makes the board this process's own; a board another program owns raises BoardBusyError.
 #pragma once
 
-#include "bridge_host/boards.h"
+#include "bridge_host/board_info.h"
 
 #include <pybind11/pybind11.h>
 

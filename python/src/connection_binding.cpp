@@ -5,7 +5,7 @@
 #include "errors.h"
 #include "thread_session.h"
 
-#include "bridge_host/boards.h"
+#include "bridge_host/board_info.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 
@@ -22,12 +22,11 @@ namespace pelkhidpy {
 
 namespace {
 
-constexpr int kMostSimulatedBoards = 8;
-
 void useSimulation(int boards)
 {
-    if (boards < 0 || boards > kMostSimulatedBoards)
-        throw py::value_error("boards must be 0..8, got " + std::to_string(boards));
+    if (boards < 0 || boards > PELKHID_SIM_BOARDS_MAX)
+        throw py::value_error("boards must be 0.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", got " +
+                              std::to_string(boards));
     pelkSim_reset(boards);
 }
 
@@ -63,7 +62,10 @@ std::vector<std::shared_ptr<Board>> connect(py::object onMessage, std::optional<
     // No board is asked anything here: a board is taken by its first use, and the boards this
     // script never uses stay free for other programs.
     std::vector<bridgehost::BoardInfo> found;
-    session.exchange([&] { found = bridgehost::connectBoards(false); });
+    session.exchange([&] {
+        session.boards().connect();
+        found = session.boards().boards(false);
+    });
     if (serial)
         return {boardWithSerial(found, *serial, session.connection())};
     std::vector<std::shared_ptr<Board>> boards;
@@ -76,7 +78,7 @@ void close()
 {
     ThreadSession &session = ThreadSession::current();
     session.startConnection();
-    session.exchange([] { pelkHID_closeHandles(); });
+    session.exchange([&] { session.boards().lend(); });
     session.setOnMessage(py::none());
 }
 

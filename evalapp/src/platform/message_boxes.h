@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -76,21 +77,21 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
 // Handler for pelkHID_setMessageHandler; context is unused.
 int32_t libraryMessageHandler(void *context, const char *text, int32_t buttons);
 
-// While alive, the library's OK boxes whose text starts with `prefix` are kept instead of shown
-// (the program shows their text in a box of its own); every other box of the library is shown.
-class LibraryBoxCapture {
+// While one lives, the library's boxes are not shown: libraryMessageHandler keeps their texts here
+// and answers each at once (Cancel, or OK where the box has no Cancel). The window's board watch
+// works under one, so that it never puts up a box by itself.
+class HeldLibraryBoxes {
 public:
-    explicit LibraryBoxCapture(QString prefix);
-    ~LibraryBoxCapture();
-    LibraryBoxCapture(const LibraryBoxCapture &) = delete;
-    LibraryBoxCapture &operator=(const LibraryBoxCapture &) = delete;
+    HeldLibraryBoxes();
+    ~HeldLibraryBoxes();
+    HeldLibraryBoxes(const HeldLibraryBoxes &) = delete;
+    HeldLibraryBoxes &operator=(const HeldLibraryBoxes &) = delete;
 
-    // The last box kept, with LF line breaks; empty when none came.
-    QString text() const { return text_; }
+    // The texts of the boxes held back so far, line breaks as LF.
+    const QStringList &texts() const { return texts_; }
 
 private:
     friend int32_t libraryMessageHandler(void *, const char *, int32_t);
-    QString prefix_;
-    QString text_;
-    LibraryBoxCapture *outer_;
+    QStringList texts_;
+    HeldLibraryBoxes *outer_;
 };

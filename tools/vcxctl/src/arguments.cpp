@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "numbers.h"
+#include "pelkhid.h"
 
 #include <functional>
 #include <limits>
@@ -63,8 +64,9 @@ const std::map<std::string, Setter> &valueOptions()
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<int> n = parseInteger(value);
              // No board at all is no simulation: --sim never falls back to the USB devices.
-             if (!n || *n < 1 || *n > 8)
-                 return "simulated boards must be 1..8, not '" + value + "'";
+             if (!n || *n < 1 || *n > PELKHID_SIM_BOARDS_MAX)
+                 return "simulated boards must be 1.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", not '" + value +
+                        "'";
              a.simulatedBoards = *n;
              return {};
          }},

@@ -1,8 +1,7 @@
 #include "board_session.h"
 
-#include "bridge_host/boards.h"
+#include "bridge_host/library_api.h"
 #include "exit_status.h"
-#include "pelkhid.h"
 
 #include <vector>
 
@@ -17,26 +16,24 @@ void reportBox(Console &console, const bridgehost::CapturedMessage &message)
     console.err << "vcxctl: library: " << line << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
 }
 
-BoardSession::BoardSession(Console &console) : console_(console) {}
+BoardSession::BoardSession(Console &console) : console_(console), boards_(bridgehost::linkedLibraryApi()) {}
 
 void BoardSession::reportBoxes()
 {
-    for (const bridgehost::CapturedMessage &message : capture_.take())
+    for (const bridgehost::CapturedMessage &message : capture().take())
         reportBox(console_, message);
 }
 
-std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial, std::int16_t count)
+std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial)
 {
-    std::string found;
-    std::vector<std::int16_t> matching;
-    for (std::int16_t number = 0; number < count; ++number) {
-        const std::string own = bridgehost::serialNumber(number);
-        if (own == serial)
-            matching.push_back(number);
-        found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
-    }
+    const std::vector<std::int16_t> matching = boards_.findSerial(serial);
     if (matching.size() == 1)
         return matching.front();
+    std::string found;
+    for (std::int16_t number = 0; number < boards_.boardCount(); ++number) {
+        const std::string own = boards_.serialNumber(number);
+        found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
+    }
     if (matching.empty()) {
         console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found
                      << ")\n";
@@ -46,13 +43,13 @@ std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &ser
     console_.err << "vcxctl: serial number " << serial << " is carried by " << matching.size()
                  << " boards; nothing was sent to any of them:\n";
     for (const std::int16_t number : matching)
-        console_.err << "vcxctl:   board " << number << " at " << bridgehost::devicePath(number) << '\n';
+        console_.err << "vcxctl:   board " << number << " at " << boards_.devicePath(number) << '\n';
     return std::nullopt;
 }
 
 int BoardSession::open(const Arguments &arguments)
 {
-    const std::int16_t count = pelkHID_connect();
+    const std::int16_t count = boards_.connect();
     reportBoxes();
     if (count <= 0) {
         console_.err << "vcxctl: no bridge board found\n";
@@ -60,7 +57,7 @@ int BoardSession::open(const Arguments &arguments)
     }
     std::int16_t board = arguments.board;
     if (arguments.serial) {
-        const std::optional<std::int16_t> found = boardWithSerial(*arguments.serial, count);
+        const std::optional<std::int16_t> found = boardWithSerial(*arguments.serial);
         if (!found)
             return kNoBoard;
         board = *found;
@@ -71,14 +68,12 @@ int BoardSession::open(const Arguments &arguments)
     }
     // The chosen board is this process's own from now on; one that another program holds is
     // refused before anything is sent, with the holder named in the library's line.
-    if (pelkHID_claimBoard(&board) != PELKHID_CLAIM_OWNED) {
+    if (boards_.claim(board) != PELKHID_CLAIM_OWNED) {
         reportBoxes();
         console_.err << "vcxctl: board " << board << " is not available; nothing was sent\n";
         return kNoBoard;
     }
-    board_ = board;
-    port_.emplace(board_, capture_);
-    calibrator_.emplace(*port_);
+    boards_.select(board);
     return kDone;
 }
 
@@ -87,7 +82,7 @@ int BoardSession::failed(const vcx5120a::CalibratorResult &result)
     const bool differs = result.failure == vcx5120a::CalibratorFailure::readBackDiffers;
     Failure &failure = console_.failure;
     failure.kind = differs ? "verify" : "bus";
-    failure.message = "board " + std::to_string(board_) + ": " + vcx5120a::describe(result) +
+    failure.message = "board " + std::to_string(board()) + ": " + vcx5120a::describe(result) +
                       (differs ? verifyAdvice() : std::string());
     failure.facts.text("step", vcx5120a::failureName(result.failure));
     if (differs) {
@@ -96,8 +91,8 @@ int BoardSession::failed(const vcx5120a::CalibratorResult &result)
             failure.facts.integer("read_back", *result.readBack);
     }
     console_.err << "vcxctl: " << failure.message << '\n';
-    if (port_ && !port_->libraryText().empty()) {
-        failure.detail = port_->libraryText();
+    if (!boards_.port().libraryText().empty()) {
+        failure.detail = boards_.port().libraryText();
         console_.err << "vcxctl: library: " << failure.detail << '\n';
     }
     return kFailed;

@@ -97,7 +97,7 @@ TEST(BoardOwner, TakingBackWhileLentNamesTheBorrowerUntilItEnds)
     ASSERT_EQ(borrower.boardsOpened(), 1);
     const std::string borrowerLine = holderLine("board_holder", borrower.pid());
 
-    bridgehost::MessageCapture capture;
+    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
     EXPECT_EQ(pelkHID_connect(), 1);
     EXPECT_TRUE(capture.take().empty());
     EXPECT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_IN_USE);
@@ -119,7 +119,7 @@ TEST(BoardOwner, ThreadsOfOneProcessShareTheirBoards)
     ASSERT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
     int otherThreadClaim = -1;
     std::thread other([&] {
-        bridgehost::MessageCapture capture;
+        bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
         if (pelkHID_connect() == 1)
             otherThreadClaim = pelkHID_claimBoard(&board);
         pelkHID_closeHandles();
