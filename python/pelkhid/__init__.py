@@ -13,6 +13,7 @@ so threads with boards of their own run their transfers side by side.
 
 from ._pelkhid import (
     Board,
+    BoardBusyError,
     BusError,
     Calibrator,
     Divider,
@@ -91,6 +92,7 @@ Calibrator.tune = _tune_calibrator
 
 __all__ = [
     "Board",
+    "BoardBusyError",
     "BusError",
     "Calibrator",
     "Divider",
