@@ -17,15 +17,78 @@ from ._pelkhid import (
     BusError,
     Calibrator,
     Divider,
+    Meter,
+    MeterError,
     NoBoardError,
+    Record,
+    TuneResult,
     VerifyError,
     close,
     connect,
     divider,
     library_version,
+    records,
     resistors,
     use_simulation,
 )
+from ._pelkhid import _code_for_vout as _code_for_vout_of
+from ._pelkhid import _tune
+
+_store_code = Calibrator.store
+
+
+def _store(self, code=None, verify=True):
+    """Stores `code` into the EEPROM (default: the code in the DAC register, read first), waits
+    the 100 ms the EEPROM needs to program, then recalls the EEPROM and compares. Raises
+    VerifyError when the EEPROM gave another code back; verify=False skips the read-back.
+    Returns the code stored."""
+    if code is None:
+        code = self.get()
+    _store_code(self, code, verify)
+    return code
+
+
+def _tune_calibrator(self, target=None, *, meter=None, measure=None, minimize=False, tolerance=None,
+                     query="MEAS:VOLT:DC?", settle=0.0, average=1, avdd=8.0, rset=10000.0, r1=83000.0,
+                     r2=133000.0, store=False, verify=True):
+    """Finds the code whose measured output is nearest to `target` volts, or with minimize=True
+    the code of the smallest reading (a flicker that falls to one minimum and rises after it;
+    give query="MEAS:FLIC?" with a meter). Each step writes a code with set(), waits `settle`
+    seconds and takes the mean of `average` readings from `meter` (a Meter, asked `query`) or
+    from `measure(code)` (a callable returning the reading). The search is vcxctl tune's: from
+    the divider's calculated code (avdd, rset, r1, r2) by secant and bisection to within
+    `tolerance` (default half a code step); or a golden-section search and a check of the
+    neighbours. The DAC is left at the best code. With store=True a found code is stored and
+    read back. Returns a TuneResult; its record() is the calibration record to add to records."""
+    result = _tune(self.set, self.bits, target, tolerance, minimize, meter, measure, query, settle, average,
+                   avdd, rset, r1, r2)
+    if store and result.found:
+        _store_code(self, result.code, verify)
+        result.stored = True
+        result.verified = verify
+        result.read_back = result.code if verify else None
+    return result
+
+
+def _code_for_vout(self, volts, *, avdd=8.0, rset=10000.0, r1=83000.0, r2=133000.0, clamp=False):
+    """The code whose calculated VOUT is nearest to `volts` with this divider (the lower code on
+    a tie). A voltage outside the divider's range raises ValueError unless clamp=True takes the
+    nearest end."""
+    return _code_for_vout_of(volts, self.bits, avdd, rset, r1, r2, clamp)
+
+
+def _set_vcom(self, volts, *, avdd=8.0, rset=10000.0, r1=83000.0, r2=133000.0, clamp=False):
+    """Writes the code whose calculated VOUT is nearest to `volts` (see code_for_vout) into the
+    DAC register and returns it."""
+    code = _code_for_vout_of(volts, self.bits, avdd, rset, r1, r2, clamp)
+    self.set(code)
+    return code
+
+
+Calibrator.code_for_vout = _code_for_vout
+Calibrator.set_vcom = _set_vcom
+Calibrator.store = _store
+Calibrator.tune = _tune_calibrator
 
 __all__ = [
     "Board",
@@ -33,12 +96,17 @@ __all__ = [
     "BusError",
     "Calibrator",
     "Divider",
+    "Meter",
+    "MeterError",
     "NoBoardError",
+    "Record",
+    "TuneResult",
     "VerifyError",
     "close",
     "connect",
     "divider",
     "library_version",
+    "records",
     "resistors",
     "use_simulation",
 ]

@@ -11,6 +11,8 @@ class BusError(RuntimeError):
     """The calibrator's failed step ("selectAccessMode", ...); None for a raw transfer."""
     detail: Optional[str]
     """The library's box text, when it showed one."""
+    kind: str
+    """"bus" for a failed transfer, "verify" for a store that did not take."""
 
 class VerifyError(BusError):
     """A store did not take: the EEPROM read back another code (no programming supply, AVDD + VGH
@@ -94,7 +96,19 @@ class Calibrator:
         """Writes the code live into the DAC register; the EEPROM keeps its code."""
     def get(self) -> int:
         """Reads the code in the DAC register."""
-    def store(self, code: int, verify: bool = True) -> None:
+    def code_for_vout(self, volts: float, *, avdd: float = 8.0, rset: float = 10000.0, r1: float = 83000.0,
+                      r2: float = 133000.0, clamp: bool = False) -> int:
+        """The code whose calculated VOUT is nearest to volts; ValueError outside the range unless clamp."""
+    def set_vcom(self, volts: float, *, avdd: float = 8.0, rset: float = 10000.0, r1: float = 83000.0,
+                 r2: float = 133000.0, clamp: bool = False) -> int:
+        """Writes the code_for_vout() code and returns it."""
+    def tune(self, target: Optional[float] = None, *, meter: Optional["Meter"] = None,
+             measure: Optional[Callable[[int], float]] = None, minimize: bool = False,
+             tolerance: Optional[float] = None, query: str = "MEAS:VOLT:DC?", settle: float = 0.0,
+             average: int = 1, avdd: float = 8.0, rset: float = 10000.0, r1: float = 83000.0,
+             r2: float = 133000.0, store: bool = False, verify: bool = True) -> "TuneResult":
+        """vcxctl tune's search: to target volts, or minimize=True to the smallest reading."""
+    def store(self, code: Optional[int] = None, verify: bool = True) -> int:
         """Stores the code into the EEPROM (and the DAC register), waits 100 ms, then recalls the
         EEPROM and compares: VerifyError when it gave another code back. verify=False skips that."""
     def recall(self) -> int:
@@ -139,7 +153,77 @@ def divider(avdd: float = 8.0, rset: float = 10000.0, r1: float = 83000.0, r2: f
     value that is not finite, AVDD or RSET at or below zero, R1 + R2 at or below zero."""
 
 def resistors(vmax: Optional[float] = None, vmin: Optional[float] = None, avdd: float = 8.0,
-              rset: float = 10000.0, code: int = 0, bits: int = 8) -> Divider:
+              rset: float = 10000.0, code: int = 0, bits: int = 8, series: Optional[str] = None) -> Divider:
     """R1 and R2 for the range vmin..vmax (defaults AVDD and 0), then the values at the code.
+    series="E24" or "E96": the nearest resistors of that series and the range they give.
     Raises ValueError for a code out of range, a value that is not finite, AVDD or RSET at or
     below zero, VOUTmax above AVDD, VOUTmin not below VOUTmax."""
+
+class MeterError(RuntimeError):
+    """A meter could not be reached, did not answer in time, or gave no reading."""
+
+class Meter:
+    """A SCPI meter: "scpi-tcp://HOST[:PORT]" or "usbtmc:///dev/usbtmcN"; *IDN? asked once."""
+    def __init__(self, url: str, timeout: float = 5.0) -> None: ...
+    @property
+    def identity(self) -> str: ...
+    @property
+    def address(self) -> str: ...
+    def read(self, query: str = "MEAS:VOLT:DC?", average: int = 1) -> float: ...
+    def ask(self, query: str) -> str: ...
+
+class Record:
+    """One calibration record; steps is a list of (code, reading)."""
+    id: int
+    time: str
+    station: str
+    operator: Optional[str]
+    panel: Optional[str]
+    serial: Optional[str]
+    firmware: Optional[str]
+    avdd: Optional[float]
+    rset: Optional[float]
+    r1: Optional[float]
+    r2: Optional[float]
+    bits: int
+    mode: str
+    target: Optional[float]
+    tolerance: Optional[float]
+    steps: list[tuple[int, float]]
+    code: Optional[int]
+    reading: Optional[float]
+    stored: bool
+    verified: bool
+    read_back: Optional[int]
+    meter: Optional[str]
+    tool_version: str
+    failure: Optional[str]
+
+class TuneResult:
+    """What Calibrator.tune() did."""
+    mode: str
+    code: int
+    reading: float
+    steps: list[tuple[int, float]]
+    found: bool
+    target: Optional[float]
+    tolerance: Optional[float]
+    meter: Optional[str]
+    stored: bool
+    verified: bool
+    read_back: Optional[int]
+    settle_waits: float
+    def record(self, *, panel: Optional[str] = None, station: Optional[str] = None,
+               operator: Optional[str] = None, serial: Optional[str] = None,
+               failure: Optional[str] = None) -> Record: ...
+
+class records:
+    """The calibration records in SQLite or PostgreSQL."""
+    class Records:
+        @property
+        def place(self) -> str: ...
+        def add(self, record: Record) -> int: ...
+        def query(self, *, panel: Optional[str] = None, station: Optional[str] = None,
+                  since: Optional[str] = None) -> list[Record]: ...
+    @staticmethod
+    def open(location: Optional[str] = None) -> "records.Records": ...

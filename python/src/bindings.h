@@ -10,5 +10,6 @@ void bindConnection(pybind11::module_ &module);
 void bindBoard(pybind11::module_ &module);
 void bindCalibrator(pybind11::module_ &module);
 void bindDivider(pybind11::module_ &module);
+void bindStation(pybind11::module_ &module);
 
 }  // namespace pelkhidpy

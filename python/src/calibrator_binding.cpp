@@ -115,7 +115,11 @@ Like its Board, a Calibrator works on the thread that connected the board.)doc")
              "to program, then recalls the EEPROM and compares. Raises VerifyError (a BusError with "
              "`code` and `read_back`) when the EEPROM gave another code back; the DAC then holds that code. "
              "verify=False skips the read-back.")
-        .def("recall", &CalibratorHandle::recall, "Loads the EEPROM's code into the DAC register and returns it.");
+        .def("recall", &CalibratorHandle::recall, "Loads the EEPROM's code into the DAC register and returns it.")
+        .def("__repr__", [](const CalibratorHandle &c) {
+            return "<pelkhid.Calibrator board " + std::to_string(c.board()->number()) +
+                   " bits=" + std::to_string(c.bits()) + ">";
+        });
 }
 
 }  // namespace pelkhidpy

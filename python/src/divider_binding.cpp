@@ -5,6 +5,7 @@
 #include "bit_mode.h"
 
 #include "vcx5120a/divider.h"
+#include "vcx5120a/e_series.h"
 
 #include <cmath>
 #include <optional>
@@ -67,8 +68,15 @@ DividerValues divider(double avdd, double rset, double r1, double r2, int code, 
 }
 
 DividerValues resistors(std::optional<double> vmax, std::optional<double> vmin, double avdd, double rset, int code,
-                        int bits)
+                        int bits, std::optional<std::string> series)
 {
+    std::optional<vcx5120a::ESeries> standard;
+    if (series) {
+        standard = vcx5120a::eSeriesNamed(*series);
+        if (!standard)
+            throw py::value_error("series must be 'E24' or 'E96', not " +
+                                  py::repr(py::str(*series)).cast<std::string>());
+    }
     const vcx5120a::BitMode mode = checkedMode(bits, code);
     checkFinite("vmax", vmax);
     checkFinite("vmin", vmin);
@@ -77,6 +85,14 @@ DividerValues resistors(std::optional<double> vmax, std::optional<double> vmin, 
     const vcx5120a::ResistorComputation c = vcx5120a::computeResistors({avdd, rset, vmax, vmin}, code, mode);
     raiseWarnings(c.adjustments);
     const vcx5120a::ResistorResult &r = c.result;
+    if (standard) {
+        // The nearest resistors one can order, and the range they give.
+        const std::optional<double> r1 = vcx5120a::nearestInSeries(r.r1, *standard);
+        const std::optional<double> r2 = vcx5120a::nearestInSeries(r.r2, *standard);
+        if (!r1 || !r2)
+            throw py::value_error("the resistors for this range are not positive finite values");
+        return divider(c.avdd, c.rset, *r1, *r2, code, bits);
+    }
     return {c.avdd, c.rset, r.r1, r.r2, c.voutMax, c.voutMin, r.vout, r.current.milliamps, r.current.vrset, code, bits};
 }
 
@@ -119,8 +135,10 @@ at or below zero, R1 + R2 at or below zero, and a divider whose range is not fin
 large that the model overflows).)doc");
     module.def("resistors", &resistors, py::arg("vmax") = py::none(), py::arg("vmin") = py::none(),
                py::arg("avdd") = vcx5120a::kDefaultAvdd, py::arg("rset") = vcx5120a::kDefaultRset, py::arg("code") = 0,
-               py::arg("bits") = 8, R"doc(
+               py::arg("bits") = 8, py::arg("series") = py::none(), R"doc(
 The resistors R1 and R2 for a wanted range VOUTmin..VOUTmax, then VOUT, IOUT and VRSET at the code.
+With series="E24" or "E96" the result holds the nearest resistors of that series instead, with
+the range (vmax, vmin) and VOUT that they give.
 
 vmax defaults to AVDD and vmin to 0. Raises ValueError for a code outside the mode's range, a
 value that is not finite, AVDD at or below zero, VOUTmax above AVDD, VOUTmin not below VOUTmax

@@ -17,7 +17,10 @@ void raiseBusFailure(PyObject *type, const pelkhidpy::BusFailure &failure)
     py::object error = py::reinterpret_borrow<py::object>(type)(failure.what());
     error.attr("step") = failure.step.empty() ? py::object(py::none()) : py::object(py::str(failure.step));
     error.attr("detail") = failure.detail.empty() ? py::object(py::none()) : py::object(py::str(failure.detail));
-    if (const auto *verify = dynamic_cast<const pelkhidpy::VerifyFailure *>(&failure)) {
+    const auto *verify = dynamic_cast<const pelkhidpy::VerifyFailure *>(&failure);
+    // As vcxctl's JSON names it: "verify" for a store that did not take, "bus" for a failed transfer.
+    error.attr("kind") = verify ? "verify" : "bus";
+    if (verify) {
         error.attr("code") = verify->code;
         error.attr("read_back") = verify->readBack;
     }
@@ -32,7 +35,8 @@ PYBIND11_MODULE(_pelkhid, module)
     busErrorType = PyErr_NewExceptionWithDoc(
         "pelkhid._pelkhid.BusError",
         "A transfer failed: not acknowledged, or a USB failure. The message says what failed; `step` names\n"
-        "the calibrator's failed step (None for a raw transfer) and `detail` keeps the library's text.",
+        "the calibrator's failed step (None for a raw transfer), `kind` is \"bus\" (\"verify\" for a VerifyError)\n"
+        "and `detail` keeps the library's text.",
         PyExc_RuntimeError, nullptr);
     verifyErrorType = PyErr_NewExceptionWithDoc(
         "pelkhid._pelkhid.VerifyError",
@@ -62,4 +66,5 @@ PYBIND11_MODULE(_pelkhid, module)
     pelkhidpy::bindBoard(module);
     pelkhidpy::bindCalibrator(module);
     pelkhidpy::bindDivider(module);
+    pelkhidpy::bindStation(module);
 }

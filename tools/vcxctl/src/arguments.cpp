@@ -91,6 +91,20 @@ const std::map<std::string, Setter> &valueOptions()
         {"--code", textInto(&Arguments::code)},
         {"--series", textInto(&Arguments::series)},
         {"--measure", textInto(&Arguments::measure)},
+        {"--gain", realInto(&Arguments::gain)},
+        {"--offset", realInto(&Arguments::offset)},
+        {"--noise", realInto(&Arguments::noise)},
+        {"--meter", textInto(&Arguments::meter)},
+        {"--query", textInto(&Arguments::query)},
+        {"--settle", textInto(&Arguments::settle)},
+        {"--average", textInto(&Arguments::average)},
+        {"--records", textInto(&Arguments::records)},
+        {"--station", textInto(&Arguments::station)},
+        {"--operator", textInto(&Arguments::operatorName)},
+        {"--panel", textInto(&Arguments::panel)},
+        {"--since", textInto(&Arguments::since)},
+        {"--listen", textInto(&Arguments::listen)},
+        {"--flicker-optimum", textInto(&Arguments::flickerOptimum)},
     };
     return options;
 }
@@ -162,6 +176,10 @@ ParsedArguments parseArguments(std::span<const std::string> args)
             a.clamp = true;
         else if (name == "--no-verify")
             a.noVerify = true;
+        else if (name == "--minimize")
+            a.minimize = true;
+        else if (name == "--csv")
+            a.csv = true;
         else {
             parsed.error = "unknown option " + name;
             return parsed;

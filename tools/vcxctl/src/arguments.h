@@ -38,6 +38,12 @@ struct Arguments {
     bool yes = false;
     bool clamp = false;     // set --vcom: a voltage outside the divider's range takes the nearest end
     bool noVerify = false;  // store, tune --store: no read-back of the stored code
+    // The calibration station's: meters, the flicker search, records, the simulated meter.
+    std::optional<double> gain, offset, noise;
+    std::optional<std::string> meter, query, settle, average, records, station, operatorName, panel, since, listen,
+        flickerOptimum;
+    bool minimize = false;
+    bool csv = false;
     std::set<std::string> given;
 };
 

@@ -3,7 +3,7 @@
 // and with --series the nearest resistors one can order and the range they really give.
 #include "commands.h"
 #include "divider_arguments.h"
-#include "e_series.h"
+#include "vcx5120a/e_series.h"
 #include "exit_status.h"
 #include "json_writer.h"
 #include "numbers.h"
@@ -13,6 +13,10 @@
 namespace vcxctl {
 
 namespace {
+
+using vcx5120a::ESeries;
+using vcx5120a::eSeriesNamed;
+using vcx5120a::nearestInSeries;
 
 struct CalcResult {
     double ioutMa, vrset, vout, vmax, vmin, r1, r2, avdd, rset;

@@ -1,6 +1,7 @@
 // get, set, store and recall: the calibrator's four operations, each one sequence of the
 // calibrator component on the chosen board.
 #include "board_session.h"
+#include "calibration_record.h"
 #include "commands.h"
 #include "divider_arguments.h"
 #include "exit_status.h"
@@ -129,9 +130,20 @@ int setCode(const Arguments &arguments, Console &console)
     return kDone;
 }
 
+namespace {
+
+// The store's own options and those that name its record.
+std::set<std::string> withRecordOptions(std::set<std::string> options)
+{
+    options.insert(kRecordOptions.begin(), kRecordOptions.end());
+    return options;
+}
+
+}  // namespace
+
 int storeCode(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {"-y", "--no-verify"}); !error.empty())
+    if (std::string error = refuseOtherOptions(arguments, withRecordOptions({"-y", "--no-verify"})); !error.empty())
         return usage(console, error);
     if (arguments.operands.size() > 1)
         return usage(console, "store takes at most one CODE");
@@ -146,27 +158,43 @@ int storeCode(const Arguments &arguments, Console &console)
     if (!arguments.yes && !console.ask)
         return usage(console, "store writes the EEPROM; without a terminal to confirm on, give -y");
 
+    // Every store leaves a record, kept at its end whatever the outcome.
+    // The board's serial number and firmware are asked for after the store's own bus sequence.
+    station::CalibrationRecord record = beginRecord(arguments, "store");
     BoardSession session(console);
+    bool opened = false;
+    const auto finish = [&](int status) {
+        if (opened)
+            recordBoard(record, session.boards(), session.board());
+        return keepRecord(record, arguments, console, status);
+    };
     if (const int status = session.open(arguments); status != kDone)
-        return status;
+        return finish(status);
+    opened = true;
     if (!code) {
         const vcx5120a::CalibratorResult read = session.calibrator().readDac(arguments.bits);
         if (!read.ok())
-            return session.failed(read);
+            return finish(session.failed(read));
         code = read.code;
     }
+    record.finalCode = code;
     if (!arguments.yes) {
         const std::string question = "Store code " + std::to_string(*code) + " into the EEPROM of board " +
                                      std::to_string(session.board()) + "? [y/N] ";
         if (!console.ask(question)) {
             console.err << "vcxctl: not stored\n";
-            return kUsage;
+            record.failure = "not stored: the user declined";
+            return finish(kUsage);
         }
     }
     const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(
         *code, arguments.bits, arguments.noVerify ? vcx5120a::StoreCheck::noVerify : vcx5120a::StoreCheck::verify);
+    record.readBack = result.readBack;
     if (!result.ok())
-        return session.failed(result);
+        return finish(session.failed(result));
+    record.stored = true;
+    record.verified = result.verified;
+    const int kept = finish(kDone);
     if (arguments.json) {
         JsonObject json = codeObject(arguments, session.board(), result.code);
         json.boolean("verified", result.verified);
@@ -178,7 +206,7 @@ int storeCode(const Arguments &arguments, Console &console)
     } else {
         console.out << result.code << '\n';
     }
-    return kDone;
+    return kept;
 }
 
 }  // namespace vcxctl

@@ -20,6 +20,7 @@ int storeCode(const Arguments &arguments, Console &console);
 int recallCode(const Arguments &arguments, Console &console);
 int calculate(const Arguments &arguments, Console &console);
 int tune(const Arguments &arguments, Console &console);
+int listRecords(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
 

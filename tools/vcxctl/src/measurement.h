@@ -6,6 +6,8 @@
 // command that has not exited within its time is ended with its whole process group.
 #pragma once
 
+#include "station/reading.h"
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -14,7 +16,7 @@
 
 namespace vcxctl {
 
-inline constexpr std::size_t kMeasurementOutputMax = 4096;
+inline constexpr std::size_t kMeasurementOutputMax = station::kReplyMax;
 inline constexpr std::chrono::milliseconds kDefaultMeasureTimeout{10000};
 
 struct Measurement {
@@ -22,11 +24,8 @@ struct Measurement {
     std::string error;            // why there is none: the command failed, hung, or printed no reading
 };
 
-// A meter's reading in volts from the first line of its output: the first token that holds a digit
-// must be a finite number, whole, with an optional unit glued to it or as the next token (V, mV,
-// uV or µV; v, mv, uv as some meters print them). Words without digits before it ("VOUT", "DC",
-// "=") are skipped. Text glued to the number ("CH1:", "4,44"), an unknown unit, or a value that is
-// not finite ("1e999") is no reading: nothing, with the reason in `error`.
+// A meter's reading in volts from the first line of its output, by the rules every reading follows
+// (station/reading.h): the first token with a digit is a finite number with an optional volt unit.
 Measurement readingInVolts(std::string_view output);
 
 Measurement measure(const std::string &command, int code, std::chrono::milliseconds timeout);

@@ -9,6 +9,7 @@
 #include "json_writer.h"
 #include "pelkhid_sim.h"
 #include "sim_arguments.h"
+#include "sim_meter_command.h"
 #include "vcx5120a/dcp_code.h"
 #include "vcx5120a/registers.h"
 
@@ -32,6 +33,7 @@ struct SimContext {
     bool json;
     vcx5120a::BitMode bits;  // of the codes show gives in JSON
     Console &console;
+    const Arguments &arguments;
 };
 
 int usage(Console &console, const std::string &message)
@@ -315,13 +317,23 @@ int firmware(const SimContext &sim)
                               static_cast<std::uint8_t>(version->month), static_cast<std::uint8_t>(version->day)));
 }
 
+int meter(const SimContext &sim)
+{
+    return serveSimMeter(sim.folder, sim.operands, sim.arguments, sim.console);
+}
+
+int divider(const SimContext &sim)
+{
+    return setSimDivider(sim.folder, sim.operands, sim.arguments, sim.console);
+}
+
 using Action = int (*)(const SimContext &);
 
 const std::map<std::string, Action> &actions()
 {
     static const std::map<std::string, Action> table = {
-        {"create", create}, {"add", add},     {"plug", plug},         {"unplug", unplug},
-        {"show", show},     {"fault", fault}, {"firmware", firmware},
+        {"create", create}, {"add", add},           {"plug", plug},   {"unplug", unplug},   {"show", show},
+        {"fault", fault},   {"firmware", firmware}, {"meter", meter}, {"divider", divider},
     };
     return table;
 }
@@ -350,22 +362,27 @@ std::optional<std::string> benchFolder(const Arguments &arguments)
 
 int simulatedBench(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty()) {
-        console.err << "vcxctl: " << error << '\n';
-        return kUsage;
-    }
     if (arguments.operands.empty())
-        return usage(console, "needs an action: create, add, plug, unplug, show, fault or firmware");
+        return usage(console, "needs an action: create, add, plug, unplug, show, fault, firmware, meter or divider");
     const auto action = actions().find(arguments.operands.front());
     if (action == actions().end())
         return usage(console, "has no action '" + arguments.operands.front() + "'");
+    const std::string &name = action->first;
+    const std::set<std::string> allowed = name == "meter"     ? kSimMeterOptions
+                                          : name == "divider" ? kSimDividerOptions
+                                                              : std::set<std::string>{};
+    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty()) {
+        console.err << "vcxctl: " << error << '\n';
+        return kUsage;
+    }
     const std::optional<std::string> folder = benchFolder(arguments);
     if (!folder) {
         console.err << "vcxctl: sim needs a bench: give --bench DIR or set PELKHID_SIM_BENCH\n";
         return kUsage;
     }
-    const SimContext sim{
-        *folder, {arguments.operands.begin() + 1, arguments.operands.end()}, arguments.json, arguments.bits, console};
+    const SimContext sim{*folder,        {arguments.operands.begin() + 1, arguments.operands.end()},
+                         arguments.json, arguments.bits,
+                         console,        arguments};
     return action->second(sim);
 }
 

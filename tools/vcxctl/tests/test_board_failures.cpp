@@ -77,11 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "board 0: selecting the access mode failed: the calibrator did not acknowledge at 0x28\n"
                     "vcxctl: library: Invalid I2C address."},
-        // A busy calibrator refuses the EEPROM mode; its data register is then never written.
+        // A busy calibrator refuses the EEPROM mode; its data register is then never written (the
+        // second request asks the firmware version for the record).
         FailureCase{"busy_calibrator_store",
                     [] { pelkSim_nackI2CTransfers(0, 1); },
                     {"store", "5", "-y"},
-                    1,
+                    2,
                     "selecting the access mode failed"},
         FailureCase{"no_calibrator_get",
                     [] { pelkSim_removeI2CDevice(0, 0x28); },

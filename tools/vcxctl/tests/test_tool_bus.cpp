@@ -14,6 +14,9 @@ using namespace vcxctltest;
 constexpr std::uint8_t kWrite = 0x50;  // 0x28 with the write bit
 constexpr std::uint8_t kRead = 0x51;
 
+// A store asks the board's firmware version for its calibration record, after its own sequence.
+const Report kVersionRequest = {0x01, 0x00, 0x01};
+
 struct BusCase {
     const char *name;
     std::vector<std::string> args;
@@ -65,18 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         BusCase{"store_code",
                 {"--sim", "1", "--json", "store", "0x40", "-y"},
                 {i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x20}),
-                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {})},
+                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {}),
+                 kVersionRequest},
                 "{\"board\":0,\"code\":64,\"bits\":8,\"verified\":true,\"read_back\":64}\n"},
         BusCase{"store_code_unverified",
                 {"--sim", "1", "--json", "store", "0x40", "-y", "--no-verify"},
-                {i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x20})},
+                {i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x20}), kVersionRequest},
                 "{\"board\":0,\"code\":64,\"bits\":8,\"verified\":false,\"read_back\":null}\n"},
         // Without a code, store reads the DAC register first (DAC-only mode), then stores what it read.
         BusCase{"store_dac_code",
                 {"--sim", "1", "store", "--yes"},
                 {i2cRequest(kWrite, 2, {0x02, 0x80}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {}),
                  i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 2, {0x00, 0x00}),
-                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {})},
+                 i2cRequest(kWrite, 2, {0x02, 0x00}), i2cRequest(kWrite, 1, {0x00}), i2cRequest(kRead, 1, {}),
+                 kVersionRequest},
                 "0\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 

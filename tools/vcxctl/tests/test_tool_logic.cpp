@@ -1,13 +1,13 @@
 // The tool's pure parts: the tune search, the resistor series, number reading and writing, the
 // sim command's operands, and the trace decoder's handling of lines that are not plain requests
 // and replies.
-#include "e_series.h"
+#include "vcx5120a/e_series.h"
 #include "json_writer.h"
 #include "measurement.h"
 #include "numbers.h"
 #include "sim_arguments.h"
 #include "trace_decoder.h"
-#include "tune_loop.h"
+#include "station/tune_search.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,11 @@
 namespace {
 
 using namespace vcxctl;
+using station::searchCode;
+using station::TuneOutcome;
+using vcx5120a::ESeries;
+using vcx5120a::eSeriesNamed;
+using vcx5120a::nearestInSeries;
 
 struct Curve {
     double offset, gain, bow;  // bow bends the line, as a real amplifier's output may

@@ -108,19 +108,25 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndTheToolItsVersion)
 TEST(ToolStoreConfirmation, AsksOnATerminalAndStoresOnlyAfterYes)
 {
     const Report eepromMode = i2cRequest(0x50, 2, {0x02, 0x00});
+    const Report versionRequest = {0x01, 0x00, 0x01};
     {
         ToolProcess tool;
         const ToolRun run = tool.runOnTerminal({"--sim", "1", "store", "7"}, "n");
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("Store code 7 into the EEPROM of board 0? [y/N]"), std::string::npos) << run.err;
-        EXPECT_TRUE(tool.requests().empty());
+        // Only the firmware version that the record of the declined store asks for.
+        EXPECT_EQ(tool.requests(), std::vector<Report>{versionRequest});
     }
     {
         ToolProcess tool;
         const ToolRun run = tool.runOnTerminal({"--sim", "1", "store", "7"}, "y");
         EXPECT_EQ(run.status, 0) << run.err;
-        const std::vector<Report> expected = {eepromMode, i2cRequest(0x50, 2, {0x00, 0x83}), eepromMode,
-                                              i2cRequest(0x50, 1, {0x00}), i2cRequest(0x51, 1, {})};
+        const std::vector<Report> expected = {eepromMode,
+                                              i2cRequest(0x50, 2, {0x00, 0x83}),
+                                              eepromMode,
+                                              i2cRequest(0x50, 1, {0x00}),
+                                              i2cRequest(0x51, 1, {}),
+                                              versionRequest};
         EXPECT_EQ(tool.requests(), expected);
     }
     {
@@ -128,7 +134,7 @@ TEST(ToolStoreConfirmation, AsksOnATerminalAndStoresOnlyAfterYes)
         const ToolRun run = tool.runOnTerminal({"--sim", "1", "store", "7", "-y"}, "n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("[y/N]"), std::string::npos);
-        EXPECT_EQ(tool.requests().size(), 5u);
+        EXPECT_EQ(tool.requests().size(), 6u);
     }
 }
 

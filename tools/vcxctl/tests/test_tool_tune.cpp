@@ -113,13 +113,15 @@ TEST_F(ToolTune, StoresTheResultWithStoreAndYesAndReadsItBack)
         tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure", meter.string(), "--store", "-y"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"stored\":true,\"verified\":true"), std::string::npos) << run.out;
+    // The store's sequence, then the firmware version asked for the record.
     const std::vector<Report> requests = tool.requests();
-    ASSERT_GE(requests.size(), 5u);
-    const std::vector<Report> readBack(requests.end() - 3, requests.end());
+    ASSERT_GE(requests.size(), 6u);
+    EXPECT_EQ(requests.back(), (Report{0x01, 0x00, 0x01}));
+    const std::vector<Report> readBack(requests.end() - 4, requests.end() - 1);
     EXPECT_EQ(readBack, (std::vector<Report>{i2cRequest(0x50, 2, {0x02, 0x00}), i2cRequest(0x50, 1, {0x00}),
                                              i2cRequest(0x51, 1, {})}));
-    EXPECT_EQ(requests[requests.size() - 5], i2cRequest(0x50, 2, {0x02, 0x00}));
-    EXPECT_NE(run.out.find("\"code\":" + std::to_string(vcx5120a::decodeCode(requests[requests.size() - 4][6]))),
+    EXPECT_EQ(requests[requests.size() - 6], i2cRequest(0x50, 2, {0x02, 0x00}));
+    EXPECT_NE(run.out.find("\"code\":" + std::to_string(vcx5120a::decodeCode(requests[requests.size() - 5][6]))),
               std::string::npos);
 }
 

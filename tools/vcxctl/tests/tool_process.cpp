@@ -43,7 +43,9 @@ ToolProcess::~ToolProcess()
 
 std::string ToolProcess::commandLine(const std::vector<std::string> &args) const
 {
-    std::string line = quoted(VCXCTL_PATH) + " --trace " + quoted(tracePath().string());
+    // The calibration records of tune and store go to the test's own folder.
+    std::string line = "XDG_DATA_HOME=" + quoted(folder_.string()) + " " + quoted(VCXCTL_PATH) + " --trace " +
+                       quoted(tracePath().string());
     for (const std::string &arg : args) {
         line += ' ';
         line += quoted(arg);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vcxctl {
+namespace vcx5120a {
 
 enum class ESeries { e24, e96 };
 
@@ -15,4 +15,4 @@ std::optional<ESeries> eSeriesNamed(std::string_view name);
 // nothing for a value that is not a positive finite number.
 std::optional<double> nearestInSeries(double ohms, ESeries series);
 
-}  // namespace vcxctl
+}  // namespace vcx5120a

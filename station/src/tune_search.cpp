@@ -1,10 +1,10 @@
-#include "tune_loop.h"
+#include "station/tune_search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-namespace vcxctl {
+namespace station {
 
 namespace {
 
@@ -73,4 +73,4 @@ TuneOutcome searchCode(const TuneSettings &settings, const Probe &probe)
     }
 }
 
-}  // namespace vcxctl
+}  // namespace station

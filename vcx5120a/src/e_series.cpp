@@ -1,10 +1,10 @@
-#include "e_series.h"
+#include "vcx5120a/e_series.h"
 
 #include <array>
 #include <cmath>
 #include <span>
 
-namespace vcxctl {
+namespace vcx5120a {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::optional<double> nearestInSeries(double ohms, ESeries series)
     return best;
 }
 
-}  // namespace vcxctl
+}  // namespace vcx5120a

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace vcxctl {
+namespace station {
 
 struct TuneSettings {
     double target;      // volts
@@ -37,4 +37,4 @@ using Probe = std::function<std::optional<double>(int code)>;
 
 TuneOutcome searchCode(const TuneSettings &settings, const Probe &probe);
 
-}  // namespace vcxctl
+}  // namespace station

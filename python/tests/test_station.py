@@ -1,0 +1,157 @@
+"""The calibration station from Python: tune through a measure callable and through a SCPI meter
+on 127.0.0.1 that reads the simulated board, the flicker minimum, stores that default to the DAC's
+code, and the records in SQLite."""
+
+import socket
+import threading
+
+import pytest
+
+import pelkhid
+
+GAIN = 1.01
+OFFSET = -0.06
+
+
+def board_vout(code):
+    """The simulated board's output: the divider model with a gain error and an offset."""
+    return GAIN * pelkhid.divider(code=code).vout + OFFSET
+
+
+def dac_code(sim):
+    byte = sim.pelkSim_calibratorDac(0)
+    return ((byte << 1) | (byte >> 7)) & 0xFF
+
+
+class ScpiMeter:
+    """A SCPI meter on 127.0.0.1 whose readings the test's function gives."""
+
+    def __init__(self, reading):
+        self.reading = reading
+        self.queries = []
+        self.server = socket.create_server(("127.0.0.1", 0))
+        self.url = "scpi-tcp://127.0.0.1:%d" % self.server.getsockname()[1]
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        connection, _ = self.server.accept()
+        with connection, connection.makefile("rw", newline="\n") as stream:
+            for line in stream:
+                query = line.strip()
+                self.queries.append(query)
+                if query == "*IDN?":
+                    stream.write("TEST,DMM,1,1.0\n")
+                elif query == "MEAS:VOLT:DC?":
+                    stream.write("%+.9E\n" % self.reading())
+                stream.flush()
+
+    def close(self):
+        self.server.close()
+
+
+def test_tune_with_a_measure_callable_finds_the_code_the_calculator_misses(boards):
+    cal = pelkhid.Calibrator(boards[0])
+    seen = []
+
+    def measure(code):
+        seen.append(code)
+        return board_vout(code)
+
+    result = cal.tune(4.5, measure=measure, tolerance=0.005)
+    assert result.found
+    assert abs(result.reading - 4.5) <= 0.005
+    assert result.code != cal.code_for_vout(4.5)
+    assert seen[0] == cal.code_for_vout(4.5)
+    assert [code for code, _ in result.steps] == seen
+    assert cal.get() == result.code
+    assert not result.stored
+    assert repr(result).startswith("TuneResult(mode='voltage', code=%d, reading=" % result.code)
+
+
+def test_tune_with_a_meter_stores_and_records_every_step(boards, sim, tmp_path):
+    cal = pelkhid.Calibrator(boards[0])
+    meter_server = ScpiMeter(lambda: board_vout(dac_code(sim)))
+    try:
+        meter = pelkhid.Meter(meter_server.url, timeout=2.0)
+        assert meter.identity == "TEST,DMM,1,1.0"
+        assert repr(meter) == "Meter('%s', identity='TEST,DMM,1,1.0')" % meter_server.url
+        result = cal.tune(4.5, meter=meter, tolerance=0.005, average=2, store=True)
+    finally:
+        meter_server.close()
+    assert result.found and result.stored and result.verified
+    assert sim.pelkSim_calibratorEeprom(0) == sim.pelkSim_calibratorDac(0)
+    assert meter_server.queries.count("MEAS:VOLT:DC?") == 2 * len(result.steps)
+    assert result.meter == "TEST,DMM,1,1.0"
+
+    records = pelkhid.records.open(str(tmp_path / "records.sqlite"))
+    record_id = records.add(result.record(panel="P-7", station="py-station", serial=boards[0].serial))
+    [kept] = records.query(panel="P-7")
+    assert kept.id == record_id
+    assert kept.steps == result.steps
+    assert (kept.code, kept.reading, kept.stored, kept.mode) == (result.code, result.reading, True, "voltage")
+    assert kept.station == "py-station" and kept.meter == "TEST,DMM,1,1.0" and kept.failure is None
+    assert repr(kept).startswith("Record(id=%d, time='" % record_id)
+    assert records.query(station="elsewhere") == []
+    assert repr(records) == "Records('%s')" % (tmp_path / "records.sqlite")
+
+
+def test_minimize_finds_the_flicker_optimum(boards):
+    cal = pelkhid.Calibrator(boards[0])
+    result = cal.tune(minimize=True, measure=lambda code: 0.5 + ((code - 173) / 255) ** 2 * 40)
+    assert (result.code, result.found, result.target) == (173, True, None)
+    assert len(result.steps) < 25
+    assert cal.get() == 173
+    with pytest.raises(ValueError, match="no target or tolerance"):
+        cal.tune(4.5, minimize=True, measure=lambda code: 0)
+
+
+def test_store_defaults_to_the_dac_code(boards, sim):
+    cal = pelkhid.Calibrator(boards[0])
+    cal.set(99)
+    assert cal.store() == 99
+    assert cal.recall() == 99
+
+
+def test_meter_faults_raise_meter_error():
+    closed = socket.create_server(("127.0.0.1", 0))
+    port = closed.getsockname()[1]
+    closed.close()
+    with pytest.raises(pelkhid.MeterError, match="Connection refused"):
+        pelkhid.Meter("scpi-tcp://127.0.0.1:%d" % port, timeout=0.5)
+    with pytest.raises(pelkhid.MeterError, match="is no meter"):
+        pelkhid.Meter("http://127.0.0.1")
+    silent = ScpiMeter(lambda: 0.0)
+    try:
+        meter = pelkhid.Meter(silent.url, timeout=0.3)
+        with pytest.raises(pelkhid.MeterError, match="no answer within 0.3 s"):
+            meter.read("MEAS:CURR:DC?")
+    finally:
+        silent.close()
+
+
+def test_code_for_vout_and_set_vcom(boards):
+    cal = pelkhid.Calibrator(boards[0])
+    code = cal.code_for_vout(4.5)
+    assert abs(pelkhid.divider(code=code).vout - 4.5) <= abs(pelkhid.divider(code=code + 1).vout - 4.5)
+    assert cal.set_vcom(4.5) == code and cal.get() == code
+    with pytest.raises(ValueError, match="outside the divider's range"):
+        cal.code_for_vout(7.0)
+    assert cal.code_for_vout(7.0, clamp=True) == 255
+    assert pelkhid.Calibrator(boards[0], bits=7).code_for_vout(0.0, clamp=True) == 0
+
+
+def test_resistors_of_a_series_and_readable_objects(boards, sim):
+    exact = pelkhid.resistors(vmax=5, vmin=3)
+    e96 = pelkhid.resistors(vmax=5, vmin=3, series="E96")
+    assert (e96.r1, e96.r2) == (80600.0, 133000.0)
+    assert e96.vmax == pelkhid.divider(r1=80600, r2=133000, code=255).vmax != exact.vmax
+    assert pelkhid.resistors(vmax=5, vmin=3, series="e24").r1 == 82000.0
+    with pytest.raises(ValueError, match="series must be 'E24' or 'E96'"):
+        pelkhid.resistors(series="E12")
+    cal = pelkhid.Calibrator(boards[0])
+    assert repr(cal) == "<pelkhid.Calibrator board 0 bits=8>"
+    sim.pelkSim_nackI2CTransfers(0, 1)
+    with pytest.raises(pelkhid.BusError) as failure:
+        cal.set(1)
+    assert (failure.value.kind, failure.value.step) == ("bus", "selectAccessMode")

@@ -1,0 +1,64 @@
+// A bench meter that speaks SCPI, over a raw TCP socket or a USBTMC device. Opening it asks its
+// identity once (*IDN?), which the calibration record keeps. Each reading sends the query and
+// takes one reply line of at most kReplyMax bytes within the meter's time-out; a reply is read by
+// the same rules as a measurement command's output.
+#pragma once
+
+#include "station/meter_url.h"
+#include "station/reading.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace station {
+
+inline constexpr std::chrono::milliseconds kDefaultMeterTimeout{5000};
+inline constexpr const char *kDefaultQuery = "MEAS:VOLT:DC?";
+
+class Meter;
+
+struct LineReply {
+    std::optional<std::string> line;  // the reply without its line end
+    std::string error;
+};
+
+struct OpenedMeter {
+    std::unique_ptr<Meter> meter;  // null when it could not be opened
+    std::string error;
+};
+
+class Meter {
+public:
+    // Connects (a TCP connection within `timeout`) or opens the device, and asks *IDN?.
+    static OpenedMeter open(const MeterUrl &url, std::chrono::milliseconds timeout = kDefaultMeterTimeout);
+    static OpenedMeter open(const std::string &url, std::chrono::milliseconds timeout = kDefaultMeterTimeout);
+
+    ~Meter();
+    Meter(const Meter &) = delete;
+    Meter &operator=(const Meter &) = delete;
+
+    const std::string &identity() const { return identity_; }
+    const std::string &address() const { return address_; }
+    std::chrono::milliseconds timeout() const { return timeout_; }
+
+    // Sends `query` and reads its reply line; nothing with the reason when the meter did not answer
+    // in time, closed, or answered with a reply that ends never or too late.
+    LineReply ask(const std::string &query);
+    // The mean of `count` readings of `query` (each asked and read on its own); the first that fails
+    // ends it.
+    Reading read(const std::string &query, int count = 1);
+
+private:
+    Meter(int fd, bool waitInRead, std::string address, std::chrono::milliseconds timeout);
+
+    int fd_;
+    bool waitInRead_;
+    std::string address_;
+    std::chrono::milliseconds timeout_;
+    std::string identity_;
+    std::string pending_;
+};
+
+}  // namespace station

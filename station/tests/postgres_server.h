@@ -1,0 +1,34 @@
+// A PostgreSQL server of the test's own, from Debian's postgresql package: initdb in a temporary
+// folder, the server listening only on a Unix socket in that folder (no TCP). The server refuses to
+// run as root, so under root it runs as the package's "postgres" user, which owns the folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stationtest {
+
+class PostgresServer {
+public:
+    PostgresServer();
+    ~PostgresServer();
+    PostgresServer(const PostgresServer &) = delete;
+    PostgresServer &operator=(const PostgresServer &) = delete;
+
+    // Empty when the server runs; else what went wrong, with the tools' output.
+    const std::string &error() const { return error_; }
+    // Makes a fresh database and returns its URL; empty after an error (then error() says why).
+    std::string newDatabase(const std::string &name);
+    // A URL whose socket folder has no server behind it.
+    std::string urlWithoutServer() const;
+
+private:
+    int runTool(const std::string &tool, const std::vector<std::string> &arguments);
+
+    std::string bin_;
+    std::string folder_;
+    std::string error_;
+    bool started_ = false;
+};
+
+}  // namespace stationtest

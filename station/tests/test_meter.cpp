@@ -1,0 +1,187 @@
+// Meters against scripted SCPI servers on 127.0.0.1: the identity asked once, averaged readings,
+// and the faults a bench meets (no answer, garbage, nobody listening, a reply that never ends);
+// then a USBTMC meter whose device is a terminal that the test answers on.
+#include "scripted_meter.h"
+#include "station/meter.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using stationtest::ScriptedMeter;
+
+constexpr auto kShortTimeout = 300ms;
+
+TEST(Meter, AsksItsIdentityOnceAndAveragesReadings)
+{
+    int reading = 0;
+    ScriptedMeter server([&](const std::string &line) -> std::string {
+        if (line == "*IDN?")
+            return "ACME,DMM-1,SN42,1.0\n";
+        if (line == "MEAS:VOLT:DC?")
+            return ++reading % 2 ? "+4.50000000E+00\n" : "4502 mV\r\n";
+        return {};
+    });
+    station::OpenedMeter opened = station::Meter::open(server.url());
+    ASSERT_TRUE(opened.meter) << opened.error;
+    EXPECT_EQ(opened.meter->identity(), "ACME,DMM-1,SN42,1.0");
+    const station::Reading averaged = opened.meter->read("MEAS:VOLT:DC?", 4);
+    ASSERT_TRUE(averaged.value) << averaged.error;
+    EXPECT_NEAR(*averaged.value, 4.501, 1e-12);
+    const std::vector<std::string> expected{"*IDN?", "MEAS:VOLT:DC?", "MEAS:VOLT:DC?", "MEAS:VOLT:DC?",
+                                            "MEAS:VOLT:DC?"};
+    EXPECT_EQ(server.received(), expected);
+}
+
+TEST(Meter, UrlsThatAreNoMeter)
+{
+    for (const char *url : {"tcp://127.0.0.1", "scpi-tcp://", "scpi-tcp://host:0", "scpi-tcp://host:70000",
+                            "scpi-tcp://host:", "scpi-tcp://[::1", "usbtmc://dev/usbtmc0", "usbtmc://"}) {
+        const station::OpenedMeter opened = station::Meter::open(url);
+        EXPECT_FALSE(opened.meter) << url;
+        EXPECT_NE(opened.error.find("is no meter"), std::string::npos) << url << ": " << opened.error;
+    }
+    const station::ParsedMeterUrl v6 = station::parseMeterUrl("scpi-tcp://[::1]:6000");
+    ASSERT_TRUE(v6.url);
+    EXPECT_EQ(v6.url->host, "::1");
+    EXPECT_EQ(v6.url->port, 6000);
+    EXPECT_EQ(station::parseMeterUrl("scpi-tcp://dmm.lab").url->port, 5025);
+    EXPECT_EQ(station::parseMeterUrl("usbtmc:///dev/usbtmc3").url->path, "/dev/usbtmc3");
+}
+
+struct FaultCase {
+    const char *name;
+    std::string reply;  // to MEAS:VOLT:DC?
+    const char *error;  // a part of the reason
+};
+
+TEST(Meter, FaultsEndTheReadingWithTheirReason)
+{
+    const std::vector<FaultCase> cases = {
+        {"no answer", "", "no answer within 0.3 s"},
+        {"garbage", "OVLD\n", "no number"},
+        {"glued text", "CH1:4.5\n", "is no number in volts"},
+        {"never-ending reply", std::string(20000, '7'), "no end within 4096 bytes"},
+        {"reply cut short", "4.5", "did not end within 0.3 s"},
+    };
+    for (const FaultCase &c : cases) {
+        ScriptedMeter server([&](const std::string &line) -> std::string {
+            return line == "*IDN?" ? "ACME,DMM-1,SN42,1.0\n" : c.reply;
+        });
+        station::OpenedMeter opened = station::Meter::open(server.url(), kShortTimeout);
+        ASSERT_TRUE(opened.meter) << c.name << ": " << opened.error;
+        const auto started = std::chrono::steady_clock::now();
+        const station::Reading reading = opened.meter->read("MEAS:VOLT:DC?");
+        EXPECT_FALSE(reading.value) << c.name;
+        EXPECT_NE(reading.error.find(c.error), std::string::npos) << c.name << ": " << reading.error;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << c.name;
+    }
+}
+
+TEST(Meter, ConnectionRefusedAndSilentIdentity)
+{
+    const std::string url = "scpi-tcp://127.0.0.1:" + std::to_string(stationtest::closedPort());
+    const station::OpenedMeter refused = station::Meter::open(url, kShortTimeout);
+    EXPECT_FALSE(refused.meter);
+    EXPECT_NE(refused.error.find("cannot connect to the meter at " + url + ": Connection refused"), std::string::npos)
+        << refused.error;
+
+    ScriptedMeter silent([](const std::string &) { return std::string(); });
+    const station::OpenedMeter mute = station::Meter::open(silent.url(), kShortTimeout);
+    EXPECT_FALSE(mute.meter);
+    EXPECT_NE(mute.error.find("did not give its identity (*IDN?): '*IDN?': no answer"), std::string::npos)
+        << mute.error;
+}
+
+// A terminal in raw mode stands in for the USBTMC device: the meter opens its far end by path,
+// and the test reads the queries and writes the replies at this end.
+class UsbtmcStandIn {
+public:
+    UsbtmcStandIn()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master_);
+        ::unlockpt(master_);
+        path_ = ::ptsname(master_);
+        termios raw{};
+        ::tcgetattr(master_, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(master_, TCSANOW, &raw);
+    }
+    ~UsbtmcStandIn() { ::close(master_); }
+
+    std::string url() const { return "usbtmc://" + path_; }
+
+    // Answers `count` queries: *IDN? with an identity, the rest with `reply`.
+    std::thread answer(int count, std::string reply)
+    {
+        return std::thread([this, count, reply] {
+            std::string pending;
+            for (int answered = 0; answered < count;) {
+                pollfd watch{master_, POLLIN, 0};
+                if (::poll(&watch, 1, 2000) <= 0)
+                    return;
+                char buffer[256];
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n <= 0)
+                    return;
+                pending.append(buffer, static_cast<std::size_t>(n));
+                for (std::size_t end; (end = pending.find('\n')) != std::string::npos; ++answered) {
+                    const std::string line = pending.substr(0, end);
+                    pending.erase(0, end + 1);
+                    queries.push_back(line);
+                    const std::string out = line == "*IDN?" ? "USB,DMM-2,SN7,2.1\n" : reply;
+                    if (::write(master_, out.data(), out.size()) < 0)
+                        return;
+                }
+            }
+        });
+    }
+
+    std::vector<std::string> queries;
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+TEST(Meter, UsbtmcDeviceAnswersQueries)
+{
+    UsbtmcStandIn device;
+    std::thread answering = device.answer(3, "-1.25E-1\n");
+    station::OpenedMeter opened = station::Meter::open(device.url(), 2s);
+    ASSERT_TRUE(opened.meter) << opened.error;
+    EXPECT_EQ(opened.meter->identity(), "USB,DMM-2,SN7,2.1");
+    const station::Reading reading = opened.meter->read("MEAS:FLIC?", 2);
+    answering.join();
+    ASSERT_TRUE(reading.value) << reading.error;
+    EXPECT_DOUBLE_EQ(*reading.value, -0.125);
+    EXPECT_EQ(device.queries, (std::vector<std::string>{"*IDN?", "MEAS:FLIC?", "MEAS:FLIC?"}));
+}
+
+TEST(Meter, UsbtmcDeviceThatStopsAnswering)
+{
+    UsbtmcStandIn device;
+    std::thread answering = device.answer(1, "");
+    station::OpenedMeter opened = station::Meter::open(device.url(), kShortTimeout);
+    answering.join();
+    ASSERT_TRUE(opened.meter) << opened.error;
+    const station::Reading reading = opened.meter->read("MEAS:VOLT:DC?");
+    EXPECT_FALSE(reading.value);
+    EXPECT_NE(reading.error.find("no answer within 0.3 s"), std::string::npos) << reading.error;
+
+    const station::OpenedMeter missing = station::Meter::open("usbtmc:///dev/usbtmc-none", kShortTimeout);
+    EXPECT_FALSE(missing.meter);
+    EXPECT_NE(missing.error.find("cannot open the meter /dev/usbtmc-none: No such file"), std::string::npos)
+        << missing.error;
+}
+
+}  // namespace

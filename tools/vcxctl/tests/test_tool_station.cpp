@@ -1,0 +1,241 @@
+// The calibration station with no hardware: a simulated bench, its simulated meter served by the
+// real vcxctl on 127.0.0.1, and the real vcxctl tuning against it to a voltage (through a divider
+// with a gain error, an offset and noise) and to the smallest flicker, storing, and listing the
+// records it kept; a record that cannot be kept fails the command after the store.
+#include "tool_process.h"
+#include "vcx5120a/divider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using namespace vcxctltest;
+
+constexpr double kGain = 1.01;
+constexpr double kOffset = -0.06;
+
+// `vcxctl sim meter` in the background for the test's bench, ended with SIGTERM.
+class SimMeter {
+public:
+    SimMeter(const std::filesystem::path &bench, const std::vector<std::string> &options)
+    {
+        const std::filesystem::path output = bench.parent_path() / "meter.url";
+        std::vector<std::string> words = {VCXCTL_PATH, "--bench",  bench.string(), "sim",
+                                          "meter",     "--listen", "127.0.0.1:0"};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (output.string() + ".err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        // The URL is its first line.
+        for (int tries = 0; tries < 500 && url_.empty(); ++tries) {
+            std::ifstream in(output);
+            std::string line;
+            if (std::getline(in, line) && in)
+                url_ = line;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~SimMeter()
+    {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    const std::string &url() const { return url_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string url_;
+};
+
+class ToolStation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bench = tool.folder() / "bench";
+        ASSERT_EQ(run({"sim", "create", "1"}).status, 0);
+        const ToolRun divider =
+            run({"sim", "divider", "1", "--gain", "1.01", "--offset", "-0.06", "--noise", "0.0002"});
+        ASSERT_EQ(divider.status, 0) << divider.err;
+        EXPECT_EQ(divider.out, "board 1: AVDD 8 V, RSET 10000, R1 83000, R2 133000 ohm; gain 1.01, offset -0.06 V, "
+                               "noise 2e-04 V\n");
+    }
+
+    ToolRun run(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {"--bench", bench.string()});
+        return tool.run(args);
+    }
+
+    // The records as JSON, one object text per record.
+    std::string recordsJson(const std::vector<std::string> &filters = {}) const
+    {
+        std::vector<std::string> args = {"--json", "records"};
+        args.insert(args.end(), filters.begin(), filters.end());
+        const ToolRun listed = run(args);
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        return listed.out;
+    }
+
+    ToolProcess tool;
+    std::filesystem::path bench;
+};
+
+// Every "code":N,"reading":R pair of the records' steps.
+std::vector<std::pair<int, double>> stepsIn(const std::string &json, const char *readingKey)
+{
+    std::vector<std::pair<int, double>> steps;
+    const std::string codeKey = "{\"code\":";
+    for (std::size_t at = json.find(codeKey); at != std::string::npos; at = json.find(codeKey, at + 1)) {
+        const std::size_t reading = json.find(std::string("\"") + readingKey + "\":", at);
+        steps.emplace_back(std::stoi(json.substr(at + codeKey.size())),
+                           std::stod(json.substr(reading + std::strlen(readingKey) + 3)));
+    }
+    return steps;
+}
+
+TEST_F(ToolStation, TunesThroughTheSimulatedMeterAndRecordsEveryStep)
+{
+    const SimMeter meter(bench, {});
+    ASSERT_EQ(meter.url().rfind("scpi-tcp://127.0.0.1:", 0), 0u) << meter.url();
+    // The board's steps are 1 % wider than the model's, and noisy: a tolerance of just over half a
+    // step, so that some code always lies within it.
+    const ToolRun tuned =
+        run({"--json", "tune", "--target", "4.5", "--tolerance", "0.005", "--meter", meter.url(), "--settle", "5",
+             "--average", "2", "--panel", "P-0001", "--station", "line1-st3", "--store", "-y"});
+    ASSERT_EQ(tuned.status, 0) << tuned.err;
+    EXPECT_NE(tuned.out.find("\"in_tolerance\":true,\"stored\":true,\"verified\":true"), std::string::npos)
+        << tuned.out;
+    // The calculator's code is off: the board's gain and offset move VOUT by several codes.
+    const double step = (vcx5120a::voutAtCode(8, 10000, 83000, 133000, 255, vcx5120a::BitMode::eightBit) -
+                         vcx5120a::voutAtCode(8, 10000, 83000, 133000, 0, vcx5120a::BitMode::eightBit)) /
+                        255;
+    const int calculated = vcx5120a::nearestCodeForVout(4.5, 8, 10000, 83000, 133000, vcx5120a::BitMode::eightBit);
+    const std::vector<std::pair<int, double>> tuneSteps = stepsIn(tuned.out, "measured");
+    ASSERT_GE(tuneSteps.size(), 2u);
+    EXPECT_EQ(tuneSteps.front().first, calculated);
+    const int found = tuneSteps.back().first;
+    EXPECT_NE(found, calculated);
+    const double model =
+        kGain * vcx5120a::voutAtCode(8, 10000, 83000, 133000, found, vcx5120a::BitMode::eightBit) + kOffset;
+    EXPECT_NEAR(model, 4.5, 0.005 + 0.001);
+    EXPECT_GT(0.005, step / 2);
+
+    const std::string records = recordsJson({"--panel", "P-0001"});
+    EXPECT_NE(records.find("\"station\":\"line1-st3\",\"operator\":null,\"panel\":\"P-0001\",\"serial\":\"BENCH-1\","
+                           "\"firmware\":\"1.3 (2026-03-15)\",\"avdd\":8,\"rset\":10000,\"r1\":83000,\"r2\":133000,"
+                           "\"bits\":8,\"mode\":\"voltage\",\"target\":4.5"),
+              std::string::npos)
+        << records;
+    EXPECT_EQ(stepsIn(records, "reading"), tuneSteps);
+    EXPECT_NE(records.find("\"stored\":true,\"verified\":true,\"read_back\":" + std::to_string(found) +
+                           ",\"meter\":\"PELKHID,SIMULATED-METER,BENCH-1,1.0\",\"tool_version\":\"1.3.0\","
+                           "\"failure\":null"),
+              std::string::npos)
+        << records;
+}
+
+TEST_F(ToolStation, MinimizeFindsTheFlickerOptimumAndStoresOnlyWhenAsked)
+{
+    // Without noise: one code from the optimum, the flicker rises by less than a 0.2 mV noise swings.
+    ASSERT_EQ(run({"sim", "divider", "1", "--noise", "0"}).status, 0);
+    const SimMeter meter(bench, {"--flicker-optimum", "141"});
+    const ToolRun found = run({"tune", "--minimize", "--meter", meter.url(), "--query", "MEAS:FLIC?"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out.substr(0, found.out.find('\n')), "code 141");
+    EXPECT_NE(found.out.find("stored no"), std::string::npos);
+    EXPECT_NE(run({"--json", "sim", "show", "1"}).out.find("\"dac_code\":141,\"eeprom\":0,\"eeprom_code\":0"),
+              std::string::npos);
+    EXPECT_NE(run({"--json", "sim", "show", "1"}).out.find("\"eeprom_writes\":0"), std::string::npos);
+
+    const ToolRun stored =
+        run({"tune", "--minimize", "--meter", meter.url(), "--query", "MEAS:FLIC?", "--store", "-y"});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_NE(run({"--json", "sim", "show", "1"}).out.find("\"eeprom_code\":141"), std::string::npos);
+    const std::string records = recordsJson();
+    EXPECT_NE(records.find("\"mode\":\"flicker\",\"target\":null,\"tolerance\":null"), std::string::npos) << records;
+
+    const ToolRun refused = run({"tune", "--minimize", "--target", "4", "--meter", meter.url()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("takes no --target or --tolerance"), std::string::npos) << refused.err;
+}
+
+TEST_F(ToolStation, MeterFaultsFailTheTuneAndAreRecorded)
+{
+    // Nobody listens: the tune fails before writing a code, with its record.
+    const ToolRun refused = run({"tune", "--target", "4.5", "--meter", "scpi-tcp://127.0.0.1:1", "--panel", "P-9"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("cannot connect to the meter at scpi-tcp://127.0.0.1:1: Connection refused"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(tool.requests().empty() || tool.requests().size() == 1u);  // at most the record's version request
+    // A query the meter does not answer: the reading times out at the first code.
+    const SimMeter meter(bench, {});
+    const ToolRun silent = run({"tune", "--target", "4.5", "--meter", meter.url(), "--query", "MEAS:CURR:DC?",
+                                "--measure-timeout", "0.3", "--panel", "P-9"});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_NE(silent.err.find("'MEAS:CURR:DC?': no answer within 0.3 s at code"), std::string::npos) << silent.err;
+    const std::string records = recordsJson({"--panel", "P-9"});
+    EXPECT_NE(records.find("\"failure\":\"cannot connect to the meter"), std::string::npos) << records;
+    EXPECT_NE(records.find("no answer within 0.3 s at code"), std::string::npos) << records;
+}
+
+TEST_F(ToolStation, ARecordThatCannotBeKeptFailsAfterTheStore)
+{
+    const ToolRun stored =
+        run({"store", "77", "-y", "--panel", "P-5", "--records", (tool.folder() / "no-such/records.sqlite").string()});
+    EXPECT_EQ(stored.status, 1);
+    EXPECT_NE(stored.err.find("the record was not kept: cannot open the records at"), std::string::npos) << stored.err;
+    EXPECT_EQ(stored.out, "77\n");
+    EXPECT_NE(run({"--json", "sim", "show", "1"}).out.find("\"eeprom_code\":77"), std::string::npos);
+}
+
+TEST_F(ToolStation, RecordsExportAsCsvWithFilters)
+{
+    ASSERT_EQ(run({"store", "10", "-y", "--panel", "=HYPERLINK(\"x\")", "--station", "st,1"}).status, 0);
+    ASSERT_EQ(run({"store", "20", "-y", "--panel", "P-2", "--operator", "A \"B\""}).status, 0);
+    const ToolRun csv = run({"records", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::vector<std::string> lines;
+    std::istringstream in(csv.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << csv.out;
+    EXPECT_EQ(lines[0], "id,time,station,operator,panel,serial,firmware,avdd,rset,r1,r2,bits,mode,target,tolerance,"
+                        "steps,code,reading,stored,verified,read_back,meter,tool_version,failure\r");
+    EXPECT_NE(lines[1].find(",\"st,1\",,\"'=HYPERLINK(\"\"x\"\")\",BENCH-1,1.3 (2026-03-15),,,,,8,store,,,,10,,true,"
+                            "true,10,,1.3.0,\r"),
+              std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find(",\"A \"\"B\"\"\",P-2,"), std::string::npos) << lines[2];
+    const ToolRun one = run({"records", "--csv", "--panel", "P-2"});
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
+    EXPECT_EQ(run({"records", "--since", "yesterday"}).status, 2);
+    EXPECT_EQ(run({"records", "--json", "--since", "2999-01-01"}).out, "{\"records\":[]}\n");
+}
+
+}  // namespace
