@@ -1,8 +1,10 @@
 #include "board_session.h"
 
 #include "bridge_host/boards.h"
+#include "commands.h"
 #include "exit_status.h"
 #include "pelkhid.h"
+#include "printable.h"
 
 namespace vcxctl {
 
@@ -12,7 +14,7 @@ void reportBox(Console &console, const bridgehost::CapturedMessage &message)
     for (char &c : line)
         if (c == '\n')
             c = ' ';
-    console.err << "vcxctl: library: " << line << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
+    console.err << "vcxctl: library: " << printable(line) << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
 }
 
 BoardSession::BoardSession(Console &console) : console_(console) {}
@@ -32,12 +34,15 @@ std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &ser
             return number;
         found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
     }
-    console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found << ")\n";
+    console_.err << "vcxctl: no board with serial number " << printable(serial)
+                 << " (serial numbers found: " << printable(found) << ")\n";
     return std::nullopt;
 }
 
 int BoardSession::open(const Arguments &arguments)
 {
+    if (const int status = checkBenchBoards(console_); status != kDone)
+        return status;
     const std::int16_t count = pelkHID_connect();
     reportBoxes();
     if (count <= 0) {
