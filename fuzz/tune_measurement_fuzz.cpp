@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const vcxctl::Measurement m =
-        vcxctl::readingInVolts(std::string_view(reinterpret_cast<const char *>(data), size));
+    const vcxctl::Measurement m = vcxctl::readingInVolts(std::string_view(reinterpret_cast<const char *>(data), size));
     if (m.volts.has_value() == !m.error.empty())
         std::abort();
     if (m.volts && !std::isfinite(*m.volts))

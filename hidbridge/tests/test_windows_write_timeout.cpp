@@ -33,8 +33,8 @@ TEST_F(WindowsWrite, AWriteTheDeviceDoesNotTakeTimesOutAsTheUsbWriteFailure)
     Handle reader(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED, nullptr));
     std::string why;
-    std::unique_ptr<HidDevice> device = makeWindowsHidDevice(std::move(writer), std::move(reader), why,
-                                                             kTestWriteTimeoutMs);
+    std::unique_ptr<HidDevice> device =
+        makeWindowsHidDevice(std::move(writer), std::move(reader), why, kTestWriteTimeoutMs);
     ASSERT_NE(device, nullptr) << why;
 
     // Fill the pipe: every write before the buffer is full goes out at once.

@@ -65,8 +65,9 @@ protected:
     // vcxctl ARGS as the unprivileged user, in the arena, ended when it hangs.
     ToolRun run(const std::vector<std::string> &args, const std::string &environment = "") const
     {
-        std::string line = "cd " + quoted(arena.string()) + " && " + dropTo + "env PELKHID_SIM= PELKHID_TRACE= " +
-                           environment + " timeout " + std::to_string(kHangSeconds) + " " + quoted(VCXCTL_PATH);
+        std::string line = "cd " + quoted(arena.string()) + " && " + dropTo +
+                           "env PELKHID_SIM= PELKHID_TRACE= " + environment + " timeout " +
+                           std::to_string(kHangSeconds) + " " + quoted(VCXCTL_PATH);
         for (const std::string &arg : args)
             line += " " + quoted(arg);
         line += " >" + quoted((tool.folder() / "out").string()) + " 2>" + quoted((tool.folder() / "err").string()) +
@@ -300,9 +301,9 @@ TEST_F(HostileBench, AnUnusableBenchIsNamedWithItsReason)
         return;  // root opens any file
     const ToolRun locked = onBench({"get"});
     EXPECT_EQ(locked.status, 3);
-    EXPECT_NE(locked.err.find("the bench's lock file " + (bench / "bench").string() +
-                              " cannot be locked: Permission denied"),
-              std::string::npos)
+    EXPECT_NE(
+        locked.err.find("the bench's lock file " + (bench / "bench").string() + " cannot be locked: Permission denied"),
+        std::string::npos)
         << locked.err;
 }
 
