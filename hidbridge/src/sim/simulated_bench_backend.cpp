@@ -31,6 +31,12 @@ std::optional<Report> carryOut(SimulatedBenchBoard &state, const Report &request
     return reply;
 }
 
+// Names on standard error, once per folder, why the bench gives no boards, or fewer.
+void reportSimulatedBenchProblem(const SimulatedBench &bench, const std::string &why)
+{
+    reportSetting("PELKHID_SIM_BENCH", bench.folder().string(), ": " + why);
+}
+
 class SimulatedBenchHandle final : public HidDevice {
 public:
     SimulatedBenchHandle(SimulatedBench bench, int number, int plugCount, DeviceLock lock)
@@ -55,7 +61,14 @@ public:
             if (b.silent)
                 reply.reset();
         });
-        if (r != SimulatedBenchResult::ok || !reached)
+        if (r != SimulatedBenchResult::ok) {
+            // A bench that cannot be locked or written, or a board whose state is damaged: the
+            // write fails as a real board's does, and the reason is named.
+            if (r != SimulatedBenchResult::noBoard)
+                reportSimulatedBenchProblem(bench_, bench_.problem());
+            return false;
+        }
+        if (!reached)
             return false;
         const std::int64_t outFrame = sendRequest(bus_);
         if (reply)
@@ -92,12 +105,6 @@ private:
     BusTime bus_;
     std::deque<QueuedReply> pending_;
 };
-
-// Names on standard error, once per folder, why the bench gives no boards, or fewer.
-void reportSimulatedBenchProblem(const SimulatedBench &bench, const std::string &why)
-{
-    reportSetting("PELKHID_SIM_BENCH", bench.folder().string(), ": " + why);
-}
 
 // The bench that PELKHID_SIM_BENCH names, made with one board when the folder is missing or empty.
 // Of processes that start together on a new bench, each builds one and one of them wins; the
