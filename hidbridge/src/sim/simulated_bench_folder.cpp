@@ -41,8 +41,14 @@ fs::path makeFolderBeside(const fs::path &target, std::string &why)
 {
     static std::atomic<unsigned> made{0};
     for (int tries = 0; tries < 100; ++tries) {
-        fs::path folder = target.parent_path() / ("." + target.filename().string() + ".new-" +
-                                                  std::to_string(processId()) + "-" + std::to_string(made++));
+        // Built up piece by piece: GCC 12 warns wrongly about "." + a temporary string.
+        std::string name(".");
+        name += target.filename().string();
+        name += ".new-";
+        name += std::to_string(processId());
+        name += '-';
+        name += std::to_string(made++);
+        const fs::path folder = target.parent_path() / name;
         std::error_code error;
         if (fs::create_directory(folder, error)) {
             fs::permissions(folder, kFolderPerms, fs::perm_options::replace, error);
