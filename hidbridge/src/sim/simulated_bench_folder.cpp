@@ -170,7 +170,12 @@ SimulatedBenchResult SimulatedBench::create(int count)
     // Another process made its bench there first: that one is the bench.
     if (exists())
         return fail(SimulatedBenchResult::exists, folder_.string() + " is a simulated bench already");
-    return fail(SimulatedBenchResult::notEmpty, folder_.string() + " holds files but is not a simulated bench");
+    // An empty folder of another user's that cannot be replaced, say.
+    if (std::string problem = folderProblem(folder_); !problem.empty() && problem != "does not exist")
+        return fail(SimulatedBenchResult::unsafe, "the folder " + folder_.string() + " " + problem);
+    if (!vacant())
+        return fail(SimulatedBenchResult::notEmpty, folder_.string() + " holds files but is not a simulated bench");
+    return fail(SimulatedBenchResult::fileError, "the bench cannot be moved into " + folder_.string());
 }
 
 SimulatedBenchResult SimulatedBench::addBoard(int &number)

@@ -1,6 +1,7 @@
 #include "json_writer.h"
 
 #include "numbers.h"
+#include "printable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,17 @@ namespace vcxctl {
 std::string jsonString(std::string_view text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    while (!text.empty()) {
+        // JSON is UTF-8: a byte that is not part of a valid sequence (a serial number or folder
+        // name in another encoding) becomes U+FFFD, so that every parser takes the output.
+        const std::size_t length = utf8SequenceLength(text);
+        if (length != 1) {
+            out += length == 0 ? "\\ufffd" : std::string(text.substr(0, length));
+            text.remove_prefix(length == 0 ? 1 : length);
+            continue;
+        }
+        const char c = text.front();
+        text.remove_prefix(1);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

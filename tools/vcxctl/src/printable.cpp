@@ -13,9 +13,14 @@ void escape(std::string &out, unsigned char byte)
     out += text;
 }
 
-// The length of the valid UTF-8 sequence at the start of `in`, 0 when there is none.
-std::size_t sequenceLength(std::string_view in)
+}  // namespace
+
+std::size_t utf8SequenceLength(std::string_view in)
 {
+    if (in.empty())
+        return 0;
+    if (static_cast<unsigned char>(in.front()) < 0x80)
+        return 1;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(in[i]); };
     const unsigned char lead = byte(0);
     std::size_t length = 0;
@@ -45,8 +50,6 @@ std::size_t sequenceLength(std::string_view in)
     return length;
 }
 
-}  // namespace
-
 std::string printable(std::string_view text)
 {
     std::string out;
@@ -61,7 +64,7 @@ std::string printable(std::string_view text)
             text.remove_prefix(1);
             continue;
         }
-        const std::size_t length = sequenceLength(text);
+        const std::size_t length = utf8SequenceLength(text);
         // U+0080..U+009F are the C1 controls (CSI, OSC among them).
         const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
         if (length == 0 || c1) {

@@ -165,6 +165,16 @@ TEST_F(HostileBench, AFolderMadeFirstByAnotherIsRefused)
     EXPECT_EQ(readFile(arena / "secret1"), secret);
     EXPECT_EQ(readFile(arena / "secret2"), secret);
     EXPECT_FALSE(fs::exists(fs::symlink_status(bench / "bench")));
+
+    // An empty folder of another user's in the shared arena cannot be taken over.
+    if (dropTo.empty())
+        return;  // the tests' own user made it
+    const fs::path empty = arena / "empty";
+    fs::create_directory(empty);
+    const ToolRun taken = run({"--bench", empty.string(), "sim", "create"});
+    EXPECT_EQ(taken.status, 1) << taken.err;
+    EXPECT_NE(taken.err.find(empty.string() + " belongs to another user"), std::string::npos) << taken.err;
+    EXPECT_TRUE(fs::is_empty(empty));
 }
 
 // Case 2: a pipe, a device or a huge file where a bench's file goes is refused at once; a second
@@ -307,8 +317,8 @@ TEST_F(HostileBench, AnUnusableBenchIsNamedWithItsReason)
         << locked.err;
 }
 
-// Case 9: names and lines from outside are shown with their control characters escaped; trace
-// reads regular files only.
+// Case 9: names and lines from outside are shown with their control characters escaped, JSON is
+// always valid UTF-8, and trace reads regular files only.
 TEST_F(HostileBench, ControlCharactersAreEscapedAndTraceReadsRegularFilesOnly)
 {
     sim({"create", "1"});
@@ -320,6 +330,15 @@ TEST_F(HostileBench, ControlCharactersAreEscapedAndTraceReadsRegularFilesOnly)
         EXPECT_NE(r.out.find("\\x1b]0;owned\\x07\\x9b"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     }
+
+    // JSON stays UTF-8: a byte of another encoding is U+FFFD, control characters are escapes.
+    const ToolRun json = onBench({"list", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"\\u001b]0;owned\\u0007\\ufffd\""), std::string::npos) << json.out;
+    const ToolRun named = run({"--bench", (arena / "bench\xff").string(), "sim", "create", "--json"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("bench\\ufffd\""), std::string::npos) << named.out;
+    EXPECT_EQ(named.out.find('\xff'), std::string::npos);
 
     writeFile(tool.folder() / "trace.txt", "\x1b[2Jnot a trace line\n");
     fs::permissions(tool.folder() / "trace.txt", fs::perms(0644));
