@@ -33,4 +33,9 @@ SleepFunction installSleep(SleepFunction sleep)
     return previous;
 }
 
+void programPause(std::chrono::milliseconds time)
+{
+    sleepMilliseconds(static_cast<unsigned long>(time.count()));
+}
+
 }  // namespace pauses

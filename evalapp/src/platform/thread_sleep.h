@@ -5,6 +5,7 @@
 // work of a handler apart from its fixed pause. The program always uses the real sleep.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace pauses {
@@ -19,5 +20,9 @@ SleepFunction installSleep(SleepFunction sleep);
 
 // The real sleep of the thread (QThread::msleep).
 void realSleep(unsigned long milliseconds);
+
+// The calibrator's EEPROM programming pause as the program's other pauses: through the
+// replaceable sleep, so benchmarks and tests see the work apart from the wait.
+void programPause(std::chrono::milliseconds time);
 
 }  // namespace pauses
