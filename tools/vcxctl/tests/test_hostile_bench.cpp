@@ -334,10 +334,11 @@ TEST_F(HostileBench, ControlCharactersAreEscapedAndTraceReadsRegularFilesOnly)
     // JSON stays UTF-8: a byte of another encoding is U+FFFD, control characters are escapes.
     const ToolRun json = onBench({"list", "--json"});
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_NE(json.out.find("\"\\u001b]0;owned\\u0007\\ufffd\""), std::string::npos) << json.out;
+    const std::string replacement = "\xef\xbf\xbd";  // U+FFFD in UTF-8
+    EXPECT_NE(json.out.find("\"\\u001b]0;owned\\u0007" + replacement + "\""), std::string::npos) << json.out;
     const ToolRun named = run({"--bench", (arena / "bench\xff").string(), "sim", "create", "--json"});
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_NE(named.out.find("bench\\ufffd\""), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find("bench" + replacement + "\""), std::string::npos) << named.out;
     EXPECT_EQ(named.out.find('\xff'), std::string::npos);
 
     writeFile(tool.folder() / "trace.txt", "\x1b[2Jnot a trace line\n");
