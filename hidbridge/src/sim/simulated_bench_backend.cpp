@@ -152,8 +152,8 @@ public:
         for (const NumberedSimulatedBenchBoard &b : bench->boards()) {
             if (!b.board.plugged || bench->devicePath(b.number, b.board.plugCount) != path)
                 continue;
-            const std::filesystem::path ownerFile = bench->ownerLockFile(b.number);
-            // A bench from an older run may lack it.
+            const std::filesystem::path ownerFile = bench->ownerLockFile(b.number, b.board.plugCount);
+            // Made at each plug-in's first open, never through a link.
             if (std::string why = makeFileIfMissing(ownerFile); !why.empty())
                 return {nullptr, "the lock file " + ownerFile.string() + " " + why, {}};
             LockAttempt owner = lockDevice(ownerFile.string(), LockTarget::lockFile);

@@ -26,6 +26,12 @@ fs::path absoluteOf(const fs::path &folder)
     return error ? folder : full.lexically_normal();
 }
 
+// The file a board's owner locks in its folder, one per plug-in.
+std::string ownerLockName(int plugCount)
+{
+    return "owner@" + std::to_string(plugCount);
+}
+
 bool isBoardName(const std::string &name, int &number)
 {
     if (name.size() != 6 || name.compare(0, 5, "board") != 0 || name[5] < '1' ||
@@ -112,9 +118,9 @@ std::string SimulatedBench::devicePath(int number, int plugCount) const
     return boardFolder(number).string() + "@" + std::to_string(plugCount);
 }
 
-fs::path SimulatedBench::ownerLockFile(int number) const
+fs::path SimulatedBench::ownerLockFile(int number, int plugCount) const
 {
-    return boardFolder(number) / "owner";
+    return boardFolder(number) / ownerLockName(plugCount);
 }
 
 // Makes board `number` in the bench folder `bench` (the bench's own, or the new one being built).
@@ -129,10 +135,11 @@ SimulatedBenchResult SimulatedBench::makeBoard(const fs::path &bench, int number
         return fail(SimulatedBenchResult::fileError, folder.string() + ": " + error.message());
     if (std::string why = folderProblem(folder); !why.empty())
         return fail(SimulatedBenchResult::unsafe, folder.string() + " " + why);
-    if (std::string why = makeFileIfMissing(folder / "owner"); !why.empty())
-        return fail(SimulatedBenchResult::fileError, (folder / "owner").string() + ": " + why);
     SimulatedBenchBoard board;
     board.serial = "BENCH-" + std::to_string(number);
+    const fs::path owner = folder / ownerLockName(board.plugCount);
+    if (std::string why = makeFileIfMissing(owner); !why.empty())
+        return fail(SimulatedBenchResult::fileError, owner.string() + ": " + why);
     const fs::path state = folder / "state";
     if (std::string why = writeNewFile(state, formatSimulatedBenchBoard(board)); !why.empty())
         return fail(SimulatedBenchResult::fileError, state.string() + ": " + why);

@@ -130,11 +130,11 @@ TEST_F(HostileBench, LinksInTheBenchAreNeverFollowed)
     EXPECT_EQ(readFile(arena / "victim.txt"), secret);
     EXPECT_EQ(onBench({"get"}).out, "5\n");
 
-    fs::remove(bench / "board1" / "owner");
-    fs::create_symlink("../../victim2.txt", bench / "board1" / "owner");
+    fs::remove(bench / "board1" / "owner@1");
+    fs::create_symlink("../../victim2.txt", bench / "board1" / "owner@1");
     const ToolRun get = onBench({"get"});
     EXPECT_EQ(get.status, 3) << get.err;
-    EXPECT_NE(get.err.find("owner is a link"), std::string::npos) << get.err;
+    EXPECT_NE(get.err.find("owner@1 is a link"), std::string::npos) << get.err;
     EXPECT_EQ(readFile(arena / "victim2.txt"), secret);
 
     fs::remove(stateFile(1));
@@ -153,7 +153,7 @@ TEST_F(HostileBench, AFolderMadeFirstByAnotherIsRefused)
     ownedFile(arena / "secret1", secret, fs::perms(0600));
     ownedFile(arena / "secret2", secret, fs::perms(0600));
     fs::create_directories(bench / "board1");
-    fs::create_symlink(arena / "secret1", bench / "board1" / "owner");
+    fs::create_symlink(arena / "secret1", bench / "board1" / "owner@1");
     fs::create_symlink(arena / "secret2", bench / "board1" / "state.new");
 
     const ToolRun create = onBench({"sim", "create", "1"});
@@ -194,11 +194,11 @@ TEST_F(HostileBench, PipesDevicesAndHugeFilesAreRefusedWithoutWaiting)
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_NE(get.err.find("board 2: the state file"), std::string::npos) << get.err;
 
-    fs::remove(bench / "board1" / "owner");
-    ASSERT_EQ(::mkfifo((bench / "board1" / "owner").c_str(), 0644), 0);
+    fs::remove(bench / "board1" / "owner@1");
+    ASSERT_EQ(::mkfifo((bench / "board1" / "owner@1").c_str(), 0644), 0);
     const ToolRun held = onBench({"get"});
     EXPECT_EQ(held.status, 3) << held.err;
-    EXPECT_NE(held.err.find("owner is not a regular file"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("owner@1 is not a regular file"), std::string::npos) << held.err;
 
     fs::remove(stateFile(1));
     fs::create_symlink("/dev/zero", stateFile(1));
