@@ -44,6 +44,10 @@ TEST(SimulatedBenchBoardText, MissingAndUnknownFieldsKeepTheDefaults)
     ASSERT_TRUE(b.has_value());
     EXPECT_EQ(b->calibrator.eeprom, 99);
     EXPECT_EQ(b->serial, "S 1");
+    // Found by fuzzing: a value that ended in a carriage return was not read back the same.
+    const std::optional<SimulatedBenchBoard> cr = parseSimulatedBenchBoard("serial S\r\r\nend\n");
+    ASSERT_TRUE(cr.has_value());
+    EXPECT_EQ(cr->serial, "S");
     EXPECT_EQ(b->calibrator.mode, CalibratorChip::kModeDacOnly);
     EXPECT_EQ(b->bridge.spiDivisor, BridgeSettings{}.spiDivisor);
 }

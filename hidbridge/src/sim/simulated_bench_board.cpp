@@ -158,7 +158,9 @@ std::optional<SimulatedBenchBoard> parseSimulatedBenchBoard(std::string_view in)
         const std::size_t end = std::min(in.find('\n'), in.size());
         std::string_view line = in.substr(0, end);
         in.remove_prefix(std::min(end + 1, in.size()));
-        if (!line.empty() && line.back() == '\r')
+        // Every line break's carriage returns go, so that a value read never ends in one (it
+        // would not be read back the same once written).
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line == kEndLine.substr(0, kEndLine.size() - 1))
             return std::nullopt;  // an end line before the last one
