@@ -177,8 +177,15 @@ PELKHID_API int32_t PELKHID_CALL pelkSim_setCalibratorIgnoresEepromWrites(int32_
  *
  * The folder holds a file "bench" (which marks it as a bench) and a folder "board<n>" per board
  * n (1..8) with its state in "state"; a board's device path is that folder's path. The boards
- * are enumerated by number. A reply wait that the board cannot answer (silent, or unplugged)
- * really waits its time-out.
+ * are enumerated by number. The bench is used only in a folder that is the user's own and that
+ * nobody else may write to; its files are never opened through links, only regular files are
+ * read or locked, and a state file that is cut short or holds a value out of range is damaged:
+ * the board is refused (pelkBench_damaged; the library leaves it out and says why on standard
+ * error), never read as a fresh board. A bench made on first use is built in a folder beside
+ * its own and moved into place in one step; of processes that start together, one makes it and
+ * the others use it. A relative PELKHID_SIM_BENCH is made absolute when it is first read. The
+ * counts of plug-ins and EEPROM writes stop at their largest value. A reply wait that the board cannot answer (silent,
+ * or unplugged) really waits its time-out.
  *
  * The functions below take the bench's folder and a board number; they return 0 (or what they
  * say) on success and one of the negative results below on failure.
@@ -192,7 +199,11 @@ enum pelkBench_Result {
     pelkBench_noBoard = -3,     /* the bench has no such board */
     pelkBench_fileError = -4,   /* a file of the bench could not be read or written */
     pelkBench_exists = -5,      /* create: the folder is a bench already */
-    pelkBench_full = -6         /* add: the bench has 8 boards */
+    pelkBench_full = -6,        /* add: the bench has 8 boards */
+    pelkBench_damaged = -7,     /* the board's state file is damaged: cut short, or a value out of range */
+    pelkBench_unsafe = -8,      /* the folder (or a board's) is a link, not the user's own, or others can
+                                   write to it; nothing is read or written there */
+    pelkBench_notEmpty = -9     /* create: the folder holds files but is not a bench; nothing written */
 };
 
 /* Faults that pelkBench_setFault arms on a board. */
@@ -227,12 +238,14 @@ typedef struct pelkBench_Board {
     int32_t ignoresEepromWrites; /* 1 while the calibrator ignores EEPROM writes */
 } pelkBench_Board;
 
-/* Makes a bench in `folder` (made when missing; it may hold other files) with `boards` (1..8)
+/* Makes a bench in `folder` (made when missing, or an empty folder) with `boards` (1..8)
  * boards, all plugged in, EEPROM and DAC 0, firmware 1.3 of 2026-03-15, serial numbers "BENCH-<n>".
- * Returns 0, or pelkBench_exists when the folder is a bench already. */
+ * Returns 0, pelkBench_exists when the folder is a bench already, or pelkBench_notEmpty (nothing
+ * written) when it holds anything else. */
 PELKHID_API int32_t PELKHID_CALL pelkBench_create(const char *folder, int32_t boards);
 
-/* The number of boards of the bench, plugged in or not. */
+/* The number of boards of the bench, plugged in or not (their numbers need not run 1..count:
+ * pelkBench_getBoard gives pelkBench_noBoard for a number that has none). */
 PELKHID_API int32_t PELKHID_CALL pelkBench_boardCount(const char *folder);
 
 /* Adds a board, plugged in, as a new board number; returns that number. */
@@ -255,6 +268,11 @@ PELKHID_API int32_t PELKHID_CALL pelkBench_setFirmware(const char *folder, int32
 
 /* A sentence for a result of the functions above (English, static). */
 PELKHID_API const char *PELKHID_CALL pelkBench_resultText(int32_t result);
+
+/* What went wrong in the calling thread's last pelkBench_ call that failed, naming the folder or
+ * file and the board, e.g. "board 2: the state file /tmp/b/board2/state is damaged"; "" after one
+ * that succeeded. Valid until the thread's next pelkBench_ call. */
+PELKHID_API const char *PELKHID_CALL pelkBench_lastProblem(void);
 
 #ifdef __cplusplus
 }

@@ -76,9 +76,19 @@ std::string lockPathOf(const Device &d)
     if (folder == nullptr || *folder == '\0')
         return {};
     const std::string name = d.serial.empty() ? "device" + std::to_string(d.id) : d.serial;
-    const std::string path = std::string(folder) + "/" + name + ".lock";
-    std::ofstream{path, std::ios::app};
-    return path;
+    return std::string(folder) + "/" + name + ".lock";
+}
+
+// Makes the lock file when missing, in a folder of the user's own that nobody else may write to;
+// the reason when it cannot be used.
+std::string prepareLockFile(const std::string &path)
+{
+    const std::filesystem::path file(path);
+    if (std::string why = sim::folderProblem(file.parent_path()); !why.empty())
+        return "the lock folder " + file.parent_path().string() + " " + why;
+    if (std::string why = sim::makeFileIfMissing(file); !why.empty())
+        return "the lock file " + path + " " + why;
+    return {};
 }
 
 class SimHandle final : public HidDevice {
@@ -195,7 +205,11 @@ public:
             }
             // The same lock as a real device's, so that two processes on one folder of locks
             // see each other.
-            LockAttempt owner = lockDevice(lockPathOf(d));
+            const std::string lockPath = lockPathOf(d);
+            if (!lockPath.empty())
+                if (std::string why = prepareLockFile(lockPath); !why.empty())
+                    return {nullptr, why, {}};
+            LockAttempt owner = lockDevice(lockPath, LockTarget::lockFile);
             if (!owner.taken())
                 return {nullptr, owner.error, owner.heldBy};
             ++d.opens;

@@ -1,6 +1,7 @@
 #include "sim/sim_board.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelkhid::sim {
 namespace {
@@ -44,7 +45,9 @@ void CalibratorChip::write(const std::uint8_t *bytes, std::size_t count)
         dac_ = value;
         if (mode_ == kModeEeprom && !ignoresEepromWrites_) {
             eeprom_ = value;
-            ++eepromWrites_;
+            // The count stops at its largest value rather than running over.
+            if (eepromWrites_ < std::numeric_limits<int>::max())
+                ++eepromWrites_;
         }
     }
 }

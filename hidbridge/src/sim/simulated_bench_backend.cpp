@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +29,12 @@ std::optional<Report> carryOut(SimulatedBenchBoard &state, const Report &request
     state.bridge = static_cast<const BridgeSettings &>(board);
     state.calibrator = board.calibrator()->state();
     return reply;
+}
+
+// Names on standard error, once per folder, why the bench gives no boards, or fewer.
+void reportSimulatedBenchProblem(const SimulatedBench &bench, const std::string &why)
+{
+    reportSetting("PELKHID_SIM_BENCH", bench.folder().string(), ": " + why);
 }
 
 class SimulatedBenchHandle final : public HidDevice {
@@ -56,7 +61,14 @@ public:
             if (b.silent)
                 reply.reset();
         });
-        if (r != SimulatedBenchResult::ok || !reached)
+        if (r != SimulatedBenchResult::ok) {
+            // A bench that cannot be locked or written, or a board whose state is damaged: the
+            // write fails as a real board's does, and the reason is named.
+            if (r != SimulatedBenchResult::noBoard)
+                reportSimulatedBenchProblem(bench_, bench_.problem());
+            return false;
+        }
+        if (!reached)
             return false;
         const std::int64_t outFrame = sendRequest(bus_);
         if (reply)
@@ -94,13 +106,9 @@ private:
     std::deque<QueuedReply> pending_;
 };
 
-// Names on standard error, once per folder, why the bench gives no boards.
-void reportSimulatedBenchProblem(const SimulatedBench &bench, const char *why)
-{
-    reportSetting("PELKHID_SIM_BENCH", bench.folder().string(), std::string(": ") + why + "; no boards are simulated");
-}
-
 // The bench that PELKHID_SIM_BENCH names, made with one board when the folder is missing or empty.
+// Of processes that start together on a new bench, each builds one and one of them wins; the
+// others use the winner's.
 std::optional<SimulatedBench> simulatedBenchInUse()
 {
     const std::optional<std::string> folder = simulatedBenchFolderFromEnvironment();
@@ -108,13 +116,9 @@ std::optional<SimulatedBench> simulatedBenchInUse()
         return std::nullopt;
     SimulatedBench bench(*folder);
     if (!bench.exists()) {
-        if (!bench.vacant()) {
-            reportSimulatedBenchProblem(bench, "the folder holds files but is not a simulated bench");
-            return std::nullopt;
-        }
         const SimulatedBenchResult r = bench.create(1);
         if (r != SimulatedBenchResult::ok && r != SimulatedBenchResult::exists) {
-            reportSimulatedBenchProblem(bench, "a simulated bench cannot be made there");
+            reportSimulatedBenchProblem(bench, bench.problem() + "; no boards are simulated");
             return std::nullopt;
         }
     }
@@ -129,7 +133,11 @@ public:
         const std::optional<SimulatedBench> bench = simulatedBenchInUse();
         if (!bench)
             return found;
-        for (const NumberedSimulatedBenchBoard &b : bench->boards())
+        std::vector<std::string> problems;
+        const std::vector<NumberedSimulatedBenchBoard> boards = bench->boards(&problems);
+        if (!problems.empty())
+            reportSimulatedBenchProblem(*bench, problems.front() + (boards.empty() ? "; no boards are simulated" : ""));
+        for (const NumberedSimulatedBenchBoard &b : boards)
             if (b.board.plugged)
                 found.push_back(
                     {bench->devicePath(b.number, b.board.plugCount), bridgeVendorId, bridgeProductId, b.board.serial});
@@ -145,8 +153,10 @@ public:
             if (!b.board.plugged || bench->devicePath(b.number, b.board.plugCount) != path)
                 continue;
             const std::filesystem::path ownerFile = bench->ownerLockFile(b.number, b.board.plugCount);
-            std::ofstream{ownerFile, std::ios::app};  // a bench from an older run may lack it
-            LockAttempt owner = lockDevice(ownerFile.string());
+            // Made at each plug-in's first open, never through a link.
+            if (std::string why = makeFileIfMissing(ownerFile); !why.empty())
+                return {nullptr, "the lock file " + ownerFile.string() + " " + why, {}};
+            LockAttempt owner = lockDevice(ownerFile.string(), LockTarget::lockFile);
             if (!owner.taken())
                 return {nullptr, owner.error, owner.heldBy};
             return {std::make_unique<SimulatedBenchHandle>(*bench, b.number, b.board.plugCount, std::move(owner.lock)),

@@ -9,6 +9,9 @@
 namespace pelkhid::sim {
 namespace {
 
+// The file's last line: a file without it was not written to its end.
+constexpr std::string_view kEndLine = "end\n";
+
 // Calls visit(key, field) for every field of the file, in the order they are written.
 template <typename B, typename Visit>
 void forEachField(B &b, Visit &&visit)
@@ -138,18 +141,29 @@ std::string formatSimulatedBenchBoard(const SimulatedBenchBoard &board)
         out += text(field);
         out += '\n';
     });
+    out += kEndLine;
     return out;
 }
 
 std::optional<SimulatedBenchBoard> parseSimulatedBenchBoard(std::string_view in)
 {
+    // A file cut short by a crash or a full disk lacks its last line; nothing may follow it.
+    if (in.size() < kEndLine.size() || in.substr(in.size() - kEndLine.size()) != kEndLine)
+        return std::nullopt;
+    in.remove_suffix(kEndLine.size());
+    if (!in.empty() && in.back() != '\n')
+        return std::nullopt;
     std::map<std::string, std::string, std::less<>> values;
     while (!in.empty()) {
         const std::size_t end = std::min(in.find('\n'), in.size());
         std::string_view line = in.substr(0, end);
         in.remove_prefix(std::min(end + 1, in.size()));
-        if (!line.empty() && line.back() == '\r')
+        // Every line break's carriage returns go, so that a value read never ends in one (it
+        // would not be read back the same once written).
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (line == kEndLine.substr(0, kEndLine.size() - 1))
+            return std::nullopt;  // an end line before the last one
         const std::size_t space = line.find(' ');
         if (line.empty() || space == std::string_view::npos)
             continue;
@@ -178,7 +192,8 @@ void plugIn(SimulatedBenchBoard &board)
     board.silent = false;
     board.unplugNextRequest = false;
     board.plugged = true;
-    ++board.plugCount;
+    if (board.plugCount < std::numeric_limits<int>::max())
+        ++board.plugCount;
 }
 
 }  // namespace pelkhid::sim

@@ -15,6 +15,9 @@ static_assert(static_cast<int>(SimulatedBenchResult::noBoard) == pelkBench_noBoa
 static_assert(static_cast<int>(SimulatedBenchResult::fileError) == pelkBench_fileError);
 static_assert(static_cast<int>(SimulatedBenchResult::exists) == pelkBench_exists);
 static_assert(static_cast<int>(SimulatedBenchResult::full) == pelkBench_full);
+static_assert(static_cast<int>(SimulatedBenchResult::damaged) == pelkBench_damaged);
+static_assert(static_cast<int>(SimulatedBenchResult::unsafe) == pelkBench_unsafe);
+static_assert(static_cast<int>(SimulatedBenchResult::notEmpty) == pelkBench_notEmpty);
 static_assert(kSimulatedBenchMaxBoards == PELKBENCH_MAX_BOARDS);
 
 namespace {
@@ -23,6 +26,9 @@ int32_t result(SimulatedBenchResult r)
 {
     return static_cast<int32_t>(r);
 }
+
+// What went wrong in the calling thread's last call that failed.
+thread_local std::string lastProblem;
 
 bool validFolder(const char *folder)
 {
@@ -33,12 +39,19 @@ bool validFolder(const char *folder)
 template <typename Fn>
 int32_t onSimulatedBench(const char *folder, Fn fn)
 {
-    if (!validFolder(folder))
+    lastProblem.clear();
+    if (!validFolder(folder)) {
+        lastProblem = "no folder given";
         return result(SimulatedBenchResult::badArgument);
+    }
     try {
         SimulatedBench bench(folder);
-        return fn(bench);
+        const int32_t r = fn(bench);
+        if (r < 0)
+            lastProblem = bench.problem();
+        return r;
     } catch (...) {
+        lastProblem = "out of memory";
         return result(SimulatedBenchResult::fileError);
     }
 }
@@ -61,9 +74,9 @@ int32_t pelkBench_create(const char *folder, int32_t boards)
 int32_t pelkBench_boardCount(const char *folder)
 {
     return onSimulatedBench(folder, [](SimulatedBench &bench) {
-        if (!bench.exists())
-            return result(SimulatedBenchResult::noBench);
-        return static_cast<int32_t>(bench.boards().size());
+        int32_t count = 0;
+        const SimulatedBenchResult r = bench.count(count);
+        return r == SimulatedBenchResult::ok ? count : result(r);
     });
 }
 
@@ -145,6 +158,11 @@ int32_t pelkBench_setFirmware(const char *folder, int32_t board, uint8_t major, 
     });
 }
 
+const char *pelkBench_lastProblem(void)
+{
+    return lastProblem.c_str();
+}
+
 const char *pelkBench_resultText(int32_t r)
 {
     switch (r) {
@@ -155,6 +173,9 @@ const char *pelkBench_resultText(int32_t r)
     case pelkBench_fileError: return "a file of the bench could not be read or written";
     case pelkBench_exists: return "the folder is a simulated bench already";
     case pelkBench_full: return "the bench has 8 boards already";
+    case pelkBench_damaged: return "a board's state file is damaged";
+    case pelkBench_unsafe: return "the folder is a link, or not the user's own, or others can write to it";
+    case pelkBench_notEmpty: return "the folder holds files but is not a simulated bench";
     default: return "unknown result";
     }
 }

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "core/diagnostics.h"
 #include "sim/sim_devices.h"
@@ -47,7 +50,17 @@ std::optional<std::string> simulatedBenchFolderFromEnvironment()
     const char *value = std::getenv("PELKHID_SIM_BENCH");
     if (value == nullptr || *value == '\0')
         return std::nullopt;
-    return std::string(value);
+    // A relative folder is taken from the working folder of the moment it is first read, once:
+    // a later change of working folder must not move the bench under the process.
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> absoluteOf;
+    std::lock_guard lock(mutex);
+    const auto known = absoluteOf.find(std::string_view(value));
+    if (known != absoluteOf.end())
+        return known->second;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(value, error);
+    return absoluteOf.emplace(value, error ? std::string(value) : absolute.lexically_normal().string()).first->second;
 }
 
 bool simulationActive()

@@ -2,6 +2,7 @@
 #include "board_session.h"
 #include "commands.h"
 #include "exit_status.h"
+#include "printable.h"
 #include "json_writer.h"
 #include "pelkhid.h"
 
@@ -98,8 +99,9 @@ int listBoards(const Arguments &arguments, Console &console)
         console.out << JsonObject().objects("boards", list).str() << '\n';
     } else {
         for (const bridgehost::BoardInfo &board : boards)
-            console.out << board.number << "  " << (board.serial.empty() ? "-" : board.serial) << "  " << board.path
-                        << "  firmware " << (board.firmware ? board.firmware->text() : std::string("unknown")) << '\n';
+            console.out << board.number << "  " << (board.serial.empty() ? "-" : printable(board.serial)) << "  "
+                        << printable(board.path) << "  firmware "
+                        << (board.firmware ? board.firmware->text() : std::string("unknown")) << '\n';
     }
     return kDone;
 }

@@ -1,7 +1,9 @@
 #include "board_session.h"
 
 #include "bridge_host/library_api.h"
+#include "commands.h"
 #include "exit_status.h"
+#include "printable.h"
 
 #include <vector>
 
@@ -13,7 +15,7 @@ void reportBox(Console &console, const bridgehost::CapturedMessage &message)
     for (char &c : line)
         if (c == '\n')
             c = ' ';
-    console.err << "vcxctl: library: " << line << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
+    console.err << "vcxctl: library: " << printable(line) << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
 }
 
 BoardSession::BoardSession(Console &console) : console_(console), boards_(bridgehost::linkedLibraryApi()) {}
@@ -35,20 +37,22 @@ std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &ser
         found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
     }
     if (matching.empty()) {
-        console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found
-                     << ")\n";
+        console_.err << "vcxctl: no board with serial number " << printable(serial)
+                     << " (serial numbers found: " << printable(found) << ")\n";
         return std::nullopt;
     }
     // Boards of one batch may share a serial number; guessing one would program a board nobody chose.
-    console_.err << "vcxctl: serial number " << serial << " is carried by " << matching.size()
+    console_.err << "vcxctl: serial number " << printable(serial) << " is carried by " << matching.size()
                  << " boards; nothing was sent to any of them:\n";
     for (const std::int16_t number : matching)
-        console_.err << "vcxctl:   board " << number << " at " << boards_.devicePath(number) << '\n';
+        console_.err << "vcxctl:   board " << number << " at " << printable(boards_.devicePath(number)) << '\n';
     return std::nullopt;
 }
 
 int BoardSession::open(const Arguments &arguments)
 {
+    if (const int status = checkBenchBoards(console_); status != kDone)
+        return status;
     const std::int16_t count = boards_.connect();
     reportBoxes();
     if (count <= 0) {

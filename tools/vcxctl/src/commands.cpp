@@ -151,8 +151,10 @@ std::span<const Command> commands()
          "\"ignore_eeprom\"}]}\n"
          "(registers as bytes, codes in the mode of --bits);\n"
          "create's {\"bench\", \"boards\"}, add's {\"bench\", \"board\"}.\n"
-         "Exit 2 without a bench folder or for a bad action or operand, 3 when the folder is no bench\n"
-         "or has no such board, 1 when a file of the bench cannot be read or written.\n"},
+         "show lists the boards there are. Exit 2 without a bench folder, for a bad action or operand,\n"
+         "or when create finds a folder that holds other files (nothing written); 3 when the folder is\n"
+         "no bench or has no such board; 1 when a file of the bench cannot be read or written, a\n"
+         "board's state file is damaged, or the folder is a link, another user's or writable by others.\n"},
     };
     return table;
 }

@@ -24,6 +24,12 @@ int listRecords(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
 
+// Before a board command on the simulated bench that PELKHID_SIM_BENCH names (PELKHID_SIM unset):
+// a board whose state file is damaged is named with its file and gives kFailed, since the
+// library leaves such a board out and the command would otherwise find no board, or another.
+// kDone when there is no bench, or nothing is damaged.
+int checkBenchBoards(Console &console);
+
 struct Command {
     std::string_view name;
     int (*run)(const Arguments &arguments, Console &console);

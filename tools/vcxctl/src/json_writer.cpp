@@ -1,108 +1,78 @@
 #include "json_writer.h"
 
-#include "numbers.h"
-
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 namespace vcxctl {
 
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-JsonObject &JsonObject::raw(std::string_view key, std::string_view json)
-{
-    if (!members_.empty())
-        members_ += ',';
-    members_ += jsonString(key);
-    members_ += ':';
-    members_ += json;
-    return *this;
-}
-
 JsonObject &JsonObject::number(std::string_view key, double value)
 {
-    return raw(key, std::isfinite(value) ? shortestText(value) : "null");
+    // A whole number is written as one ("4", not "4.0"), as a reader of the tool's output expects.
+    constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+    if (!std::isfinite(value))
+        value_[std::string(key)] = nullptr;
+    else if (value == std::trunc(value) && std::fabs(value) < kExactWhole)
+        value_[std::string(key)] = static_cast<std::int64_t>(value);
+    else
+        value_[std::string(key)] = value;
+    return *this;
 }
 
 JsonObject &JsonObject::integer(std::string_view key, long long value)
 {
-    return raw(key, std::to_string(value));
+    value_[std::string(key)] = value;
+    return *this;
 }
 
 JsonObject &JsonObject::boolean(std::string_view key, bool value)
 {
-    return raw(key, value ? "true" : "false");
+    value_[std::string(key)] = value;
+    return *this;
 }
 
 JsonObject &JsonObject::text(std::string_view key, std::string_view value)
 {
-    return raw(key, jsonString(value));
+    value_[std::string(key)] = std::string(value);
+    return *this;
 }
 
 JsonObject &JsonObject::null(std::string_view key)
 {
-    return raw(key, "null");
+    value_[std::string(key)] = nullptr;
+    return *this;
 }
 
 JsonObject &JsonObject::object(std::string_view key, const JsonObject &value)
 {
-    return raw(key, value.str());
+    value_[std::string(key)] = value.value_;
+    return *this;
 }
 
 JsonObject &JsonObject::objects(std::string_view key, const std::vector<JsonObject> &values)
 {
-    std::string list = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            list += ',';
-        list += values[i].str();
-    }
-    return raw(key, list + "]");
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const JsonObject &value : values)
+        list.push_back(value.value_);
+    value_[std::string(key)] = std::move(list);
+    return *this;
 }
 
 JsonObject &JsonObject::integers(std::string_view key, const std::vector<int> &values)
 {
-    std::string list = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            list += ',';
-        list += std::to_string(values[i]);
-    }
-    return raw(key, list + "]");
+    value_[std::string(key)] = values;
+    return *this;
 }
 
 JsonObject &JsonObject::members(const JsonObject &other)
 {
-    if (!members_.empty() && !other.members_.empty())
-        members_ += ',';
-    members_ += other.members_;
+    for (const auto &[key, value] : other.value_.items())
+        value_[key] = value;
     return *this;
 }
 
 std::string JsonObject::str() const
 {
-    return "{" + members_ + "}";
+    return value_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace vcxctl

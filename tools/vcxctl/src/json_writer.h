@@ -1,7 +1,12 @@
-// One JSON object on one line, built key by key. Numbers are written unrounded (the shortest text
-// that reads back as the same double); a number that is not finite becomes null, which JSON has
-// in its place.
+// One JSON object on one line, built key by key over nlohmann-json, members in the order they are
+// added. Numbers are written unrounded (the shortest text that reads back as the same double; a
+// whole number without a fraction); a number that is not finite becomes null, which JSON has in
+// its place. Text is written as UTF-8: a byte that is not part of valid UTF-8 (a serial number
+// or folder name in another encoding) becomes U+FFFD (nlohmann-json's replace error handler), so
+// that every parser takes the output; control characters are escapes (\u001b).
 #pragma once
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
@@ -26,11 +31,7 @@ public:
     std::string str() const;
 
 private:
-    JsonObject &raw(std::string_view key, std::string_view json);
-    std::string members_;
+    nlohmann::ordered_json value_ = nlohmann::ordered_json::object();
 };
-
-// A string as a JSON string literal, quotes included.
-std::string jsonString(std::string_view text);
 
 }  // namespace vcxctl

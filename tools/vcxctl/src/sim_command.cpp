@@ -8,6 +8,7 @@
 #include "exit_status.h"
 #include "json_writer.h"
 #include "pelkhid_sim.h"
+#include "printable.h"
 #include "sim_arguments.h"
 #include "sim_meter_command.h"
 #include "vcx5120a/dcp_code.h"
@@ -42,22 +43,41 @@ int usage(Console &console, const std::string &message)
     return kUsage;
 }
 
-// Says why the bench refused, in the library's words with the folder (and board), and gives the
-// tool's status for it: no bench or no such board as no board found, a file of the bench that
-// could not be read or written as a failure, the rest (a full bench, a bench made twice) as a
-// usage error, since nothing changed.
-int refused(const SimContext &sim, std::int32_t result, int board = 0)
+// The tool's status for a refusal of the bench: no bench or no such board as no board found, a
+// file of the bench that could not be read or written, a damaged state or a folder that is not
+// safe to use as a failure, the rest (a full bench, a bench made twice, a folder that holds other
+// files) as a usage error, since nothing changed.
+int refusalStatus(std::int32_t result)
 {
-    sim.console.err << "vcxctl: bench " << sim.folder;
-    if (board > 0)
-        sim.console.err << ", board " << board;
-    sim.console.err << ": " << pelkBench_resultText(result) << '\n';
     switch (result) {
     case pelkBench_noBench:
     case pelkBench_noBoard: return kNoBoard;
-    case pelkBench_fileError: return kFailed;
+    case pelkBench_fileError:
+    case pelkBench_damaged:
+    case pelkBench_unsafe: return kFailed;
     default: return kUsage;
     }
+}
+
+// Says why the bench refused, in the library's words with the folder (and the board and file the
+// library names), and gives the tool's status for it.
+int refusedBy(const std::string &folder, Console &console, std::int32_t result, int board = 0)
+{
+    std::string problem = pelkBench_lastProblem();
+    console.err << "vcxctl: bench " << printable(folder);
+    if (board > 0) {
+        console.err << ", board " << board;
+        const std::string named = "board " + std::to_string(board) + ": ";
+        if (problem.rfind(named, 0) == 0)
+            problem.erase(0, named.size());
+    }
+    console.err << ": " << printable(problem.empty() ? pelkBench_resultText(result) : problem) << '\n';
+    return refusalStatus(result);
+}
+
+int refused(const SimContext &sim, std::int32_t result, int board = 0)
+{
+    return refusedBy(sim.folder, sim.console, result, board);
 }
 
 std::string hexByte(unsigned value)
@@ -112,7 +132,7 @@ void printBoard(int number, const pelkBench_Board &b, Console &console)
     console.out << "board " << number << '\n';
     line("plugged", std::string(b.plugged ? "yes" : "no") + " (plugged in " + std::to_string(b.plugCount) +
                         (b.plugCount == 1 ? " time)" : " times)"));
-    line("serial", b.serial);
+    line("serial", printable(b.serial));
     line("firmware", firmwareText(b));
     line("DAC", codeByteText(b.dac));
     line("EEPROM", codeByteText(b.eeprom));
@@ -146,22 +166,33 @@ JsonObject boardJson(int number, const pelkBench_Board &b, vcx5120a::BitMode bit
     return json;
 }
 
-// Shows boards first..last of the bench: a block of lines each, or one JSON object.
-int showBoards(const SimContext &sim, int first, int last)
+// Shows boards first..last of the bench: a block of lines each, or one JSON object. With
+// `existing`, numbers without a board are passed over and a board that cannot be read is named
+// on standard error while the others are shown (the status then says so).
+int showBoards(const SimContext &sim, int first, int last, bool existing = false)
 {
     std::vector<JsonObject> list;
+    int status = kDone;
+    bool shown = false;
     for (int number = first; number <= last; ++number) {
         pelkBench_Board board{};
-        if (const std::int32_t result = pelkBench_getBoard(sim.folder.c_str(), number, &board); result != pelkBench_ok)
-            return refused(sim, result, number);
+        if (const std::int32_t result = pelkBench_getBoard(sim.folder.c_str(), number, &board);
+            result != pelkBench_ok) {
+            if (!existing || result == pelkBench_noBench)
+                return refused(sim, result, number);
+            if (result != pelkBench_noBoard)
+                status = refused(sim, result, number);
+            continue;
+        }
+        if (!sim.json && shown)
+            sim.console.out << '\n';
+        shown = true;
         // The library's serial field is NUL-terminated; a bench file must not make it run on.
         board.serial[sizeof board.serial - 1] = '\0';
         if (sim.json)
             list.push_back(boardJson(number, board, sim.bits));
         else
             printBoard(number, board, sim.console);
-        if (!sim.json && number < last)
-            sim.console.out << '\n';
     }
     if (sim.json)
         sim.console.out << JsonObject()
@@ -170,7 +201,7 @@ int showBoards(const SimContext &sim, int first, int last)
                                .objects("boards", list)
                                .str()
                         << '\n';
-    return kDone;
+    return status;
 }
 
 // The board number operand of a board action, or nothing after saying what is wrong.
@@ -204,10 +235,11 @@ int create(const SimContext &sim)
     if (sim.json) {
         sim.console.out << JsonObject().text("bench", sim.folder).integer("boards", boards).str() << '\n';
     } else {
-        sim.console.out << "bench " << sim.folder << ": " << boards << (boards == 1 ? " board" : " boards") << " (1.."
-                        << boards << "), plugged in\n"
-                        << "use it in this shell:  export PELKHID_SIM_BENCH=" << shellWord(sim.folder) << '\n'
-                        << "or for one command:    vcxctl --bench " << shellWord(sim.folder) << " COMMAND\n";
+        sim.console.out << "bench " << printable(sim.folder) << ": " << boards << (boards == 1 ? " board" : " boards")
+                        << " (1.." << boards << "), plugged in\n"
+                        << "use it in this shell:  export PELKHID_SIM_BENCH=" << printable(shellWord(sim.folder))
+                        << '\n'
+                        << "or for one command:    vcxctl --bench " << printable(shellWord(sim.folder)) << " COMMAND\n";
     }
     return kDone;
 }
@@ -234,10 +266,9 @@ int show(const SimContext &sim)
         const std::optional<int> board = boardOperand(sim, "show");
         return board ? showBoards(sim, *board, *board) : kUsage;
     }
-    const std::int32_t count = pelkBench_boardCount(sim.folder.c_str());
-    if (count < 0)
+    if (const std::int32_t count = pelkBench_boardCount(sim.folder.c_str()); count < 0)
         return refused(sim, count);
-    return showBoards(sim, 1, count);
+    return showBoards(sim, 1, kBenchBoardsMax, true);
 }
 
 // A change to one board, then that board as show shows it.
@@ -359,6 +390,23 @@ std::optional<std::string> benchFolder(const Arguments &arguments)
 }
 
 }  // namespace
+
+int checkBenchBoards(Console &console)
+{
+    const char *folder = std::getenv("PELKHID_SIM_BENCH");
+    const char *boards = std::getenv("PELKHID_SIM");
+    if (folder == nullptr || *folder == '\0' || (boards != nullptr && *boards != '\0'))
+        return kDone;
+    for (int number = 1; number <= kBenchBoardsMax; ++number) {
+        pelkBench_Board board{};
+        const std::int32_t result = pelkBench_getBoard(folder, number, &board);
+        if (result == pelkBench_noBench)
+            return kDone;
+        if (result == pelkBench_damaged)
+            return refusedBy(folder, console, result, number);
+    }
+    return kDone;
+}
 
 int simulatedBench(const Arguments &arguments, Console &console)
 {

@@ -1,9 +1,16 @@
 // trace FILE: a trace file of the library decoded line by line on standard output.
 #include "commands.h"
 #include "exit_status.h"
+#include "printable.h"
 #include "trace_decoder.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace vcxctl {
 
@@ -21,16 +28,49 @@ int decodeTrace(const Arguments &arguments, Console &console)
         console.err << "vcxctl: trace has no JSON form\n";
         return kUsage;
     }
-    std::ifstream file(arguments.operands.front());
-    if (!file) {
-        console.err << "vcxctl: cannot read " << arguments.operands.front() << '\n';
+    // Only a regular file is read: a folder gives nothing, and a pipe or device would wait or
+    // never end. The decoded lines are escaped, since a trace file may hold any bytes.
+    const std::string &name = arguments.operands.front();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) {
+        const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
+        if (fd >= 0)
+            ::close(fd);
+        console.err << "vcxctl: cannot read " << printable(name) << ": " << why << '\n';
         return kUsage;
     }
     TraceDecoder decoder;
     std::string line;
-    while (std::getline(file, line))
+    std::array<char, 65536> buffer;
+    ssize_t got = 0;
+    const auto flush = [&] {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (!line.empty())
-            console.out << decoder.decode(line) << '\n';
+            console.out << printable(decoder.decode(line)) << '\n';
+        line.clear();
+    };
+    while ((got = ::read(fd, buffer.data(), buffer.size())) != 0) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[static_cast<std::size_t>(i)] == '\n')
+                flush();
+            else
+                line += buffer[static_cast<std::size_t>(i)];
+        }
+    }
+    const int readError = got < 0 ? errno : 0;
+    ::close(fd);
+    flush();
+    if (readError != 0) {
+        console.err << "vcxctl: cannot read " << printable(name) << ": " << std::strerror(readError) << '\n';
+        return kFailed;
+    }
     return kDone;
 }
 

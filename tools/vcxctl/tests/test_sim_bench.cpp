@@ -125,7 +125,8 @@ TEST_F(SimBench, ABoardFileThatCannotBeReadIsAFailure)
     std::filesystem::create_directory(state);
     const ToolRun run = onBench({"sim", "show", "1"});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.err, "vcxctl: bench " + bench + ", board 1: a file of the bench could not be read or written\n");
+    EXPECT_EQ(run.err,
+              "vcxctl: bench " + bench + ", board 1: the state file " + state.string() + " is not a regular file\n");
 }
 
 struct FailureCase {

@@ -83,7 +83,7 @@ std::optional<DeviceHolder> findHolder(int fd)
 
 }  // namespace
 
-LockAttempt lockDevice(const std::string &lockPath)
+LockAttempt lockDevice(const std::string &lockPath, LockTarget target)
 {
     if (lockPath.empty())
         return {};
@@ -96,10 +96,14 @@ LockAttempt lockDevice(const std::string &lockPath)
     if (auto shared = held.byPath[lockPath].lock())
         return {DeviceLock(shared), {}, {}};
 
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int flags = target == LockTarget::lockFile ? O_NOFOLLOW | O_NONBLOCK : 0;
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0)
-        return {{}, {}, std::strerror(errno)};
+        return {{}, {}, errno == ELOOP ? "the lock file " + lockPath + " is a link" : std::strerror(errno)};
     auto file = std::make_shared<const LockedFile>(fd);
+    struct stat st {};
+    if (target == LockTarget::lockFile && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))
+        return {{}, {}, "the lock file " + lockPath + " is not a regular file"};
     // A holder that ends between the refused lock and the look at /proc/locks is no longer
     // listed; the lock is tried once more then.
     for (int tries = 0; tries < 2; ++tries) {

@@ -31,11 +31,12 @@ private:
 }  // namespace
 
 // O_NONBLOCK: opening a FIFO without a reader fails at once instead of waiting for one.
+// O_NOFOLLOW: a link planted where the trace goes cannot make the lines land in another file.
 std::string appendTraceLine(const char *path, const std::string &line)
 {
-    Fd fd(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
+    Fd fd(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
     if (fd.get() < 0)
-        return std::strerror(errno);
+        return errno == ELOOP ? "a link" : std::strerror(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return std::strerror(errno);

@@ -4,7 +4,7 @@
 
 namespace pelkhid {
 
-LockAttempt lockDevice(const std::string &)
+LockAttempt lockDevice(const std::string &, LockTarget)
 {
     return {};
 }

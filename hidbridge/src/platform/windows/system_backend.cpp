@@ -1,10 +1,11 @@
 // The operating system's HID devices on Windows: SetupAPI enumerates the HID device interfaces,
 // the HID class driver gives each device's IDs and serial number, and every board is used
-// through two handles: a synchronous one for writing requests and an overlapped one whose reads
-// wait on an event with a time-out and are cancelled when nothing came.
+// through two overlapped handles, one for writing requests and one for reading replies
+// (windows_hid_device.h).
 //
 // These system calls are thread-safe, so unlike the hidapi backend no process-wide lock is held.
 #include "platform/windows/windows_error.h"
+#include "platform/windows/windows_hid_device.h"
 
 #include <windows.h>
 
@@ -17,7 +18,6 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "backend/hid_backend.h"
@@ -25,37 +25,6 @@ extern "C" {
 
 namespace pelkhid {
 namespace {
-
-// Closes a handle when it leaves scope.
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() { reset(); }
-    Handle(Handle &&other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
-    Handle &operator=(Handle &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            h_ = std::exchange(other.h_, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-
-    HANDLE get() const { return h_; }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-
-private:
-    void reset()
-    {
-        if (valid())
-            CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-    }
-    HANDLE h_ = INVALID_HANDLE_VALUE;
-};
 
 std::string utf8(const wchar_t *text)
 {
@@ -101,50 +70,6 @@ std::vector<std::string> hidInterfacePaths()
     return paths;
 }
 
-class WindowsHidDevice final : public HidDevice {
-public:
-    WindowsHidDevice(Handle writer, Handle reader, Handle event)
-        : writer_(std::move(writer)), reader_(std::move(reader)), event_(std::move(event))
-    {}
-
-    bool write(const Report &report) override
-    {
-        DWORD written = 0;
-        return WriteFile(writer_.get(), report.data(), static_cast<DWORD>(report.size()), &written, nullptr) != 0 &&
-               written == report.size();
-    }
-
-    bool read(Report &report, int timeoutMs) override
-    {
-        // A device whose input report is longer than ours still fills the buffer; its first
-        // 64 bytes are the report.
-        std::array<std::uint8_t, 512> buffer{};
-        OVERLAPPED overlap{};
-        overlap.hEvent = event_.get();
-        ResetEvent(event_.get());
-        DWORD got = 0;
-        if (!ReadFile(reader_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &overlap) &&
-            GetLastError() != ERROR_IO_PENDING)
-            return false;
-        if (WaitForSingleObject(event_.get(), static_cast<DWORD>(std::max(timeoutMs, 0))) != WAIT_OBJECT_0) {
-            // Nothing came in time: abandon the read, and wait until the driver has let go of the
-            // buffer. A report that arrived meanwhile still counts.
-            CancelIo(reader_.get());
-        }
-        if (!GetOverlappedResult(reader_.get(), &overlap, &got, TRUE) || got == 0)
-            return false;
-        Report incoming{};
-        std::copy_n(buffer.begin(), std::min<std::size_t>(got, incoming.size()), incoming.begin());
-        report = incoming;  // a shorter report arrives zero-filled
-        return true;
-    }
-
-private:
-    Handle writer_;
-    Handle reader_;
-    Handle event_;
-};
-
 class WindowsHidBackend final : public HidBackend {
 public:
     std::vector<DeviceInfo> enumerate() override
@@ -173,18 +98,17 @@ public:
 
     OpenResult open(const std::string &path) override
     {
-        Handle writer = openPath(path, GENERIC_READ | GENERIC_WRITE, 0);
+        Handle writer = openPath(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_OVERLAPPED);
         if (!writer.valid())
             return {nullptr, lastErrorText(), std::nullopt};
         Handle reader = openPath(path, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_OVERLAPPED);
         if (!reader.valid())
             return {nullptr, lastErrorText(), std::nullopt};
-        // Manual reset, signalled at first: each read resets it before it starts.
-        Handle event(CreateEventA(nullptr, TRUE, TRUE, nullptr));
-        if (!event.valid())
-            return {nullptr, lastErrorText(), std::nullopt};
+        std::string why;
+        std::unique_ptr<HidDevice> device = makeWindowsHidDevice(std::move(writer), std::move(reader), why);
+        if (!device)
+            return {nullptr, why, std::nullopt};
         // No device lock on Windows (backend/device_lock.h): nobody is named as the holder.
-        auto device = std::make_unique<WindowsHidDevice>(std::move(writer), std::move(reader), std::move(event));
         return {std::move(device), {}, std::nullopt};
     }
 };

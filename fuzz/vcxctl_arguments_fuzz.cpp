@@ -1,0 +1,42 @@
+// Fuzzes vcxctl's command-line parsing: the input is the argument list, its words separated by
+// NUL bytes. Findings: a crash or sanitizer report, a command line that is understood while the
+// parse gives an error too, and a bench board number or firmware outside its range that the
+// sim action's parsers accept.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arguments.h"
+#include "sim_arguments.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::string_view text(reinterpret_cast<const char *>(data), size);
+    std::vector<std::string> args;
+    while (!text.empty() && args.size() < 64) {
+        const std::size_t end = std::min(text.find('\0'), text.size());
+        args.emplace_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    const vcxctl::ParsedArguments parsed = vcxctl::parseArguments(args);
+    if (parsed.error.empty()) {
+        (void)vcxctl::refuseOtherOptions(parsed.arguments, {});
+        if (parsed.arguments.board < 0)
+            std::abort();
+    }
+    for (const std::string &word : args) {
+        if (const std::optional<int> board = vcxctl::parseBenchBoard(word); board && (*board < 1 || *board > 8))
+            std::abort();
+        if (const std::optional<int> count = vcxctl::parsePositiveCount(word); count && *count < 1)
+            std::abort();
+        (void)vcxctl::shellWord(word);
+    }
+    if (args.size() >= 2)
+        if (const auto version = vcxctl::parseFirmware(args[0], args[1]);
+            version && (version->major > 255 || version->minor > 255 || version->month < 1 || version->month > 12 ||
+                        version->day < 1 || version->day > 31))
+            std::abort();
+    return 0;
+}
