@@ -1,6 +1,7 @@
 // VCX5120A_1_3: the evaluation program of the VCX5120A VCOM calibrator board.
 #include "window/frm_main.h"
 #include "platform/message_boxes.h"
+#include "platform/program_clock.h"
 #include "platform/program_identity.h"
 #include "app/demo_simulated_bench.h"
 #include "app/program_options.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    programClock::start();
     const ProgramOptions options = readProgramOptions(argc, argv);
     if (options.help) {
         std::fputs(programHelpText(programName).c_str(), stdout);

@@ -53,7 +53,24 @@ vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::ui
     return statusOf(result);
 }
 
+namespace {
+
+std::function<void(std::chrono::milliseconds)> &pauseObserver()
+{
+    static std::function<void(std::chrono::milliseconds)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void observeProgramPauses(std::function<void(std::chrono::milliseconds)> observer)
+{
+    pauseObserver() = std::move(observer);
+}
+
 void programPause(std::chrono::milliseconds time)
 {
+    if (pauseObserver())
+        pauseObserver()(time);
     pauses::sleepMilliseconds(static_cast<unsigned long>(time.count()));
 }

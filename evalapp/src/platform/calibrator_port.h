@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 class LibraryI2cPort : public vcx5120a::I2cPort {
 public:
@@ -28,3 +29,7 @@ private:
 // The calibrator's EEPROM programming pause as the program's other pauses: through the
 // replaceable thread sleep, so benchmarks and tests see the work apart from the wait.
 void programPause(std::chrono::milliseconds time);
+
+// Told of each such pause before it is waited (the bus log shows the EEPROM's programming waits);
+// an empty function removes the observer.
+void observeProgramPauses(std::function<void(std::chrono::milliseconds)> observer);

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -190,6 +191,87 @@ void reportFatalAndExit(const QString &message)
                                               .icon = MessageIcon::Critical,
                                               .defaultButton = MessageAnswer::Ok});
     std::exit(EXIT_FAILURE);
+}
+
+namespace {
+
+// An export the program can do without (the bench view's): looked up on use; its absence, or a
+// library not loaded yet, is no failure.
+template <typename Function>
+Function *optionalExport(const char *name)
+{
+    Binding &state = binding();
+    if (!state.library)
+        return nullptr;
+    return reinterpret_cast<Function *>(state.library->resolve(name));
+}
+
+}  // namespace
+
+namespace {
+
+ExchangeObserver &installedObserver()
+{
+    static ExchangeObserver observer;
+    return observer;
+}
+
+char markerOf(int32_t direction)
+{
+    switch (direction) {
+    case PELKHID_EXCHANGE_REQUEST: return '>';
+    case PELKHID_EXCHANGE_REQUEST_FAILED: return '!';
+    case PELKHID_EXCHANGE_REPLY: return '<';
+    default: return '?';
+    }
+}
+
+void PELKHID_CALL forwardExchange(void *, int16_t board, int32_t direction, const uint8_t *bytes, int32_t size)
+{
+    ExchangeReport report{};
+    std::copy_n(bytes, std::clamp<int32_t>(size, 0, static_cast<int32_t>(report.size())), report.begin());
+    if (installedObserver())
+        installedObserver()(board, markerOf(direction), report);
+}
+
+}  // namespace
+
+bool observeExchange(ExchangeObserver observer)
+{
+    auto *function = optionalExport<decltype(::pelkHID_setExchangeObserver)>("pelkHID_setExchangeObserver");
+    if (function == nullptr) {
+        installedObserver() = {};
+        return false;
+    }
+    if (!observer) {
+        function(nullptr, nullptr);
+        installedObserver() = {};
+        return true;
+    }
+    installedObserver() = std::move(observer);
+    function(&forwardExchange, nullptr);
+    return true;
+}
+
+QString serialNumber(int16_t board)
+{
+    auto *function = optionalExport<decltype(::pelkHID_getSerialNumber)>("pelkHID_getSerialNumber");
+    if (function == nullptr)
+        return {};
+    std::array<char, 128> serial{};
+    const int32_t size = static_cast<int32_t>(serial.size());
+    if (function(&board, serial.data(), &size) <= 0)
+        return {};
+    return QString::fromUtf8(serial.data());
+}
+
+QString firmwareVersion(int16_t board)
+{
+    auto *function = optionalExport<decltype(::pelkHID_getFirmwareVersion)>("pelkHID_getFirmwareVersion");
+    pelkHID_FirmwareVersion version{};
+    if (function == nullptr || function(&board, &version) != 0)
+        return {};
+    return QStringLiteral("%1.%2").arg(version.major).arg(version.minor);
 }
 
 void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context)

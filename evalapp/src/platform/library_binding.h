@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -62,6 +63,23 @@ int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_
 int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber);
 int16_t pelkHID_countAttachedBoards();
 void pelkHID_closeHandles();
+
+// Every report the library exchanges with a board, as its exchange observer gives it: the board,
+// the direction marker ('>' request written, '!' request not written, '<' reply read) and the
+// 64 bytes. Called on the thread that makes the exchange, with the board held: it must not call
+// the library.
+using ExchangeReport = std::array<uint8_t, 64>;
+using ExchangeObserver = std::function<void(int16_t board, char marker, const ExchangeReport &report)>;
+// Installs the observer once the library is loaded (an empty one removes it). The library's
+// export for it is optional: false when the library has none (or is not loaded yet).
+bool observeExchange(ExchangeObserver observer);
+
+// The USB serial number of open board `board`; empty when it has none, the number names no open
+// board or the library lacks the export. Sends nothing.
+QString serialNumber(int16_t board);
+// The firmware version of open board `board` ("1.3"), asked of the board (one request); empty
+// when it cannot be had (the library's box has said why) or the library lacks the export.
+QString firmwareVersion(int16_t board);
 
 // The device path of open board `board` (e.g. /dev/hidraw3); empty when the number names no open
 // board.

@@ -26,6 +26,9 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 
+class QDockWidget;
+
+class BenchView;
 class CircuitPicture;
 class FocusLossFilter;
 class DorvaneLogo;
@@ -226,6 +229,24 @@ private:
     QString codeBoxToolTip;  // the code boxes' own tooltips, kept while the mark is on
     QString sevenBitToolTip;
     // ---- end of register access and code entry -------------------------------------------------
+
+    // ---- View menu, bench view, connection state in words (frm_main_bench.cpp) -----------------
+public:
+    QMenu *mnuView = nullptr;
+    QAction *mnuBenchView = nullptr;    // checkable: the bench view shown
+    QDockWidget *benchDock = nullptr;   // built on first use
+    BenchView *benchView = nullptr;     // built on first use
+    QLabel *connectionState = nullptr;  // in the status bar
+    void showBenchView(bool shown);
+
+private:
+    void createViewMenu();
+    void followCodeAndDivider();
+    // The status bar's words and the title's serial number for the board's link.
+    void showConnectionState();
+    QString boardSerial;
+    QString boardFirmware;
+    // ---- end of view menu, bench view and connection state -------------------------------------
 
     // ---- Calculator panel (frm_main_calculator.cpp) and notes (frm_main_notes.cpp) -------------
 public slots:

@@ -43,6 +43,7 @@ void frmMain::watchBoard()
             cmdConnect->setBackColour(noBoardColour());
             cmdConnect->setToolTip(unpluggedToolTip);
             cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the bridge board was unplugged"));
+            showConnectionState();
         }
     } else if (boardLink == BoardLink::unplugged && DLLProjectModule::pelkHID_countAttachedBoards() > 0) {
         // A board is listed, so the connect finds it without the "not found" box.
@@ -70,4 +71,5 @@ void frmMain::lendBoards()
     cmdConnect->setToolTip(QStringLiteral("The boards are lent to other programs; click CONNECT to take them back."));
     cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the boards are lent to other programs"));
     listBoards(0);
+    showConnectionState();
 }

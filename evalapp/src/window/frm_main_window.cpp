@@ -136,6 +136,7 @@ void frmMain::markBoard(int16_t boards)
     }
     cmdConnect->setText(QStringLiteral("CONNECT"));
     listBoards(boards);
+    showConnectionState();
 }
 
 void frmMain::initCodeBoxes()

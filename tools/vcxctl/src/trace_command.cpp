@@ -1,7 +1,7 @@
 // trace FILE: a trace file of the library decoded line by line on standard output.
 #include "commands.h"
 #include "exit_status.h"
-#include "trace_decoder.h"
+#include "bridge_host/trace_decoder.h"
 
 #include <fstream>
 
@@ -26,7 +26,7 @@ int decodeTrace(const Arguments &arguments, Console &console)
         console.err << "vcxctl: cannot read " << arguments.operands.front() << '\n';
         return kUsage;
     }
-    TraceDecoder decoder;
+    bridgehost::TraceDecoder decoder;
     std::string line;
     while (std::getline(file, line))
         if (!line.empty())

@@ -1,12 +1,10 @@
 // The tool's pure parts: the tune search, the resistor series, number reading and writing, the
-// sim command's operands, and the trace decoder's handling of lines that are not plain requests
-// and replies.
+// sim command's operands.
 #include "e_series.h"
 #include "json_writer.h"
 #include "measurement.h"
 #include "numbers.h"
 #include "sim_arguments.h"
-#include "trace_decoder.h"
 #include "tune_loop.h"
 
 #include <gtest/gtest.h>
@@ -174,32 +172,6 @@ TEST(Json, NumbersAreShortestRoundTripAndTextIsEscaped)
                                  .str();
     EXPECT_EQ(json, "{\"a\":0.1,\"b\":0.3333333333333333,\"c\":null,\"d\":\"q\\\"\\\\\\n\\u0001\",\"e\":[1,40]}");
     EXPECT_EQ(std::stod(shortestText(third)), third);
-}
-
-TEST(TraceDecoder, ReadsRepliesByTheirRequestAndKeepsOddLinesApart)
-{
-    const auto line = [](const char *board, const char *marker, std::string bytes) {
-        bytes.resize(128, '0');
-        return std::string(board) + " " + marker + " " + bytes;
-    };
-    TraceDecoder decoder;
-    EXPECT_EQ(decoder.decode(line("0", ">", "01065101000000")), "board 0 request: I2C read at 0x28, 1 byte");
-    EXPECT_EQ(decoder.decode(line("1", "<", "0100ff")), "board 1 reply: reply with no request before it: 01 00 ff");
-    EXPECT_EQ(decoder.decode(line("0", "<", "010080")),
-              "board 0 reply: I2C acknowledged, data 80 (8-bit code 1, 7-bit code 0)");
-    EXPECT_EQ(decoder.decode(line("0", "!", "010650020002000000")),
-              "board 0 request not written: I2C write at 0x28, data 02 00: control register <- 0x00 (EEPROM access)");
-    // A reply after a request that was not written cannot be its answer.
-    EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: reply with no request before it: 01 01");
-    EXPECT_EQ(decoder.decode(line("0", ">", "010650010000")),
-              "board 0 request: I2C write at 0x28, data 00: register pointer at 0x00");
-    EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: I2C not acknowledged (status 1)");
-    EXPECT_EQ(decoder.decode(line("0", ">", "010001")), "board 0 request: firmware version query");
-    EXPECT_EQ(decoder.decode(line("0", "<", "0100010307ea030f")),
-              "board 0 reply: firmware version 1.3, date 2026-03-15");
-    EXPECT_EQ(decoder.decode(line("2", "~", "0101")), "board 2 unknown direction '~': 01 01");
-    EXPECT_EQ(decoder.decode("0 > 0106"), "not a trace line: 0 > 0106");
-    EXPECT_EQ(decoder.decode("garbage"), "not a trace line: garbage");
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The host's exchange observer (pelkHID_setExchangeObserver): every report written or read is
+// shown to it with its board and direction. Unset, a report costs one atomic load.
+#pragma once
+
+#include "core/protocol.h"
+#include "core/trace.h"
+
+namespace pelkhid {
+
+void observeReport(int hidNumber, TraceKind kind, const Report &report);
+
+}  // namespace pelkhid
