@@ -53,7 +53,10 @@ TEST_F(ExchangeObserver, SeesEachRequestAndReplyInOrderOnItsBoard)
     EXPECT_EQ(recorder.seen[0].report, requests[0]);
     EXPECT_EQ(recorder.seen[1].board, 1);
     EXPECT_EQ(recorder.seen[1].direction, PELKHID_EXCHANGE_REPLY);
-    EXPECT_EQ(recorder.seen[1].report[1], requests[0][1]);
+    // The reply as the board gave it: report ID, status 0, the LED byte.
+    EXPECT_EQ(recorder.seen[1].report[0], 1);
+    EXPECT_EQ(recorder.seen[1].report[1], 0);
+    EXPECT_EQ(recorder.seen[1].report[2], pelkSim_ledByte(1));
 }
 
 TEST_F(ExchangeObserver, TellsAFailedWriteAndFallsSilentOnceRemoved)

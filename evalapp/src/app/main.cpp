@@ -15,6 +15,10 @@ int main(int argc, char *argv[])
 {
     programClock::start();
     const ProgramOptions options = readProgramOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", programName, options.error.c_str(), programHelpText(programName).c_str());
+        return 2;
+    }
     if (options.help) {
         std::fputs(programHelpText(programName).c_str(), stdout);
         return 0;
@@ -26,6 +30,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(programName));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion));
+    // The remembered settings: ~/.config/Dorvane/VCX5120A_1_3.conf on Linux.
+    QApplication::setOrganizationName(QStringLiteral("Dorvane"));
+    QApplication::setOrganizationDomain(QStringLiteral("dorvane.com"));
 
     // The demo's bench lies in the local data folder, named after the application. The library
     // reads the variables when it first looks for boards, which is when the window connects.

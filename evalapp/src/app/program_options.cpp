@@ -1,6 +1,27 @@
 #include "app/program_options.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+
+namespace {
+
+// Qt's own options, which it also takes with two dashes; their values follow as the next word.
+constexpr std::array<std::string_view, 16> qtOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "style",    "stylesheet",         "session",       "display", "geometry",        "title",       "name",
+    "font",     "qmljsdebugger"};
+constexpr std::array<std::string_view, 4> qtFlags{"reverse", "widgetcount", "nograb", "dograb"};
+
+bool isQtOption(std::string_view name)
+{
+    // "--style=fusion" names the option before the equals sign.
+    name = name.substr(0, name.find('='));
+    return std::find(qtOptionsWithValue.begin(), qtOptionsWithValue.end(), name) != qtOptionsWithValue.end() ||
+           std::find(qtFlags.begin(), qtFlags.end(), name) != qtFlags.end();
+}
+
+}  // namespace
 
 ProgramOptions readProgramOptions(int argc, const char *const *argv)
 {
@@ -13,6 +34,9 @@ ProgramOptions readProgramOptions(int argc, const char *const *argv)
             options.help = true;
         else if (argument == "--version")
             options.version = true;
+        else if (argument.starts_with("--") && !isQtOption(argument.substr(2)) && options.error.empty())
+            // A mistyped option (--dmeo) must not start the program on the USB hardware.
+            options.error = "unknown option " + std::string(argument);
     }
     return options;
 }

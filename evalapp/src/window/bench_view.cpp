@@ -2,6 +2,7 @@
 
 #include "window/bus_log_pane.h"
 #include "window/register_pane.h"
+#include "window/series_pane.h"
 #include "window/vcom_plot.h"
 
 #include <QSplitter>
@@ -17,7 +18,9 @@ BenchView::BenchView(QWidget *parent) : QWidget(parent)
     busLog = new BusLogPane(tabs);
     registers = new RegisterPane(tabs);
     tabs->addTab(busLog, tr("Bus log"));
+    series = new SeriesPane(tabs);
     tabs->addTab(registers, tr("Registers"));
+    tabs->addTab(series, tr("Standard resistors"));
     splitter->addWidget(plot);
     splitter->addWidget(tabs);
     splitter->setStretchFactor(0, 1);

@@ -1,4 +1,5 @@
-// The bench view: VCOM against code above, the bus log and the registers below in tabs. frmMain
+// The bench view: VCOM against code above, the bus log, the registers and the calculator's
+// standard parts below in tabs. frmMain
 // docks it beside itself (or floats it as a window of its own) and builds it on first use only.
 #pragma once
 
@@ -7,6 +8,7 @@
 class BusLogPane;
 class QTabWidget;
 class RegisterPane;
+class SeriesPane;
 class VcomPlot;
 
 class BenchView : public QWidget {
@@ -18,4 +20,5 @@ public:
     QTabWidget *tabs = nullptr;
     BusLogPane *busLog = nullptr;
     RegisterPane *registers = nullptr;
+    SeriesPane *series = nullptr;
 };

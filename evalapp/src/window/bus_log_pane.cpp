@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QThread>
 #include <QVBoxLayout>
@@ -111,8 +112,8 @@ void BusLogPane::takeReport(int board, char marker, const Report &report)
 
 void BusLogPane::takeWait(std::chrono::milliseconds wait)
 {
-    append({programClock::milliseconds(),
-            tr("EEPROM programming wait, %1 ms").arg(static_cast<qint64>(wait.count())), true});
+    append({programClock::milliseconds(), tr("EEPROM programming wait, %1 ms").arg(static_cast<qint64>(wait.count())),
+            true});
 }
 
 void BusLogPane::append(Entry entry)
@@ -120,8 +121,21 @@ void BusLogPane::append(Entry entry)
     if (entries_.size() == kMaxEntries)
         entries_.pop_front();
     entries_.push_back(std::move(entry));
-    if (shows(entries_.back()))
+    if (shows(entries_.back())) {
         lines->appendPlainText(lineOf(entries_.back()));
+        keepStartOfLastLineInSight();
+    }
+}
+
+// The cursor at the start of the last line: the view follows the new lines and keeps the times,
+// at the start of each line, in sight.
+void BusLogPane::keepStartOfLastLineInSight()
+{
+    QTextCursor cursor = lines->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    lines->setTextCursor(cursor);
+    lines->horizontalScrollBar()->setValue(0);
 }
 
 bool BusLogPane::shows(const Entry &entry) const
@@ -139,7 +153,7 @@ void BusLogPane::showAll()
     lines->clear();
     QStringList shown = shownLines();
     lines->setPlainText(shown.join(QLatin1Char('\n')));
-    lines->moveCursor(QTextCursor::End);
+    keepStartOfLastLineInSight();
 }
 
 QStringList BusLogPane::shownLines() const

@@ -67,6 +67,7 @@ private:
     void takeWait(std::chrono::milliseconds wait);
     void append(Entry entry);
     void showAll();
+    void keepStartOfLastLineInSight();
     bool shows(const Entry &entry) const;
     static QString lineOf(const Entry &entry);
     void saveClicked();

@@ -9,6 +9,7 @@
 
 #include "window/window_state.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <array>
@@ -233,19 +234,33 @@ private:
     // ---- View menu, bench view, connection state in words (frm_main_bench.cpp) -----------------
 public:
     QMenu *mnuView = nullptr;
-    QAction *mnuBenchView = nullptr;    // checkable: the bench view shown
-    QDockWidget *benchDock = nullptr;   // built on first use
-    BenchView *benchView = nullptr;     // built on first use
-    QLabel *connectionState = nullptr;  // in the status bar
+    QAction *mnuBenchView = nullptr;      // checkable: the bench view shown
+    QDockWidget *benchDock = nullptr;     // built on first use
+    BenchView *benchView = nullptr;       // built on first use
+    QLabel *connectionState = nullptr;    // in the status bar
+    QAction *mnuNotes = nullptr;          // Help, Operational notes (frm_main_keys.cpp)
+    QAction *mnuResetSettings = nullptr;  // View, Reset to defaults
     void showBenchView(bool shown);
+
+    // frm_main_settings.cpp: whether windows built from now on read and write the remembered
+    // settings (QSettings); the window tests turn it on where they test it.
+    static bool rememberSettings;
+    void saveSettings();
+    void resetSettings();
 
 private:
     void createViewMenu();
+    // frm_main_keys.cpp: Ctrl+E, Ctrl+R and F9 for the three buttons; Help, Operational notes.
+    void createKeysAndNotesEntry();
+    void restoreSettings();
+    QHash<QString, QString> defaultTexts;  // the calculator's input texts at start
     void followCodeAndDivider();
     // The status bar's words and the title's serial number for the board's link.
     void showConnectionState();
+    void askFirmwareLater();
     QString boardSerial;
     QString boardFirmware;
+    QHash<QString, QString> firmwareBySerial;  // asked once per board and run
     // ---- end of view menu, bench view and connection state -------------------------------------
 
     // ---- Calculator panel (frm_main_calculator.cpp) and notes (frm_main_notes.cpp) -------------

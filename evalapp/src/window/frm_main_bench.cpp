@@ -12,11 +12,14 @@
 #include "window/bench_view.h"
 #include "window/bus_log_pane.h"
 #include "window/register_pane.h"
+#include "window/series_pane.h"
+#include "window/show_watch.h"
 #include "window/vcom_plot.h"
 
 #include <vcx5120a/divider.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -27,6 +30,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,11 +52,18 @@ void frmMain::createViewMenu()
     mnuBenchView->setObjectName(QStringLiteral("mnuBenchView"));
     mnuBenchView->setCheckable(true);
     connect(mnuBenchView, &QAction::toggled, this, &frmMain::showBenchView);
+    mnuView->addSeparator();
+    mnuResetSettings = mnuView->addAction(tr("&Reset to defaults"));
+    mnuResetSettings->setObjectName(QStringLiteral("mnuResetSettings"));
+    connect(mnuResetSettings, &QAction::triggered, this, &frmMain::resetSettings);
 
     connectionState = new QLabel(statusBar());
     connectionState->setObjectName(QStringLiteral("connectionState"));
     statusBar()->addWidget(connectionState, 1);
     statusBar()->setSizeGripEnabled(false);
+    // The firmware is asked once the window is shown (askFirmwareLater).
+    auto *shown = new ShowWatch(this);
+    connect(shown, &ShowWatch::shown, this, &frmMain::askFirmwareLater);
 }
 
 void frmMain::showBenchView(bool shown)
@@ -72,7 +84,7 @@ void frmMain::showBenchView(bool shown)
                 mnuBenchView->setChecked(false);
         });
         // The plot follows the code mirrored into the calculator, the divider and the bit mode.
-        for (QLineEdit *box : {txtDVR, txtAVDD, txtRSET, txtR1, txtR2})
+        for (QLineEdit *box : {txtDVR, txtAVDD, txtRSET, txtR1, txtR2, txtVoutMax, txtVOutMin})
             connect(box, &QLineEdit::textChanged, this, &frmMain::followCodeAndDivider);
         connect(chkUse7bit, &QCheckBox::stateChanged, this, &frmMain::followCodeAndDivider);
         connect(opDisplayMode[0], &QRadioButton::toggled, this, &frmMain::followCodeAndDivider);
@@ -89,45 +101,44 @@ void frmMain::showBenchView(bool shown)
 }
 
 // The plot shows the divider the calculator's boxes hold (missing values as the calculator fills
-// them) and the code of the current mode's box.
+// them) and the code of the current mode's box; the standard parts are the nearest to its R1 and
+// R2, for the wanted range of the VOUTmax and VOUTmin boxes.
 void frmMain::followCodeAndDivider()
 {
     if (!benchView)
         return;
     const vcx5120a::BitMode mode =
         chkUse7bit->checkState() == Qt::Unchecked ? vcx5120a::BitMode::eightBit : vcx5120a::BitMode::sevenBit;
-    const vcx5120a::RangeComputation divider = vcx5120a::computeRange(
-        {boxNumber(txtAVDD), boxNumber(txtRSET), boxNumber(txtR1), boxNumber(txtR2)}, 0, mode);
-    benchView->plot->setDivider({divider.avdd, divider.rset, divider.r1, divider.r2}, mode);
+    const vcx5120a::RangeComputation divider =
+        vcx5120a::computeRange({boxNumber(txtAVDD), boxNumber(txtRSET), boxNumber(txtR1), boxNumber(txtR2)}, 0, mode);
+    const DividerValues values{divider.avdd, divider.rset, divider.r1, divider.r2};
+    benchView->plot->setDivider(values, mode);
+    benchView->series->showDivider(values, boxNumber(txtVoutMax).value_or(divider.result.voutMax),
+                                   boxNumber(txtVOutMin).value_or(divider.result.voutMin), mode);
     benchView->plot->setCode(codeText::boxCode(txtDVR->text(), state.displayInHex, vcx5120a::topCode(mode)));
 }
 
 void frmMain::showConnectionState()
 {
     if (boardLink == BoardLink::connected) {
-        const QString serial = DLLProjectModule::serialNumber(state.boardNumber);
-        if (serial != boardSerial || boardFirmware.isEmpty() || serial.isEmpty()) {
-            boardSerial = serial;
-            boardFirmware.clear();
-            // The firmware is asked of the board once it is established, after the start-up
-            // sequence, and kept while the same board stays the program's.
-            QTimer::singleShot(0, this, [this] {
-                if (boardLink != BoardLink::connected || !boardFirmware.isEmpty())
-                    return;
-                boardFirmware = DLLProjectModule::firmwareVersion(state.boardNumber);
-                showConnectionState();
-            });
-        }
+        boardSerial = DLLProjectModule::serialNumber(state.boardNumber);
+        boardFirmware = firmwareBySerial.value(boardSerial);
+        if (boardFirmware.isEmpty())
+            askFirmwareLater();
     }
     QString who = boardSerial.isEmpty() ? tr("Board %1").arg(state.boardNumber) : boardSerial;
     if (!boardFirmware.isEmpty())
         who = tr("%1, firmware %2").arg(who, boardFirmware);
+    QString text;
     switch (boardLink) {
-    case BoardLink::connected: connectionState->setText(tr("%1: connected").arg(who)); break;
-    case BoardLink::unplugged: connectionState->setText(tr("%1: unplugged").arg(who)); break;
-    case BoardLink::lent: connectionState->setText(tr("%1: lent to other programs").arg(who)); break;
-    case BoardLink::none: connectionState->setText(tr("not connected")); break;
+    case BoardLink::connected: text = tr("%1: connected").arg(who); break;
+    case BoardLink::unplugged: text = tr("%1: unplugged").arg(who); break;
+    case BoardLink::lent: text = tr("%1: lent to other programs").arg(who); break;
+    case BoardLink::none: text = tr("not connected"); break;
     }
+    connectionState->setText(text);
+    // Room for the words even before the status bar is laid out.
+    connectionState->setMinimumWidth(std::min(connectionState->fontMetrics().horizontalAdvance(text), 700));
     const QString title = QString::fromLatin1(programTitle);
     setWindowTitle(boardLink != BoardLink::none && !boardSerial.isEmpty()
                        ? QStringLiteral("%1 - %2").arg(title, boardSerial)
@@ -135,4 +146,24 @@ void frmMain::showConnectionState()
     if (benchView)
         benchView->registers->showBoard(boardLink == BoardLink::connected ? boardSerial : QString(),
                                         boardLink == BoardLink::connected ? boardFirmware : QString());
+}
+
+// The firmware is asked of the board (one request) once per board and program run, from the event
+// loop once the window is shown and idle: never inside the start-up sequence or another call, and
+// only while the board is there (a gone board would bring up the library's USB box).
+void frmMain::askFirmwareLater()
+{
+    if (!isVisible())
+        return;  // the window's Show event asks again
+    QTimer::singleShot(0, this, [this] {
+        if (boardLink != BoardLink::connected || boardSerial.isEmpty() || firmwareBySerial.contains(boardSerial) ||
+            QApplication::activeModalWidget() != nullptr ||
+            DLLProjectModule::pelkHID_isBoardPresent(&state.boardNumber) == 0)
+            return;
+        const QString firmware = DLLProjectModule::firmwareVersion(state.boardNumber);
+        if (firmware.isEmpty())
+            return;
+        firmwareBySerial.insert(boardSerial, firmware);
+        showConnectionState();
+    });
 }

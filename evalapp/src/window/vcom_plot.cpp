@@ -130,13 +130,15 @@ void VcomPlot::paintEvent(QPaintEvent *)
     QPen rangePen(QColor(0, 128, 0));
     rangePen.setStyle(Qt::DashLine);
     p.setPen(rangePen);
-    for (const auto &[volts, name] : {std::pair{voutMax_, tr("VOUTmax %1 V")}, std::pair{voutMin_, tr("VOUTmin %1 V")}}) {
-        p.drawLine(QPointF(area.left(), y(volts)), QPointF(area.right(), y(volts)));
-        const bool above = volts == voutMax_ ? false : true;
-        p.drawText(QRectF(area.left() + 4, y(volts) - (above ? metrics.height() + 1 : -1), area.width() - 8,
-                          metrics.height()),
-                   Qt::AlignRight, name.arg(volts, 0, 'f', 3));
-    }
+    // VOUTmax's words at the left below its line, VOUTmin's at the right above its line: the
+    // curve rises from left to right, so neither crosses it.
+    const double textHeight = metrics.height();
+    p.drawLine(QPointF(area.left(), y(voutMax_)), QPointF(area.right(), y(voutMax_)));
+    p.drawText(QRectF(area.left() + 4, y(voutMax_) + 1, area.width() - 8, textHeight), Qt::AlignLeft,
+               tr("VOUTmax %1 V").arg(voutMax_, 0, 'f', 3));
+    p.drawLine(QPointF(area.left(), y(voutMin_)), QPointF(area.right(), y(voutMin_)));
+    p.drawText(QRectF(area.left() + 4, y(voutMin_) - textHeight - 1, area.width() - 8, textHeight), Qt::AlignRight,
+               tr("VOUTmin %1 V").arg(voutMin_, 0, 'f', 3));
 
     // The model's curve.
     QPainterPath path;

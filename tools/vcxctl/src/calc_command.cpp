@@ -3,7 +3,7 @@
 // and with --series the nearest resistors one can order and the range they really give.
 #include "commands.h"
 #include "divider_arguments.h"
-#include "e_series.h"
+#include "vcx5120a/e_series.h"
 #include "exit_status.h"
 #include "json_writer.h"
 #include "numbers.h"
@@ -11,6 +11,10 @@
 #include <iomanip>
 
 namespace vcxctl {
+
+using vcx5120a::ESeries;
+using vcx5120a::eSeriesNamed;
+using vcx5120a::nearestInSeries;
 
 namespace {
 

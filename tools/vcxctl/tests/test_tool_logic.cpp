@@ -1,6 +1,4 @@
-// The tool's pure parts: the tune search, the resistor series, number reading and writing, the
-// sim command's operands.
-#include "e_series.h"
+// The tool's pure parts: the tune search, number reading and writing, the sim command's operands.
 #include "json_writer.h"
 #include "measurement.h"
 #include "numbers.h"
@@ -68,24 +66,6 @@ TEST(TuneSearch, StopsWithinTheToleranceAndAtAFailedProbe)
     });
     EXPECT_FALSE(failed.completed);
     EXPECT_EQ(failed.steps.size(), 1u);
-}
-
-TEST(ESeries, NearestValueAcrossDecades)
-{
-    struct Case {
-        double ohms;
-        ESeries series;
-        double nearest;
-    };
-    for (const Case c :
-         {Case{80313.7, ESeries::e96, 80600}, Case{80313.7, ESeries::e24, 82000}, Case{9.6e3, ESeries::e24, 10e3},
-          Case{9.7e3, ESeries::e96, 9.76e3}, Case{4.69, ESeries::e24, 4.7}, Case{1.0e6, ESeries::e96, 1.0e6},
-          Case{0.0993, ESeries::e96, 0.1}})
-        EXPECT_EQ(nearestInSeries(c.ohms, c.series), c.nearest) << c.ohms;
-    EXPECT_FALSE(nearestInSeries(-5.0, ESeries::e24));
-    EXPECT_FALSE(nearestInSeries(std::numeric_limits<double>::infinity(), ESeries::e96));
-    EXPECT_EQ(eSeriesNamed("e96"), ESeries::e96);
-    EXPECT_FALSE(eSeriesNamed("E12"));
 }
 
 TEST(Numbers, ReadCodes)

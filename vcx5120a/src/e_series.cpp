@@ -1,10 +1,12 @@
-#include "e_series.h"
+#include "vcx5120a/e_series.h"
+
+#include "vcx5120a/divider.h"
 
 #include <array>
 #include <cmath>
 #include <span>
 
-namespace vcxctl {
+namespace vcx5120a {
 
 namespace {
 
@@ -55,4 +57,17 @@ std::optional<double> nearestInSeries(double ohms, ESeries series)
     return best;
 }
 
-}  // namespace vcxctl
+std::optional<SeriesDivider> dividerInSeries(double avdd, double rset, double r1, double r2, double wantedMax,
+                                             double wantedMin, BitMode mode, ESeries series)
+{
+    const std::optional<double> r1Series = nearestInSeries(r1, series);
+    const std::optional<double> r2Series = nearestInSeries(r2, series);
+    if (!r1Series || !r2Series)
+        return std::nullopt;
+    const RangeResult range = rangeFromResistors(avdd, rset, *r1Series, *r2Series, 0, mode);
+    constexpr double kTolerance = 1e-6;
+    return SeriesDivider{*r1Series, *r2Series, range.voutMax, range.voutMin,
+                         range.voutMax >= wantedMax - kTolerance && range.voutMin <= wantedMin + kTolerance};
+}
+
+}  // namespace vcx5120a
