@@ -4,6 +4,7 @@
 #include "code_entry_fixture.h"
 
 #include "platform/library_binding.h"
+#include "platform/program_language.h"
 #include "widgets/graphical_button.h"
 #include "window/bench_view.h"
 #include "window/bus_log_pane.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -340,8 +342,7 @@ TEST_F(BenchViewTest, SeriesChoiceGivesTheNearestStandardPartsAndTheirRange)
         vcx5120a::rangeFromResistors(8.0, 10000.0, 80600.0, 133000.0, 0, vcx5120a::BitMode::eightBit);
     EXPECT_EQ(pane.range->text(),
               QStringLiteral("%1 V .. %2 V").arg(range.voutMin, 0, 'f', 3).arg(range.voutMax, 0, 'f', 3));
-    EXPECT_EQ(pane.step->text(),
-              QStringLiteral("%1 mV").arg((range.voutMax - range.voutMin) / 255 * 1000, 0, 'f', 2));
+    EXPECT_EQ(pane.step->text(), QStringLiteral("%1 mV").arg((range.voutMax - range.voutMin) / 255 * 1000, 0, 'f', 2));
     EXPECT_EQ(pane.warning->text().isEmpty(), range.voutMax >= 5.0 - 1e-6 && range.voutMin <= 3.0 + 1e-6);
 
     // E24's nearest parts give a range that no longer covers 3..5 V.
@@ -350,6 +351,31 @@ TEST_F(BenchViewTest, SeriesChoiceGivesTheNearestStandardPartsAndTheirRange)
     EXPECT_TRUE(pane.warning->text().startsWith(QStringLiteral("These parts no longer cover")));
     // The calculator's own boxes are left as they were.
     EXPECT_NE(w->txtR1->text(), QStringLiteral("82000"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BenchViewTest, ChineseTranslationLoadsAndTheWindowsOwnTextsStayInEnglish)
+{
+    ASSERT_TRUE(programLanguage::install(QStringLiteral("zh_CN")));
+    startShown(1);
+    BenchView &view = openBenchView();
+    EXPECT_EQ(w->mnuView->title(), QStringLiteral("视图(&V)"));
+    EXPECT_EQ(view.tabs->tabText(0), QStringLiteral("总线日志"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->connectionState->text(), QStringLiteral("SIM1000，固件 1.3：已连接"));
+    // The window's captions are the ones engineers and documents refer to.
+    EXPECT_EQ(w->cmdWrite->text(), QStringLiteral("Write to EEPROM"));
+    EXPECT_EQ(w->mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(w->lblAVDD->text(), QStringLiteral("AVDD"));
+    programLanguage::remove();
+
+    // English again for the windows built from then on.
+    startShown(1);
+    EXPECT_EQ(w->mnuView->title(), QStringLiteral("&View"));
+    EXPECT_FALSE(programLanguage::install(QStringLiteral("en_GB")));
 }
 
 }  // namespace

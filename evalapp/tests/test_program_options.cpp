@@ -24,6 +24,8 @@ TEST(ProgramOptions, UnknownOptionsPrintTheUsageAndExitTwo)
         {"help", {"--help"}, 0, "", "usage: VCX5120A_1_3"},
         {"Qt's option with two dashes", {"--platform", "offscreen", "--version"}, 0, "", "VCX5120A_1_3 "},
         {"Qt's option with a value", {"--style=fusion", "--version"}, 0, "", "VCX5120A_1_3 "},
+        {"language", {"--lang", "zh_CN", "--version"}, 0, "", "VCX5120A_1_3 "},
+        {"language without a value", {"--lang"}, 2, "--lang needs a language", ""},
     };
     for (const OptionCase &c : cases) {
         QProcess process;

@@ -7,6 +7,7 @@
 #include "window/frm_main.h"
 #include "widgets/graphical_button.h"
 #include "platform/message_boxes.h"
+#include "platform/program_language.h"
 
 #include <pelkhid_sim.h>
 
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     AnswerEveryBox *answered = answers.get();
     installMessageBoxes(std::move(answers));
     frmMain::rememberSettings = false;  // the picture shows the window as it starts
+    programLanguage::install({});       // the system's locale, as the program (LC_ALL=zh_CN.UTF-8)
     frmMain window;
     const QByteArray view = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     if (argc > 3 && QByteArray(argv[3]) == "hidden") {

@@ -2,6 +2,7 @@
 #include "window/frm_main.h"
 #include "platform/message_boxes.h"
 #include "platform/program_clock.h"
+#include "platform/program_language.h"
 #include "platform/program_identity.h"
 #include "app/demo_simulated_bench.h"
 #include "app/program_options.h"
@@ -33,6 +34,10 @@ int main(int argc, char *argv[])
     // The remembered settings: ~/.config/Dorvane/VCX5120A_1_3.conf on Linux.
     QApplication::setOrganizationName(QStringLiteral("Dorvane"));
     QApplication::setOrganizationDomain(QStringLiteral("dorvane.com"));
+    const QString language = QString::fromStdString(options.language);
+    if (!programLanguage::install(language) && !language.isEmpty() && !language.startsWith(QLatin1String("en")))
+        std::fprintf(stderr, "%s: no translation for %s; the texts stay in English\n", programName,
+                     options.language.c_str());
 
     // The demo's bench lies in the local data folder, named after the application. The library
     // reads the variables when it first looks for boards, which is when the window connects.
