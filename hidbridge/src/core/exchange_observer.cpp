@@ -33,6 +33,15 @@ std::int32_t directionOf(TraceKind kind)
 
 }  // namespace
 
+void installExchangeObserver(pelkHID_ExchangeObserver observer, void *context)
+{
+    ObserverSlot &s = slot();
+    std::lock_guard lock(s.mutex);
+    s.observer = observer;
+    s.context = observer != nullptr ? context : nullptr;
+    s.set.store(observer != nullptr, std::memory_order_release);
+}
+
 void observeReport(int hidNumber, TraceKind kind, const Report &report)
 {
     ObserverSlot &s = slot();
@@ -51,12 +60,3 @@ void observeReport(int hidNumber, TraceKind kind, const Report &report)
 }
 
 }  // namespace pelkhid
-
-extern "C" void pelkHID_setExchangeObserver(pelkHID_ExchangeObserver observer, void *context)
-{
-    pelkhid::ObserverSlot &s = pelkhid::slot();
-    std::lock_guard lock(s.mutex);
-    s.observer = observer;
-    s.context = observer != nullptr ? context : nullptr;
-    s.set.store(observer != nullptr, std::memory_order_release);
-}

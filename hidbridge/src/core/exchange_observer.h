@@ -4,8 +4,12 @@
 
 #include "core/protocol.h"
 #include "core/trace.h"
+#include "pelkhid.h"
 
 namespace pelkhid {
+
+// Installs the host's observer (nullptr removes it); the export pelkHID_setExchangeObserver.
+void installExchangeObserver(pelkHID_ExchangeObserver observer, void *context);
 
 void observeReport(int hidNumber, TraceKind kind, const Report &report);
 
