@@ -265,6 +265,11 @@ QString serialNumber(int16_t board)
     return QString::fromUtf8(serial.data());
 }
 
+bool boardIsPresent(int16_t board)
+{
+    return pelkHID_isBoardPresent(&board) != 0;
+}
+
 QString firmwareVersion(int16_t board)
 {
     auto *function = optionalExport<decltype(::pelkHID_getFirmwareVersion)>("pelkHID_getFirmwareVersion");

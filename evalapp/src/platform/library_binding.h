@@ -77,6 +77,8 @@ bool observeExchange(ExchangeObserver observer);
 // The USB serial number of open board `board`; empty when it has none, the number names no open
 // board or the library lacks the export. Sends nothing.
 QString serialNumber(int16_t board);
+// Whether open board `board` is still plugged in (no report on the bus).
+bool boardIsPresent(int16_t board);
 // The firmware version of open board `board` ("1.3"), asked of the board (one request); empty
 // when it cannot be had (the library's box has said why) or the library lacks the export.
 QString firmwareVersion(int16_t board);

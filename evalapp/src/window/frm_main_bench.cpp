@@ -157,8 +157,7 @@ void frmMain::askFirmwareLater()
         return;  // the window's Show event asks again
     QTimer::singleShot(0, this, [this] {
         if (boardLink != BoardLink::connected || boardSerial.isEmpty() || firmwareBySerial.contains(boardSerial) ||
-            QApplication::activeModalWidget() != nullptr ||
-            DLLProjectModule::pelkHID_isBoardPresent(&state.boardNumber) == 0)
+            QApplication::activeModalWidget() != nullptr || !DLLProjectModule::boardIsPresent(state.boardNumber))
             return;
         const QString firmware = DLLProjectModule::firmwareVersion(state.boardNumber);
         if (firmware.isEmpty())
