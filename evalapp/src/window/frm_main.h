@@ -3,8 +3,10 @@
 //   frm_main_layout.cpp    the controls, their places, captions, tool tips and start states
 //   frm_main_window.cpp    start-up, board connection, Timer1 (flashing), File > Exit, unload
 // and, added by the other concerns of the window in files of their own (frm_main_<concern>.cpp),
-// the register access, the code entry, the mouse wheel, the calculator and the notes. Each of
-// them connects its own handlers in a connect<Concern>() function called from the constructor.
+// the register access, the code entry, the mouse wheel, the calculator, the notes, the keys, the
+// remembered settings and the bench view with the connection state in words. Each of them
+// connects its own handlers in a connect<Concern>() or create<Concern>() function called from the
+// constructor (or from createMenu for the View menu).
 #pragma once
 
 #include "window/window_state.h"
