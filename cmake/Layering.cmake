@@ -8,6 +8,11 @@
 #               ALLOW_INCLUDES <regular expressions of the quoted headers ("...") it may include;
 #                               when given, every quoted include must match one of them>)
 #
+#   layer_forbid_text(TARGET target
+#                     PATTERN <regular expression no code line of its sources may match>
+#                     WHAT <what the pattern stands for, for the error>)
+#                     (lines that are only a // comment are not code)
+#
 #   layer_include_only_in(PATTERN <regular expression of an #include line>
 #                         DIRECTORY <folder searched, with its subfolders>
 #                         FILES <the only files, relative to DIRECTORY, that may have it>)
@@ -76,6 +81,26 @@ function(layer_include_only_in)
     foreach(line IN LISTS includes)
       if(line MATCHES "${ONLY_PATTERN}")
         message(FATAL_ERROR "layering: ${ONLY_DIRECTORY}/${file} has '${line}'; only ${ONLY_FILES} may")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(layer_forbid_text)
+  cmake_parse_arguments(FORBID "" "TARGET;PATTERN;WHAT" "" ${ARGN})
+  get_target_property(sources ${FORBID_TARGET} SOURCES)
+  get_target_property(source_dir ${FORBID_TARGET} SOURCE_DIR)
+  foreach(file IN LISTS sources)
+    if(NOT IS_ABSOLUTE "${file}")
+      set(file "${source_dir}/${file}")
+    endif()
+    if(NOT EXISTS "${file}")
+      continue()
+    endif()
+    file(STRINGS "${file}" lines REGEX "${FORBID_PATTERN}")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^[ \t]*//")
+        message(FATAL_ERROR "layering: ${file} has '${line}': ${FORBID_TARGET}'s layer may not have ${FORBID_WHAT}")
       endif()
     endforeach()
   endforeach()

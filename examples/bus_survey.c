@@ -41,16 +41,16 @@ int main(void)
     printf("I2C addresses that answer:");
     for (unsigned a = 0; a <= 127; ++a) {
         const uint8_t address = (uint8_t)a;
-        const uint8_t reg = 0;
-        if (pelkHID_probeI2CAddress(&address, &board, &reg) == 0)
+        const uint8_t reg = PELKHID_NO_REGISTER;
+        if (pelkHID_probeI2CAddress(&address, &board, &reg) == PELKHID_DONE)
             printf(" 0x%02x", a);
     }
     printf("\n");
 
     /* The calibrator takes the register number as the first data byte; no register phase. */
     const uint8_t address = VCX5120A_I2C_ADDRESS;
-    const uint8_t noRegisterPhase = 0;
-    const int16_t silentNack = 0;
+    const uint8_t noRegisterPhase = PELKHID_NO_REGISTER;
+    const int16_t silentNack = PELKHID_FALSE;
     pelkHID_ByteArray registers = {0};
     pelkHID_ByteArray mode = {2, {VCX5120A_CONTROL_REGISTER, VCX5120A_ACCESS_DAC_ONLY}};
     const uint8_t modeCount = 2;
@@ -58,9 +58,11 @@ int main(void)
     const uint8_t pointerCount = 1;
     pelkHID_ByteArray data = {0};
     const uint8_t count = 1;
-    if (pelkHID_doI2CWrite(&address, &noRegisterPhase, &modeCount, &mode, &registers, &board, &silentNack) != 0 ||
-        pelkHID_doI2CWrite(&address, &noRegisterPhase, &pointerCount, &pointer, &registers, &board, &silentNack) != 0 ||
-        pelkHID_doI2CRead(&address, &noRegisterPhase, &count, &data, &registers, &board, &silentNack) != 0) {
+    if (pelkHID_doI2CWrite(&address, &noRegisterPhase, &modeCount, &mode, &registers, &board, &silentNack) !=
+            PELKHID_DONE ||
+        pelkHID_doI2CWrite(&address, &noRegisterPhase, &pointerCount, &pointer, &registers, &board, &silentNack) !=
+            PELKHID_DONE ||
+        pelkHID_doI2CRead(&address, &noRegisterPhase, &count, &data, &registers, &board, &silentNack) != PELKHID_DONE) {
         printf("calibrator DAC register: not read\n");
         pelkHID_closeHandles();
         return 1;

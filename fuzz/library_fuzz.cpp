@@ -233,7 +233,7 @@ void i2cWrite(Input &in)
         check(r == 1 && boxesThisCall == 0 && requestTotal() == sentBefore);
         return;
     }
-    const bool overCapacity = address > 127 || data.count < count || count + (reg != 0 ? 1 : 0) > 59;
+    const bool overCapacity = address > 127 || data.count < count || count + (reg != 0 ? 1 : 0) > PELKHID_I2C_WRITE_MAX;
     if (overCapacity && boxesThisCall == 0)
         check(r == 1 && requestTotal() == sentBefore);
     if (r == 0 && !reentered) {
@@ -279,7 +279,7 @@ void i2cRead(Input &in)
     check(r == 0 || r == 1);
     if (r == 0 && !rewritten)
         check(v.data.count == count);
-    if (count > 62 && boxesThisCall == 0)
+    if (count > PELKHID_I2C_READ_MAX && boxesThisCall == 0)
         check(r == 1 && requestTotal() == sentBefore);
 }
 

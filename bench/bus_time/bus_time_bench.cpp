@@ -14,7 +14,7 @@
 #include "run.h"
 #include "platform/thread_sleep.h"
 #include "bridge_host/message_capture.h"
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/library_i2c_port.h"
 #include "vcx5120a/calibrator.h"
 
 #include <pelkhid.h>
@@ -184,8 +184,9 @@ void CalibratorStore(benchmark::State &state)
     const bool verify = state.range(0) != 0;
     pelkSim_reset(1);
     pelkHID_connect();
-    bridgehost::MessageCapture capture;
-    bridgehost::PelkhidI2cPort port(board, capture);
+    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
+    const auto boardNumber = static_cast<std::int16_t>(board);
+    bridgehost::LibraryI2cPort port(bridgehost::linkedLibraryApi(), boardNumber, &capture);
     unsigned long pausedMs = 0;
     vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [&](std::chrono::milliseconds t) {
         pausedMs += static_cast<unsigned long>(t.count());

@@ -2,9 +2,8 @@
 // C++: the baseline that run_calibrator_set_bench sets the Python binding's cal.set() beside.
 // Prints the best of `rounds` (argument, default 10) rounds in milliseconds, timed the way the
 // Python side times its rounds.
-#include "bridge_host/boards.h"
 #include "bridge_host/message_capture.h"
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/library_i2c_port.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "vcx5120a/calibrator.h"
@@ -19,12 +18,13 @@ int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     pelkSim_reset(1);
-    bridgehost::MessageCapture capture;
-    if (bridgehost::connectBoards(false).empty()) {
+    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
+    if (pelkHID_connect() < 1) {
         std::fprintf(stderr, "no simulated board\n");
         return 1;
     }
-    bridgehost::PelkhidI2cPort port(0, capture);
+    const std::int16_t board = 0;
+    bridgehost::LibraryI2cPort port(bridgehost::linkedLibraryApi(), board, &capture);
     vcx5120a::Calibrator calibrator(port);
     double best = std::numeric_limits<double>::infinity();
     for (int round = 0; round < rounds; ++round) {

@@ -70,7 +70,7 @@ void Soak(benchmark::State &st)
     boxes = 0;
     for (auto _ : st) {
         const std::uint8_t address = vcx5120a::kI2cAddress, reg = 0, two = 2, one = 1;
-        const std::int16_t board = 0, silent = 0;
+        const std::int16_t board = 0, silent = PELKHID_FALSE;
         pelkHID_ByteArray data{};
         pelkHID_ByteArray registers{};
         for (int i = 0; i < kCalls; ++i) {
@@ -85,7 +85,7 @@ void Soak(benchmark::State &st)
             } else {
                 r = pelkHID_doI2CRead(&address, &reg, &one, &data, &registers, &board, &silent);
             }
-            if (r != 0) {
+            if (r != PELKHID_DONE) {
                 // The engineer plugs the board back in and reconnects.
                 ++failures;
                 pelkSim_replug(0);

@@ -3,7 +3,7 @@
 // library's part of one set inside a process: the calibrator component's live write (the access
 // mode, then the data register) through the port over libpelkhid on a simulated board.
 #include "bridge_host/message_capture.h"
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/library_i2c_port.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "vcx5120a/calibrator.h"
@@ -62,12 +62,13 @@ BENCHMARK(ProcessTrue)->UseRealTime()->Unit(benchmark::kMillisecond);
 void LibrarySet(benchmark::State &state)
 {
     pelkSim_reset(1);
-    bridgehost::MessageCapture capture;
+    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
     if (pelkHID_connect() != 1) {
         state.SkipWithError("no simulated board");
         return;
     }
-    bridgehost::PelkhidI2cPort port(0, capture);
+    const std::int16_t board = 0;
+    bridgehost::LibraryI2cPort port(bridgehost::linkedLibraryApi(), board, &capture);
     vcx5120a::Calibrator calibrator(port);
     std::int64_t n = 0;
     for (auto _ : state) {

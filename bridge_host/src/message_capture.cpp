@@ -1,7 +1,5 @@
 #include "bridge_host/message_capture.h"
 
-#include "pelkhid.h"
-
 #include <mutex>
 
 namespace bridgehost {
@@ -37,10 +35,11 @@ std::int32_t answerBox(void *, const char *text, std::int32_t buttons)
     return PELKHID_ANSWER_OK;
 }
 
-MessageCapture::MessageCapture(Answerer answerer) : answerer_(std::move(answerer)), outer_(current)
+MessageCapture::MessageCapture(const LibraryApi &api, Answerer answerer)
+    : answerer_(std::move(answerer)), outer_(current)
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { pelkHID_setMessageHandler(answerBox, nullptr); });
+    std::call_once(installed, [&api] { api.setMessageHandler(answerBox, nullptr); });
     current = this;
 }
 

@@ -1,8 +1,8 @@
 // The calibrator through the library on simulated boards: what the port sends, what a failure
 // says, and boxes that never wait.
-#include "bridge_host/boards.h"
+#include "bridge_host/board_session.h"
+#include "bridge_host/library_i2c_port.h"
 #include "bridge_host/message_capture.h"
-#include "bridge_host/pelkhid_i2c_port.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "vcx5120a/calibrator.h"
@@ -40,7 +40,20 @@ protected:
         pelkHID_closeHandles();
         pelkSim_reset(0);
     }
-    MessageCapture capture;
+    // The boards listed by a session without a capture of its own: their boxes reach `capture`.
+    std::vector<BoardInfo> connectBoards(bool withFirmware)
+    {
+        lister.connect();
+        return lister.boards(withFirmware);
+    }
+    std::string devicePath(std::int16_t number) const { return lister.devicePath(number); }
+    std::string serialNumber(std::int16_t number) const { return lister.serialNumber(number); }
+
+    const LibraryApi &api = linkedLibraryApi();
+    MessageCapture capture{api};
+    BoardSession lister{api, {.captureBoxes = false, .answerer = {}, .pause = {}}};
+    const std::int16_t board0 = 0;
+    const std::int16_t board1 = 1;
 };
 
 TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
@@ -56,7 +69,7 @@ TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
     EXPECT_EQ(boards[1].firmware->text(), "1.3 (2026-03-15)");
     pelkSim_clearLog();
 
-    PelkhidI2cPort port(1, capture);
+    LibraryI2cPort port(api, board1, &capture);
     vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
     ASSERT_TRUE(calibrator.writeDac(0x81, vcx5120a::BitMode::eightBit).ok());
     EXPECT_EQ(requestsOf(1), (std::vector<Report>{reportOf({1, 6, 0x50, 2, 0, 0x02, 0x80}),
@@ -84,7 +97,7 @@ TEST_F(BridgeHost, CalibratorOperationsSendTheProgramsReports)
 TEST_F(BridgeHost, AFailedTransferCarriesTheLibrarysTextAndNeverWaits)
 {
     ASSERT_EQ(connectBoards(false).size(), 2u);
-    PelkhidI2cPort port(0, capture);
+    LibraryI2cPort port(api, board0, &capture);
     vcx5120a::Calibrator calibrator(port, 0x29, [](std::chrono::milliseconds) {});  // nobody at 0x29
     const vcx5120a::CalibratorResult r = calibrator.writeDac(1, vcx5120a::BitMode::eightBit);
     EXPECT_EQ(r.failure, vcx5120a::CalibratorFailure::selectAccessMode);
@@ -117,14 +130,14 @@ TEST_F(BridgeHost, AnAnswererMayRetryAndTheBoxesGoToTheThreadsCapture)
 {
     ASSERT_EQ(connectBoards(false).size(), 2u);
     int asked = 0;
-    MessageCapture inner([&](const CapturedMessage &m) {
+    MessageCapture inner(api, [&](const CapturedMessage &m) {
         ++asked;
         EXPECT_TRUE(m.retryCancel);
         pelkSim_setSilent(0, 0);  // the engineer fixes the cable, then retries
         return true;
     });
     pelkSim_setSilent(0, 1);
-    PelkhidI2cPort port(0, inner);
+    LibraryI2cPort port(api, board0, &inner);
     vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, [](std::chrono::milliseconds) {});
     EXPECT_TRUE(calibrator.writeDac(5, vcx5120a::BitMode::sevenBit).ok());
     EXPECT_GE(asked, 1);

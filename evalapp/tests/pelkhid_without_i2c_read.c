@@ -20,7 +20,7 @@ PELKHID_API int16_t pelkHID_connect(void)
 PELKHID_API int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber)
 {
     (void)HIDnumber;
-    return 0;
+    return PELKHID_DONE;
 }
 
 PELKHID_API int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second, const int16_t *flag,
@@ -30,7 +30,7 @@ PELKHID_API int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uin
     (void)second;
     (void)flag;
     (void)HIDnumber;
-    return 8;
+    return PELKHID_SENT;
 }
 
 PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
@@ -44,30 +44,37 @@ PELKHID_API int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *re
     (void)registers;
     (void)HIDnumber;
     (void)silentNack;
-    return 0;
-}
-
-PELKHID_API void pelkHID_showVersion(const int16_t *HIDnumber)
-{
-    (void)HIDnumber;
+    return PELKHID_DONE;
 }
 
 PELKHID_API int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
 {
     (void)HIDnumber;
     if (path == NULL || size == NULL || *size < 1)
-        return -1;
+        return PELKHID_NO_TEXT;
     path[0] = '\0';
     return 0;
+}
+
+PELKHID_API int32_t pelkHID_getSerialNumber(const int16_t *HIDnumber, char *serial, const int32_t *size)
+{
+    return pelkHID_getDevicePath(HIDnumber, serial, size);
 }
 
 PELKHID_API int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber)
 {
     (void)HIDnumber;
-    return 1;
+    return PELKHID_PRESENT;
 }
 
 PELKHID_API int16_t pelkHID_countAttachedBoards(void)
 {
     return 1;
+}
+
+PELKHID_API int16_t pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version)
+{
+    (void)HIDnumber;
+    (void)version;
+    return PELKHID_FAILED;
 }

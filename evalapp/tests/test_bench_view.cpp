@@ -128,7 +128,9 @@ TEST_F(BenchViewTest, BusLogShowsALiveSetInOrderWithTimesAndSavesIt)
     EXPECT_EQ(log.lines->toPlainText().split(QLatin1Char('\n')), log.shownLines());
 
     // Traffic of the bridge itself shows under "All" only.
-    DLLProjectModule::firmwareVersion(0);
+    const int16_t firstBoard = 0;
+    pelkHID_FirmwareVersion version{};
+    ASSERT_EQ(pelkHID_getFirmwareVersion(&firstBoard, &version), 0);
     EXPECT_EQ(log.shownLines().size(), 4);
     log.filter->setCurrentIndex(1);
     EXPECT_EQ(log.shownLines().size(), 6);

@@ -78,7 +78,7 @@ TEST_F(LibraryBinding, TheNextNameIsTriedWhenTheFirstIsMissing)
     pelkSim_reset(1);
     const QString besideTests = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelkhid"));
     DLLProjectModule::configureBinding({QStringLiteral("/nonexistent/pelkhid"), besideTests}, endProgram);
-    EXPECT_EQ(DLLProjectModule::pelkHID_connect(), 1);
+    EXPECT_EQ(DLLProjectModule::libraryApi().connect(), 1);
 }
 
 TEST(LibraryFileName, NamesTheFileTheUserLooksFor)

@@ -100,6 +100,51 @@ typedef struct pelkHID_Tagged {
     int64_t value;        /* the number; for U8, I16 and I32 only its low bytes count */
 } pelkHID_Tagged;
 
+/* ---- Results and limits ----------------------------------------------------------------- */
+
+/* The exports keep the results of the interface the hosts were written for, so one number means
+ * different things in different groups; each export's comment names the group it returns. */
+
+/* Commands that report a status (transfers, set-ups, pelkHID_indicateSelectedModule,
+ * pelkHID_getFirmwareVersion). */
+#define PELKHID_DONE 0
+#define PELKHID_FAILED 1 /* also a refused argument or an invalid board */
+
+/* Settings that report whether their report went out. */
+#define PELKHID_SENT 8
+#define PELKHID_NOT_SENT 0
+#define PELKHID_INVALID_BOARD 1 /* where a setting tells it apart from PELKHID_NOT_SENT */
+
+/* Reads that fill the host's array: whether the reply came. */
+#define PELKHID_REPLIED 1
+#define PELKHID_NO_REPLY 0
+
+/* The state pelkHID_getLEDState returns and pelkHID_setLEDState takes. */
+#define PELKHID_LED_ON 1
+#define PELKHID_LED_OFF 0
+
+/* pelkHID_isBoardPresent. */
+#define PELKHID_PRESENT 1
+#define PELKHID_GONE 0
+#define PELKHID_NOT_OPEN (-1)
+
+/* pelkHID_getDevicePath and pelkHID_getSerialNumber: no such open board, or no room. */
+#define PELKHID_NO_TEXT (-1)
+
+/* Flags: 0 false, any other value true; hosts pass -1 for true. */
+#define PELKHID_TRUE (-1)
+#define PELKHID_FALSE 0
+
+/* The register argument of an I2C transfer that sends no register phase. */
+#define PELKHID_NO_REGISTER 0
+
+/* Limits of one report: register and data bytes of an I2C write, data bytes of an I2C read and
+ * of an SPI transaction; and the most simulated bridge boards (PELKHID_SIM, pelkSim_reset). */
+#define PELKHID_I2C_WRITE_MAX 59
+#define PELKHID_I2C_READ_MAX 62
+#define PELKHID_SPI_MAX 57
+#define PELKHID_SIM_BOARDS_MAX 8
+
 /* ---- Message boxes ---------------------------------------------------------------------- */
 
 enum { PELKHID_BUTTONS_OK = 0, PELKHID_BUTTONS_RETRY_CANCEL = 5 };

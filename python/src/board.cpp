@@ -1,7 +1,7 @@
 #include "board.h"
 
 #include "bindings.h"
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/library_i2c_port.h"
 #include "errors.h"
 #include "pelkhid.h"
 #include "thread_session.h"
@@ -18,11 +18,7 @@ namespace pelkhidpy {
 namespace {
 
 constexpr int kTopAddress = 127;
-// One report carries at most 59 register and data bytes of a write and 62 data bytes of a read.
-constexpr std::size_t kMostWriteBytes = 59;
-constexpr int kMostReadBytes = 62;
-constexpr std::int16_t kNotSilent = 0;
-constexpr std::int16_t kTransferDone = 0;
+constexpr std::int16_t kNotSilent = PELKHID_FALSE;
 
 std::uint8_t checkedAddress(int address)
 {
@@ -94,36 +90,38 @@ void Board::i2cWrite(int address, const py::object &data, std::optional<int> reg
     const std::uint8_t target = checkedAddress(address);
     const std::uint8_t registerByte = checkedRegister(reg);
     const std::string bytes = bytesOf(data);
-    if (bytes.size() + (reg ? 1 : 0) > kMostWriteBytes)
-        throw py::value_error("one write carries at most 59 bytes, register included");
+    if (bytes.size() + (reg ? 1 : 0) > PELKHID_I2C_WRITE_MAX)
+        throw py::value_error("one write carries at most " + std::to_string(PELKHID_I2C_WRITE_MAX) +
+                              " bytes, register included");
     const std::int16_t board = checkedNumber();
     pelkHID_ByteArray array{};
     array.count = static_cast<std::int32_t>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), array.data);
     const auto count = static_cast<std::uint8_t>(bytes.size());
-    std::int16_t result = kTransferDone;
+    std::int16_t result = PELKHID_DONE;
     const std::string boxes = ThreadSession::current().exchange([&] {
         pelkHID_ByteArray registers{};
         result = pelkHID_doI2CWrite(&target, &registerByte, &count, &array, &registers, &board, &kNotSilent);
     });
-    raiseOnFailure(result != kTransferDone, boxes, target);
+    raiseOnFailure(result != PELKHID_DONE, boxes, target);
 }
 
 py::bytes Board::i2cRead(int address, int count, std::optional<int> reg) const
 {
     const std::uint8_t target = checkedAddress(address);
     const std::uint8_t registerByte = checkedRegister(reg);
-    if (count < 0 || count > kMostReadBytes)
-        throw py::value_error("count must be 0..62, got " + std::to_string(count));
+    if (count < 0 || count > PELKHID_I2C_READ_MAX)
+        throw py::value_error("count must be 0.." + std::to_string(PELKHID_I2C_READ_MAX) + ", got " +
+                              std::to_string(count));
     const std::int16_t board = checkedNumber();
     const auto wanted = static_cast<std::uint8_t>(count);
     pelkHID_ByteArray array{};
-    std::int16_t result = kTransferDone;
+    std::int16_t result = PELKHID_DONE;
     const std::string boxes = ThreadSession::current().exchange([&] {
         pelkHID_ByteArray registers{};
         result = pelkHID_doI2CRead(&target, &registerByte, &wanted, &array, &registers, &board, &kNotSilent);
     });
-    raiseOnFailure(result != kTransferDone, boxes, target);
+    raiseOnFailure(result != PELKHID_DONE, boxes, target);
     const auto got = static_cast<std::size_t>(std::clamp<std::int32_t>(array.count, 0, count));
     return py::bytes(reinterpret_cast<const char *>(array.data), got);
 }
@@ -139,8 +137,8 @@ std::vector<int> Board::scan() const
     session.exchange([&] {
         for (int address = 0; address <= kTopAddress && failure.empty(); ++address) {
             const auto probed = static_cast<std::uint8_t>(address);
-            const std::uint8_t noRegister = 0;
-            if (pelkHID_probeI2CAddress(&probed, &board, &noRegister) == kTransferDone)
+            const std::uint8_t noRegister = PELKHID_NO_REGISTER;
+            if (pelkHID_probeI2CAddress(&probed, &board, &noRegister) == PELKHID_DONE)
                 found.push_back(address);
             failure = session.capture().takeText();
         }
@@ -153,21 +151,21 @@ bool Board::led(int led) const
 {
     const std::int16_t number = checkedLed(led);
     const std::int16_t board = checkedNumber();
-    std::int16_t state = 0;
+    std::int16_t state = PELKHID_LED_OFF;
     const std::string boxes = ThreadSession::current().exchange([&] { state = pelkHID_getLEDState(&number, &board); });
     raiseOnFailure(!boxes.empty(), boxes);
-    return state == 1;
+    return state == PELKHID_LED_ON;
 }
 
 void Board::setLed(int led, bool on) const
 {
     const std::int16_t number = checkedLed(led);
     const std::int16_t board = checkedNumber();
-    const std::uint8_t value = on ? 1 : 0;
-    std::int16_t result = 0;
+    const std::uint8_t value = on ? PELKHID_LED_ON : PELKHID_LED_OFF;
+    std::int16_t result = PELKHID_DONE;
     const std::string boxes =
         ThreadSession::current().exchange([&] { result = pelkHID_setLEDState(&value, &number, &board); });
-    raiseOnFailure(result != 0 || !boxes.empty(), boxes);
+    raiseOnFailure(result != PELKHID_DONE || !boxes.empty(), boxes);
 }
 
 void bindBoard(py::module_ &module)

@@ -5,7 +5,7 @@
 // and sends nothing.
 #pragma once
 
-#include "bridge_host/boards.h"
+#include "bridge_host/board_info.h"
 
 #include <pybind11/pybind11.h>
 

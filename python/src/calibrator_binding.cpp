@@ -7,7 +7,7 @@
 #include "errors.h"
 #include "thread_session.h"
 
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/board_session.h"
 #include "vcx5120a/calibrator.h"
 
 #include <functional>
@@ -69,10 +69,10 @@ private:
         vcx5120a::CalibratorResult result;
         std::string libraryText;
         session.exchange([&] {
-            bridgehost::PelkhidI2cPort port(number, session.capture());
-            vcx5120a::Calibrator calibrator(port);
-            result = operation(calibrator);
-            libraryText = port.libraryText();
+            bridgehost::BoardSession &boards = session.boards();
+            boards.select(number);
+            result = operation(boards.calibrator());
+            libraryText = boards.port().libraryText();
         });
         if (result.failure == vcx5120a::CalibratorFailure::readBackDiffers && result.readBack)
             throw VerifyFailure(vcx5120a::describe(result) +

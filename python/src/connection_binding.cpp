@@ -4,7 +4,7 @@
 #include "board.h"
 #include "thread_session.h"
 
-#include "bridge_host/boards.h"
+#include "bridge_host/board_info.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 
@@ -19,12 +19,11 @@ namespace pelkhidpy {
 
 namespace {
 
-constexpr int kMostSimulatedBoards = 8;
-
 void useSimulation(int boards)
 {
-    if (boards < 0 || boards > kMostSimulatedBoards)
-        throw py::value_error("boards must be 0..8, got " + std::to_string(boards));
+    if (boards < 0 || boards > PELKHID_SIM_BOARDS_MAX)
+        throw py::value_error("boards must be 0.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", got " +
+                              std::to_string(boards));
     pelkSim_reset(boards);
 }
 
@@ -34,7 +33,10 @@ std::vector<std::shared_ptr<Board>> connect(py::object onMessage)
     session.setOnMessage(std::move(onMessage));
     session.startConnection();
     std::vector<bridgehost::BoardInfo> found;
-    session.exchange([&] { found = bridgehost::connectBoards(true); });
+    session.exchange([&] {
+        session.boards().connect();
+        found = session.boards().boards(true);
+    });
     std::vector<std::shared_ptr<Board>> boards;
     for (const bridgehost::BoardInfo &info : found)
         boards.push_back(std::make_shared<Board>(info, session.connection()));
@@ -45,7 +47,7 @@ void close()
 {
     ThreadSession &session = ThreadSession::current();
     session.startConnection();
-    session.exchange([] { pelkHID_closeHandles(); });
+    session.exchange([&] { session.boards().lend(); });
     session.setOnMessage(py::none());
 }
 

@@ -1,5 +1,7 @@
 #include "thread_session.h"
 
+#include "bridge_host/library_api.h"
+
 namespace py = pybind11;
 
 namespace pelkhidpy {
@@ -11,7 +13,10 @@ ThreadSession &ThreadSession::current()
 }
 
 ThreadSession::ThreadSession()
-    : capture_([this](const bridgehost::CapturedMessage &message) { return answer(message); })
+    : boards_(bridgehost::linkedLibraryApi(),
+              {.captureBoxes = true,
+               .answerer = [this](const bridgehost::CapturedMessage &message) { return answer(message); },
+               .pause = {}})
 {}
 
 ThreadSession::~ThreadSession()
@@ -55,7 +60,7 @@ void ThreadSession::raiseCallbackError()
         return;
     py::error_already_set error = std::move(*callbackError_);
     callbackError_.reset();
-    capture_.take();
+    capture().take();
     throw error;
 }
 

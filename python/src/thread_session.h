@@ -1,13 +1,14 @@
-// What the binding keeps per thread, as the library keeps its board table per thread: the capture
-// that answers the library's message boxes, the host's optional on_message callable, and the
-// count of connects and closes that tells a Board whether it still belongs to the open connection.
+// What the binding keeps per thread, as the library keeps its board table per thread: the board
+// session (whose capture answers the library's message boxes), the host's optional on_message
+// callable, and the count of connects and closes that tells a Board whether it still belongs to
+// the open connection.
 //
 // Every bus exchange runs through exchange(): the GIL is released while the library works, the
 // boxes shown meanwhile are recorded (Retry/Cancel boxes go to on_message, which runs with the GIL
 // taken back), and an exception raised by on_message is raised again once the library returned.
 #pragma once
 
-#include "bridge_host/message_capture.h"
+#include "bridge_host/board_session.h"
 
 #include <pybind11/pybind11.h>
 
@@ -27,7 +28,8 @@ public:
     ThreadSession(const ThreadSession &) = delete;
     ThreadSession &operator=(const ThreadSession &) = delete;
 
-    bridgehost::MessageCapture &capture() { return capture_; }
+    bridgehost::BoardSession &boards() { return boards_; }
+    bridgehost::MessageCapture &capture() { return *boards_.capture(); }
 
     // None: every Retry/Cancel box is answered Cancel. Otherwise called with the box's text;
     // a true result answers Retry.
@@ -41,13 +43,13 @@ public:
     template <class Work>
     std::string exchange(Work &&work)
     {
-        capture_.take();
+        capture().take();
         {
             pybind11::gil_scoped_release unlocked;
             work();
         }
         raiseCallbackError();
-        return capture_.takeText();
+        return capture().takeText();
     }
 
 private:
@@ -57,7 +59,7 @@ private:
     pybind11::object onMessage_;
     std::optional<pybind11::error_already_set> callbackError_;
     std::uint64_t connection_ = 0;
-    bridgehost::MessageCapture capture_;
+    bridgehost::BoardSession boards_;
 };
 
 }  // namespace pelkhidpy

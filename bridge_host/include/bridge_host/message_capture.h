@@ -7,6 +7,8 @@
 // that called the library, so threads that each keep their own boards do not see each other's boxes.
 #pragma once
 
+#include "bridge_host/library_api.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +27,8 @@ public:
     // Decides a box's answer: true for Retry (only asked for Retry/Cancel boxes), false for Cancel.
     using Answerer = std::function<bool(const CapturedMessage &)>;
 
-    explicit MessageCapture(Answerer answerer = {});
+    // Installs the capture's handler through `api` on first use (the handler is process-wide).
+    explicit MessageCapture(const LibraryApi &api, Answerer answerer = {});
     ~MessageCapture();
     MessageCapture(const MessageCapture &) = delete;
     MessageCapture &operator=(const MessageCapture &) = delete;

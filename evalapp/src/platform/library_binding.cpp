@@ -12,37 +12,67 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
-#include <vector>
+#include <type_traits>
 
 namespace DLLProjectModule {
 namespace {
 
-enum class Export {
-    setMessageHandler,
-    connect,
-    indicateSelectedModule,
-    setGPIOConfiguration,
-    doI2CWrite,
-    doI2CRead,
-    showVersion,
-    getDevicePath,
-    isBoardPresent,
-    countAttachedBoards,
-    closeHandles,
+using bridgehost::LibraryApi;
+
+// The refusal that stands in for an export the library lacks (after a fatal action that returned):
+// the export's invalid-board result, nothing sent.
+template <typename Pointer, auto... Result>
+struct Refusal;
+template <typename R, typename... Arguments, auto Result>
+struct Refusal<R(PELKHID_CALL *)(Arguments...), Result> {
+    static R PELKHID_CALL call(Arguments...) { return static_cast<R>(Result); }
+};
+template <typename... Arguments>
+struct Refusal<void(PELKHID_CALL *)(Arguments...)> {
+    static void PELKHID_CALL call(Arguments...) {}
 };
 
-constexpr std::array<const char *, 11> exportNames{
-    "pelkHID_setMessageHandler",    "pelkHID_connect",       "pelkHID_indicateSelectedModule",
-    "pelkHID_setGPIOConfiguration", "pelkHID_doI2CWrite",    "pelkHID_doI2CRead",
-    "pelkHID_showVersion",          "pelkHID_getDevicePath", "pelkHID_isBoardPresent",
-    "pelkHID_countAttachedBoards",  "pelkHID_closeHandles",
+// One export: its name in the library and the table entry it fills.
+struct Export {
+    const char *name;
+    void (*store)(LibraryApi &api, QFunctionPointer function);
+};
+
+template <auto Member, auto... Refused>
+constexpr Export bindingOf(const char *name)
+{
+    return Export{name, [](LibraryApi &api, QFunctionPointer function) {
+                      using Pointer = std::remove_reference_t<decltype(api.*Member)>;
+                      api.*Member =
+                          function ? reinterpret_cast<Pointer>(function) : &Refusal<Pointer, Refused...>::call;
+                  }};
+}
+
+// A connect that could not run found no board.
+constexpr std::int16_t kNoBoards = 0;
+
+// Every export the program calls, each once.
+constexpr std::array exports{
+    bindingOf<&LibraryApi::setMessageHandler>("pelkHID_setMessageHandler"),
+    bindingOf<&LibraryApi::connect, kNoBoards>("pelkHID_connect"),
+    bindingOf<&LibraryApi::closeHandles>("pelkHID_closeHandles"),
+    bindingOf<&LibraryApi::doI2CWrite, PELKHID_FAILED>("pelkHID_doI2CWrite"),
+    bindingOf<&LibraryApi::doI2CRead, PELKHID_FAILED>("pelkHID_doI2CRead"),
+    bindingOf<&LibraryApi::indicateSelectedModule, PELKHID_FAILED>("pelkHID_indicateSelectedModule"),
+    bindingOf<&LibraryApi::setGPIOConfiguration, PELKHID_NOT_SENT>("pelkHID_setGPIOConfiguration"),
+    bindingOf<&LibraryApi::getDevicePath, PELKHID_NO_TEXT>("pelkHID_getDevicePath"),
+    bindingOf<&LibraryApi::getSerialNumber, PELKHID_NO_TEXT>("pelkHID_getSerialNumber"),
+    bindingOf<&LibraryApi::isBoardPresent, PELKHID_NOT_OPEN>("pelkHID_isBoardPresent"),
+    bindingOf<&LibraryApi::countAttachedBoards, kNoBoards>("pelkHID_countAttachedBoards"),
+    bindingOf<&LibraryApi::getFirmwareVersion, PELKHID_FAILED>("pelkHID_getFirmwareVersion"),
 };
 
 struct Binding {
     QStringList libraryNames;
     FatalAction fatal;
     std::unique_ptr<QLibrary> library;
-    std::array<QFunctionPointer, exportNames.size()> resolved{};
+    bool bound = false;
+    LibraryApi api;
 };
 
 Binding &binding()
@@ -84,44 +114,38 @@ bool loadLibrary()
     return false;
 }
 
-// The address of an export, resolved on its first use; nullptr after a reported failure.
-template <typename Function>
-Function *bound(Export which)
-{
-    Binding &state = binding();
-    const auto index = static_cast<std::size_t>(which);
-    if (!state.resolved[index]) {
-        if (!loadLibrary())
-            return nullptr;
-        state.resolved[index] = state.library->resolve(exportNames[index]);
-        if (!state.resolved[index]) {
-            fail(QStringLiteral("The library %1 has no function %2.")
-                     .arg(state.library->fileName(), QString::fromLatin1(exportNames[index])));
-            return nullptr;
-        }
-    }
-    return reinterpret_cast<Function *>(state.resolved[index]);
-}
-
 }  // namespace
 
 bool bindAllExports()
 {
-    if (!loadLibrary())
-        return false;
     Binding &state = binding();
+    if (state.bound)
+        return true;
+    const bool loaded = loadLibrary();
     QStringList missing;
-    for (std::size_t index = 0; index < exportNames.size(); ++index) {
-        if (!state.resolved[index])
-            state.resolved[index] = state.library->resolve(exportNames[index]);
-        if (!state.resolved[index])
-            missing << QString::fromLatin1(exportNames[index]);
+    for (const Export &entry : exports) {
+        const QFunctionPointer function = loaded ? state.library->resolve(entry.name) : nullptr;
+        entry.store(state.api, function);
+        if (loaded && !function)
+            missing << QString::fromLatin1(entry.name);
     }
+    // Bound even after a failure: the table then holds the refusals, never a null entry.
+    state.bound = true;
+    if (!loaded)
+        return false;
     if (missing.isEmpty())
         return true;
     fail(QStringLiteral("The library %1 has no function %2.")
              .arg(state.library->fileName(), missing.join(QStringLiteral(", "))));
     return false;
+}
+
+const LibraryApi &libraryApi()
+{
+    Binding &state = binding();
+    if (!state.bound)
+        bindAllExports();
+    return state.api;
 }
 
 QString libraryVersion()
@@ -154,7 +178,7 @@ void configureBinding(QStringList libraryNames, FatalAction fatal)
     Binding &state = binding();
     state.libraryNames = std::move(libraryNames);
     state.fatal = std::move(fatal);
-    state.resolved.fill(nullptr);
+    state.bound = false;
     if (state.library)
         state.library->unload();
     state.library.reset();
@@ -195,21 +219,6 @@ void reportFatalAndExit(const QString &message)
 
 namespace {
 
-// An export the program can do without (the bench view's): looked up on use; its absence, or a
-// library not loaded yet, is no failure.
-template <typename Function>
-Function *optionalExport(const char *name)
-{
-    Binding &state = binding();
-    if (!state.library)
-        return nullptr;
-    return reinterpret_cast<Function *>(state.library->resolve(name));
-}
-
-}  // namespace
-
-namespace {
-
 ExchangeObserver &installedObserver()
 {
     static ExchangeObserver observer;
@@ -238,7 +247,12 @@ void PELKHID_CALL forwardExchange(void *, int16_t board, int32_t direction, cons
 
 bool observeExchange(ExchangeObserver observer)
 {
-    auto *function = optionalExport<decltype(::pelkHID_setExchangeObserver)>("pelkHID_setExchangeObserver");
+    // Looked up on use, not among the exports every start binds: a library without it still runs
+    // the program, only without a bus log.
+    Binding &state = binding();
+    auto *function = state.library ? reinterpret_cast<decltype(&::pelkHID_setExchangeObserver)>(
+                                         state.library->resolve("pelkHID_setExchangeObserver"))
+                                   : nullptr;
     if (function == nullptr) {
         installedObserver() = {};
         return false;
@@ -251,118 +265,6 @@ bool observeExchange(ExchangeObserver observer)
     installedObserver() = std::move(observer);
     function(&forwardExchange, nullptr);
     return true;
-}
-
-QString serialNumber(int16_t board)
-{
-    auto *function = optionalExport<decltype(::pelkHID_getSerialNumber)>("pelkHID_getSerialNumber");
-    if (function == nullptr)
-        return {};
-    std::array<char, 128> serial{};
-    const int32_t size = static_cast<int32_t>(serial.size());
-    if (function(&board, serial.data(), &size) <= 0)
-        return {};
-    return QString::fromUtf8(serial.data());
-}
-
-bool boardIsPresent(int16_t board)
-{
-    return pelkHID_isBoardPresent(&board) != 0;
-}
-
-QString firmwareVersion(int16_t board)
-{
-    auto *function = optionalExport<decltype(::pelkHID_getFirmwareVersion)>("pelkHID_getFirmwareVersion");
-    pelkHID_FirmwareVersion version{};
-    if (function == nullptr || function(&board, &version) != 0)
-        return {};
-    return QStringLiteral("%1.%2").arg(version.major).arg(version.minor);
-}
-
-void pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context)
-{
-    if (auto *function = bound<decltype(::pelkHID_setMessageHandler)>(Export::setMessageHandler))
-        function(handler, context);
-}
-
-int16_t pelkHID_connect()
-{
-    auto *function = bound<decltype(::pelkHID_connect)>(Export::connect);
-    return function ? function() : int16_t{0};
-}
-
-int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber)
-{
-    auto *function = bound<decltype(::pelkHID_indicateSelectedModule)>(Export::indicateSelectedModule);
-    return function ? function(HIDnumber) : int16_t{1};
-}
-
-int16_t pelkHID_setGPIOConfiguration(const uint8_t *first, const uint8_t *second, const int16_t *flag,
-                                     const int16_t *HIDnumber)
-{
-    auto *function = bound<decltype(::pelkHID_setGPIOConfiguration)>(Export::setGPIOConfiguration);
-    return function ? function(first, second, flag, HIDnumber) : int16_t{0};
-}
-
-int16_t pelkHID_doI2CWrite(const uint8_t *address, const uint8_t *reg, const uint8_t *count,
-                           const pelkHID_ByteArray *data, pelkHID_ByteArray *registers, const int16_t *HIDnumber,
-                           const int16_t *silentNack)
-{
-    auto *function = bound<decltype(::pelkHID_doI2CWrite)>(Export::doI2CWrite);
-    return function ? function(address, reg, count, data, registers, HIDnumber, silentNack) : int16_t{1};
-}
-
-int16_t pelkHID_doI2CRead(const uint8_t *address, const uint8_t *reg, const uint8_t *count, pelkHID_ByteArray *data,
-                          pelkHID_ByteArray *registers, const int16_t *HIDnumber, const int16_t *silentNack)
-{
-    auto *function = bound<decltype(::pelkHID_doI2CRead)>(Export::doI2CRead);
-    return function ? function(address, reg, count, data, registers, HIDnumber, silentNack) : int16_t{1};
-}
-
-void pelkHID_showVersion(const int16_t *HIDnumber)
-{
-    if (auto *function = bound<decltype(::pelkHID_showVersion)>(Export::showVersion))
-        function(HIDnumber);
-}
-
-int32_t pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size)
-{
-    auto *function = bound<decltype(::pelkHID_getDevicePath)>(Export::getDevicePath);
-    return function ? function(HIDnumber, path, size) : int32_t{-1};
-}
-
-int16_t pelkHID_isBoardPresent(const int16_t *HIDnumber)
-{
-    auto *function = bound<decltype(::pelkHID_isBoardPresent)>(Export::isBoardPresent);
-    return function ? function(HIDnumber) : int16_t{-1};
-}
-
-int16_t pelkHID_countAttachedBoards()
-{
-    auto *function = bound<decltype(::pelkHID_countAttachedBoards)>(Export::countAttachedBoards);
-    return function ? function() : int16_t{0};
-}
-
-void pelkHID_closeHandles()
-{
-    if (auto *function = bound<decltype(::pelkHID_closeHandles)>(Export::closeHandles))
-        function();
-}
-
-QString devicePath(int16_t board)
-{
-    // A path longer than the first buffer is asked for again with room for all of it.
-    std::vector<char> buffer(256);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto size = static_cast<int32_t>(buffer.size());
-        const int32_t length = pelkHID_getDevicePath(&board, buffer.data(), &size);
-        if (length < 0)
-            return {};
-        if (length < size)
-            return QString::fromLocal8Bit(buffer.data(), length);
-        buffer.resize(static_cast<std::size_t>(length) + 1);
-    }
-    return {};
 }
 
 }  // namespace DLLProjectModule

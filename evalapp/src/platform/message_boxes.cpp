@@ -16,12 +16,6 @@
 
 namespace {
 
-LibraryBoxCapture *&activeCapture()
-{
-    static LibraryBoxCapture *capture = nullptr;
-    return capture;
-}
-
 std::unique_ptr<MessageBoxes> &installedBoxes()
 {
     static std::unique_ptr<MessageBoxes> boxes = std::make_unique<QtMessageBoxes>();
@@ -172,26 +166,9 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
     return box;
 }
 
-LibraryBoxCapture::LibraryBoxCapture(QString prefix) : prefix_(std::move(prefix)), outer_(activeCapture())
-{
-    activeCapture() = this;
-}
-
-LibraryBoxCapture::~LibraryBoxCapture()
-{
-    activeCapture() = outer_;
-}
-
 int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t buttons)
 {
     const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
-    if (LibraryBoxCapture *capture = activeCapture(); capture && !retryCancel) {
-        const QString message = QString::fromUtf8(text ? text : "");
-        if (message.startsWith(capture->prefix_)) {
-            capture->text_ = messageBoxText(message);
-            return PELKHID_ANSWER_OK;
-        }
-    }
     MessageBoxRequest request{
         .text = QString::fromUtf8(text ? text : ""),
         .title = {},

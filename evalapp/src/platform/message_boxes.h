@@ -75,22 +75,3 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
 // (OK or Retry/Cancel, CR LF line breaks) go through messageBoxes() with the program's title.
 // Handler for pelkHID_setMessageHandler; context is unused.
 int32_t libraryMessageHandler(void *context, const char *text, int32_t buttons);
-
-// While alive, the library's OK boxes whose text starts with `prefix` are kept instead of shown
-// (the program shows their text in a box of its own); every other box of the library is shown.
-class LibraryBoxCapture {
-public:
-    explicit LibraryBoxCapture(QString prefix);
-    ~LibraryBoxCapture();
-    LibraryBoxCapture(const LibraryBoxCapture &) = delete;
-    LibraryBoxCapture &operator=(const LibraryBoxCapture &) = delete;
-
-    // The last box kept, with LF line breaks; empty when none came.
-    QString text() const { return text_; }
-
-private:
-    friend int32_t libraryMessageHandler(void *, const char *, int32_t);
-    QString prefix_;
-    QString text_;
-    LibraryBoxCapture *outer_;
-};

@@ -5,6 +5,7 @@
 // work of a handler apart from its fixed pause. The program always uses the real sleep.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace pauses {
@@ -19,5 +20,13 @@ SleepFunction installSleep(SleepFunction sleep);
 
 // The real sleep of the thread (QThread::msleep).
 void realSleep(unsigned long milliseconds);
+
+// The calibrator's EEPROM programming pause as the program's other pauses: through the
+// replaceable sleep, so benchmarks and tests see the work apart from the wait.
+void programPause(std::chrono::milliseconds time);
+
+// Told of each such pause before it is waited (the bench view's bus log shows the EEPROM's
+// programming waits); an empty function removes the observer.
+void observeProgramPauses(std::function<void(std::chrono::milliseconds)> observer);
 
 }  // namespace pauses

@@ -1,6 +1,6 @@
 #include "window/bus_log_pane.h"
 
-#include "platform/calibrator_port.h"
+#include "platform/thread_sleep.h"
 #include "platform/library_binding.h"
 #include "platform/message_boxes.h"
 #include "platform/program_clock.h"
@@ -83,7 +83,7 @@ BusLogPane::BusLogPane(QWidget *parent) : QWidget(parent)
             QMetaObject::invokeMethod(
                 this, [this, board, marker, report] { takeReport(board, marker, report); }, Qt::QueuedConnection);
     });
-    observeProgramPauses([this](std::chrono::milliseconds wait) { takeWait(wait); });
+    pauses::observeProgramPauses([this](std::chrono::milliseconds wait) { takeWait(wait); });
     if (!observing_)
         lines->setPlaceholderText(tr("The bridge library in use does not offer its exchange: no bus log."));
 }
@@ -92,7 +92,7 @@ BusLogPane::~BusLogPane()
 {
     if (observing_)
         DLLProjectModule::observeExchange({});
-    observeProgramPauses({});
+    pauses::observeProgramPauses({});
 }
 
 void BusLogPane::takeReport(int board, char marker, const Report &report)

@@ -1,7 +1,8 @@
 // frmMain: the program's one window. Its controls carry the names of the window's design and
 // are public, as on a form; the member functions are defined across files by concern:
 //   frm_main_layout.cpp    the controls, their places, captions, tool tips and start states
-//   frm_main_window.cpp    start-up, board connection, Timer1 (flashing), File > Exit, unload
+//   frm_main_window.cpp    start-up, Timer1 (flashing), File > Exit, unload
+//   frm_main_board.cpp     the board: connect, mark, choose, lend, watch, the Board menu, firmware
 // and, added by the other concerns of the window in files of their own (frm_main_<concern>.cpp),
 // the register access, the code entry, the mouse wheel, the calculator, the notes, the keys, the
 // remembered settings and the bench view with the connection state in words. Each of them
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -37,6 +39,12 @@ class FocusLossFilter;
 class DorvaneLogo;
 class GraphicalButton;
 class LineControl;
+namespace bridgehost {
+class BoardSession;
+}
+namespace vcx5120a {
+class Calibrator;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -145,6 +153,8 @@ public:
     // calculator, writing nothing and leaving the flashing alone. Called whenever the board is
     // (re)established. A failed read, or no board, marks the code as not known.
     void showCodeFromChip();
+    // The calibrator over the program's board. Quiet: no library box when it does not acknowledge.
+    vcx5120a::Calibrator &calibrator(bool quiet = false);
     // The code known to be in the DAC register; nothing while it is not known.
     std::optional<int> knownDacCode() const { return dacCode; }
     // Code entry: one key step (Enter, arrows, page keys; other keys show the reminder).
@@ -179,11 +189,17 @@ private:
     void Form_Load();
     // Removes the wheel forwarding and destroys the controls while the window is still whole.
     void releaseControls();
+
+    // frm_main_board.cpp
+    // Binds the library, installs the program's boxes as the library's and connects; the count of
+    // boards, or nothing when the binding failed.
+    std::optional<int16_t> openBoardSession();
+    // The board was (re)established (start-up, CONNECT, a Board-menu choice, the watch's
+    // reconnect): marks it and shows the code the DAC holds.
+    void boardEstablished(int16_t boards);
     // Marks the program's board and configures its GPIO, or shows that there is none, for the
     // count of boards that the connect found; lists the boards in the Board menu.
     void markBoard(int16_t boards);
-
-    // frm_main_presence.cpp
     void connectPresenceWatch();
     void watchBoard();
     // lent: the program closed its boards so that other programs may use them (Board menu).
@@ -192,13 +208,16 @@ private:
     bool watchingBoard = false;
     QString connectedToolTip;  // CONNECT's tooltip while the board is there
 
-    // frm_main_menus.cpp
-    void createBoardAndHelpMenus();
     void listBoards(int16_t boards);
     void chooseBoard(int16_t number);
     void lendBoards();
-    void showAbout();
+    QString firmwareText() const;
+    std::unique_ptr<bridgehost::BoardSession> boardSession;
     int16_t boardCount = 0;  // boards the last connect found
+
+    // frm_main_menus.cpp
+    void createBoardAndHelpMenus();
+    void showAbout();
 
     // ---- Register access (frm_main_register.cpp) and code entry (frm_main_code_entry.cpp) -------
 private:

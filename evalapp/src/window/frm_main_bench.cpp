@@ -6,7 +6,7 @@
 // the calculator, the divider's boxes, the bit mode), so the other concerns know nothing of it.
 #include "window/frm_main.h"
 
-#include "platform/library_binding.h"
+#include "bridge_host/board_session.h"
 #include "platform/program_identity.h"
 #include "text/code_text.h"
 #include "window/bench_view.h"
@@ -121,7 +121,7 @@ void frmMain::followCodeAndDivider()
 void frmMain::showConnectionState()
 {
     if (boardLink == BoardLink::connected) {
-        boardSerial = DLLProjectModule::serialNumber(state.boardNumber);
+        boardSerial = QString::fromStdString(boardSession->serialNumber(state.boardNumber));
         boardFirmware = firmwareBySerial.value(boardSerial);
         if (boardFirmware.isEmpty())
             askFirmwareLater();
@@ -157,11 +157,12 @@ void frmMain::askFirmwareLater()
         return;  // the window's Show event asks again
     QTimer::singleShot(0, this, [this] {
         if (boardLink != BoardLink::connected || boardSerial.isEmpty() || firmwareBySerial.contains(boardSerial) ||
-            QApplication::activeModalWidget() != nullptr || !DLLProjectModule::boardIsPresent(state.boardNumber))
+            QApplication::activeModalWidget() != nullptr || boardSession->presence() != bridgehost::Presence::present)
             return;
-        const QString firmware = DLLProjectModule::firmwareVersion(state.boardNumber);
-        if (firmware.isEmpty())
+        const std::optional<bridgehost::FirmwareVersion> version = boardSession->firmwareVersion(state.boardNumber);
+        if (!version)
             return;
+        const QString firmware = QStringLiteral("%1.%2").arg(version->major).arg(version->minor);
         firmwareBySerial.insert(boardSerial, firmware);
         showConnectionState();
     });

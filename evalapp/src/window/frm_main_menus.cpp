@@ -29,66 +29,10 @@ void frmMain::createBoardAndHelpMenus()
     connect(mnuAbout, &QAction::triggered, this, &frmMain::showAbout, Qt::QueuedConnection);
 }
 
-// One entry per open board, by number with its device path; the program's board is checked.
-void frmMain::listBoards(int16_t boards)
-{
-    boardCount = boards;
-    mnuBoard->clear();
-    for (QAction *old : boardChoices->actions())
-        boardChoices->removeAction(old);
-    if (boards <= 0) {
-        const bool lent = boardLink == BoardLink::lent;
-        mnuBoard
-            ->addAction(lent ? QStringLiteral("Boards lent to other programs (CONNECT takes them back)")
-                             : QStringLiteral("No board connected"))
-            ->setEnabled(false);
-        return;
-    }
-    for (int16_t number = 0; number < boards; ++number) {
-        // The device path tells boards of the same kind apart ("Board 0: /dev/hidraw3"); an
-        // ampersand in it is text, not a shortcut mark.
-        const QString path = DLLProjectModule::devicePath(number);
-        QString text = QStringLiteral("Board &%1").arg(number);
-        if (!path.isEmpty())
-            text += QStringLiteral(": ") + QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction *entry = mnuBoard->addAction(text);
-        entry->setObjectName(QStringLiteral("mnuBoard%1").arg(number));
-        entry->setCheckable(true);
-        entry->setChecked(number == state.boardNumber);
-        boardChoices->addAction(entry);
-        connect(
-            entry, &QAction::triggered, this, [this, number] { chooseBoard(number); }, Qt::QueuedConnection);
-    }
-    mnuBoard->addSeparator();
-    QAction *lend = mnuBoard->addAction(QStringLiteral("&Lend the boards to other programs"));
-    lend->setObjectName(QStringLiteral("mnuLendBoards"));
-    lend->setToolTip(
-        QStringLiteral("Closes the boards so that vcxctl or a script can use them; CONNECT takes them back"));
-    connect(lend, &QAction::triggered, this, &frmMain::lendBoards, Qt::QueuedConnection);
-}
-
-// The chosen board becomes the program's board: its LED shows it (the library's selected-module
-// indication) and its GPIO is configured as at start-up.
-void frmMain::chooseBoard(int16_t number)
-{
-    if (number < 0 || number >= boardCount)
-        return;
-    state.boardNumber = number;
-    markBoard(boardCount);
-    listBoards(boardCount);
-    showCodeFromChip();
-}
-
 // The program's version, the library's version and the firmware version of the program's board.
 void frmMain::showAbout()
 {
-    QString firmware = QStringLiteral("no board connected");
-    if (boardCount > 0) {
-        // The library tells the firmware version in a box of its own; About shows its text.
-        LibraryBoxCapture capture(QStringLiteral("Firmware Version"));
-        DLLProjectModule::pelkHID_showVersion(&state.boardNumber);
-        firmware = capture.text().isEmpty() ? QStringLiteral("Firmware Version unknown") : capture.text();
-    }
+    const QString firmware = firmwareText();
     const QString library = DLLProjectModule::libraryVersion();
     const QStringList lines{
         QString::fromLatin1(programTitle),

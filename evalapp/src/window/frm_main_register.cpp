@@ -16,7 +16,6 @@
 // during the typing pause) is clamped, never wrapped.
 #include "window/frm_main.h"
 
-#include "platform/calibrator_port.h"
 #include "platform/message_boxes.h"
 #include "text/code_text.h"
 #include "widgets/graphical_button.h"
@@ -35,11 +34,9 @@ using vcx5120a::BitMode;
 // Runs one calibrator operation on the program's board; the EEPROM pause goes through the
 // program's sleep. A failed transfer has already been shown by the library's box.
 template <typename Operation>
-vcx5120a::CalibratorResult onBoard(const WindowState &state, Operation operation, bool quiet = false)
+vcx5120a::CalibratorResult onBoard(frmMain &window, Operation operation, bool quiet = false)
 {
-    LibraryI2cPort port(state.boardNumber, quiet);
-    vcx5120a::Calibrator calibrator(port, vcx5120a::kI2cAddress, programPause);
-    return operation(calibrator);
+    return operation(window.calibrator(quiet));
 }
 
 // The 8-bit code of the 8-bit box, read in the current display base and clamped to 0..255.
@@ -86,7 +83,7 @@ void frmMain::writeDcpRegister()
     const bool sevenBit = chkUse7bit->isChecked();
     const int code =
         sevenBit ? codeText::boxCode(txtDVR7Bit->text(), state.displayInHex, 127) : eightBitCode(*txtTest[0], state);
-    const vcx5120a::CalibratorResult written = onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
+    const vcx5120a::CalibratorResult written = onBoard(*this, [&](vcx5120a::Calibrator &calibrator) {
         return calibrator.writeDac(code, sevenBit ? BitMode::sevenBit : BitMode::eightBit);
     });
     if (written.ok()) {
@@ -105,7 +102,7 @@ void frmMain::cmdWrite_Click()
 {
     const int code = eightBitCode(*txtTest[0], state);
     const vcx5120a::CalibratorResult stored = onBoard(
-        state, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
+        *this, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
     if (stored.ok()) {
         stopFlashing();
         markCodeKnown(code);
@@ -155,7 +152,7 @@ void frmMain::cmdRead_Click()
     if (answer != MessageAnswer::Yes && answer != MessageAnswer::No)
         return;
 
-    const vcx5120a::CalibratorResult read = onBoard(state, [&](vcx5120a::Calibrator &calibrator) {
+    const vcx5120a::CalibratorResult read = onBoard(*this, [&](vcx5120a::Calibrator &calibrator) {
         return answer == MessageAnswer::Yes ? calibrator.readDac(BitMode::eightBit)
                                             : calibrator.recallEeprom(BitMode::eightBit);
     });
@@ -176,7 +173,7 @@ void frmMain::showCodeFromChip()
         return;
     }
     const vcx5120a::CalibratorResult read = onBoard(
-        state, [](vcx5120a::Calibrator &calibrator) { return calibrator.readDac(BitMode::eightBit); }, true);
+        *this, [](vcx5120a::Calibrator &calibrator) { return calibrator.readDac(BitMode::eightBit); }, true);
     if (!read.ok()) {
         markCodeUnknown();
         return;

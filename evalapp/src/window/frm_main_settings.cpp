@@ -6,7 +6,7 @@
 // The code is never among them: what the window shows of it comes from the chip.
 #include "window/frm_main.h"
 
-#include "platform/library_binding.h"
+#include "bridge_host/board_session.h"
 #include "text/number_format.h"
 
 #include <vcx5120a/divider.h>
@@ -57,12 +57,10 @@ void frmMain::restoreSettings()
     updateRangeFromResistors();
 
     const QString serial = settings.value(QStringLiteral("board/serial")).toString();
-    if (!serial.isEmpty() && boardCount > 1 && DLLProjectModule::serialNumber(state.boardNumber) != serial) {
-        for (int16_t number = 0; number < boardCount; ++number)
-            if (DLLProjectModule::serialNumber(number) == serial) {
-                chooseBoard(number);
-                break;
-            }
+    if (!serial.isEmpty() && boardCount > 1 && boardSerial != serial) {
+        const std::vector<int16_t> found = boardSession->findSerial(serial.toStdString());
+        if (!found.empty())
+            chooseBoard(found.front());
     }
 
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());

@@ -1,8 +1,8 @@
-// frmMain as a whole: construction, the start-up sequence, the board connection and its status
-// button, the flashing of the EEPROM write button, File > Exit and the unload.
+// frmMain as a whole: construction, the start-up sequence, the flashing of the EEPROM write button,
+// File > Exit and the unload. The board connection is the board concern's (frm_main_board.cpp).
 #include "window/frm_main.h"
 
-#include "platform/library_binding.h"
+#include "bridge_host/board_session.h"
 #include "widgets/graphical_button.h"
 #include "platform/message_boxes.h"
 #include "text/code_text.h"
@@ -74,16 +74,10 @@ void frmMain::connectWindowHandlers()
 // Start-up sequence, run before the window is first shown.
 void frmMain::Form_Load()
 {
-    // Every export is bound before anything else: a missing library or export ends the program
-    // here, before the window is shown and before any board was touched.
-    if (!DLLProjectModule::bindAllExports())
+    // Binds the library and connects; a missing library or export ends the start-up here.
+    const std::optional<int16_t> boards = openBoardSession();
+    if (!boards)
         return;
-    // The library's messages (board not found, USB errors) are shown by the program's boxes.
-    DLLProjectModule::pelkHID_setMessageHandler(&libraryMessageHandler, nullptr);
-
-    // Connect (the library asks the user while no board is found); the program talks to board 0.
-    const int16_t boards = DLLProjectModule::pelkHID_connect();
-    state.boardNumber = 0;
 
     // Codes in hexadecimal, and the slider writes.
     state.sendOnSliderChange = true;
@@ -92,53 +86,13 @@ void frmMain::Form_Load()
     // The code boxes start at 00.
     initCodeBoxes();
 
-    // Mark board 0 and configure its GPIO, or show that there is no board.
-    markBoard(boards);
-    // The code boxes show what the DAC holds.
-    showCodeFromChip();
+    // Mark board 0 and configure its GPIO, or show that there is no board; show what the DAC holds.
+    boardEstablished(*boards);
 
     // Every wheel notification of the window steps the code.
     MouseWheel::installWheelHook(this);
     // The calculator shows its results for the initial values and the initial code.
     updateRangeFromResistors();
-}
-
-void frmMain::cmdConnect_Click()
-{
-    // Connects and marks the board as the start-up does, then shows the code the DAC holds;
-    // flags, calculator and flashing stay. The
-    // board chosen in the Board menu stays the program's board while its number is still open;
-    // otherwise board 0 is.
-    const int16_t boards = DLLProjectModule::pelkHID_connect();
-    if (state.boardNumber < 0 || state.boardNumber >= boards)
-        state.boardNumber = 0;
-    markBoard(boards);
-    showCodeFromChip();
-}
-
-void frmMain::markBoard(int16_t boards)
-{
-    // A connect after an unplug (the watch's own or a click) or a loan ends that state's tooltip.
-    if (boardLink == BoardLink::unplugged || boardLink == BoardLink::lent)
-        cmdConnect->setToolTip(connectedToolTip);
-    if (boards != 0) {
-        DLLProjectModule::pelkHID_indicateSelectedModule(&state.boardNumber);
-        const uint8_t first = 0;
-        const uint8_t second = 0;
-        const int16_t flag = -1;
-        DLLProjectModule::pelkHID_setGPIOConfiguration(&first, &second, &flag, &state.boardNumber);
-        cmdConnect->setBackColour(connectedColour());
-        cmdConnect->setAccessibleDescription(
-            QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boards));
-        boardLink = BoardLink::connected;
-    } else {
-        cmdConnect->setBackColour(noBoardColour());
-        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
-        boardLink = BoardLink::none;
-    }
-    cmdConnect->setText(QStringLiteral("CONNECT"));
-    listBoards(boards);
-    showConnectionState();
 }
 
 void frmMain::initCodeBoxes()

@@ -15,7 +15,7 @@ struct WindowState {
     bool sendOnSliderChange = true;
     // The program is showing a code the chip holds: nothing it sets writes anything.
     bool showingChipCode = false;
-    // The board number passed to every library call: board 0 at start, another one when the user
-    // chooses it from the Board menu.
+    // The program's board as the board session chose it: board 0 at start, another one when the
+    // user chooses it from the Board menu.
     int16_t boardNumber = 0;
 };

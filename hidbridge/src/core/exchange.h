@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/protocol.h"
+#include "pelkhid.h"
 
 namespace pelkhid {
 
@@ -20,8 +21,8 @@ enum ExchangeStatus : std::int16_t {
 };
 
 // checkStatus results.
-inline constexpr std::int16_t kSent = 8;
-inline constexpr std::int16_t kNotSent = 0;
+inline constexpr std::int16_t kSent = PELKHID_SENT;
+inline constexpr std::int16_t kNotSent = PELKHID_NOT_SENT;
 
 // 8 when written is true; otherwise shows "Please check USB connection.\r\ncheckStatus"
 // (Retry/Cancel), reconnects on Retry, and returns 0.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/hid_backend.h"
+#include "pelkhid.h"
 #include "sim/bus_time.h"
 #include "sim/sim_board.h"
 #include "sim/sim_log.h"
@@ -16,7 +17,7 @@
 namespace pelkhid::sim {
 
 inline constexpr int kMaxDevices = 64;
-inline constexpr int kMaxBridgeBoards = 8;
+inline constexpr int kMaxBridgeBoards = PELKHID_SIM_BOARDS_MAX;
 // Requests per device and handle events that the record keeps (the latest ones).
 inline constexpr std::size_t kLogCapacity = 4096;
 

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "pelkhid_sim.h"
 #include "sim/simulated_bench_board.h"
 
 namespace pelkhid::sim {
 
-inline constexpr int kSimulatedBenchMaxBoards = 8;
+inline constexpr int kSimulatedBenchMaxBoards = PELKBENCH_MAX_BOARDS;
 
 // The results of the bench's control functions; simulated_bench_control.cpp checks them against
 // pelkBench_Result.

@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "numbers.h"
+#include "pelkhid.h"
 
 #include <functional>
 #include <limits>
@@ -62,8 +63,9 @@ const std::map<std::string, Setter> &valueOptions()
         {"--sim",
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<int> n = parseInteger(value);
-             if (!n || *n < 0 || *n > 8)
-                 return "simulated boards must be 0..8, not '" + value + "'";
+             if (!n || *n < 0 || *n > PELKHID_SIM_BOARDS_MAX)
+                 return "simulated boards must be 0.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", not '" + value +
+                        "'";
              a.simulatedBoards = *n;
              return {};
          }},

@@ -1,6 +1,5 @@
 // list and scan: the bridge boards found, and the addresses that acknowledge on a board's I2C bus.
 #include "board_session.h"
-#include "bridge_host/boards.h"
 #include "commands.h"
 #include "exit_status.h"
 #include "json_writer.h"
@@ -35,12 +34,12 @@ int refuseExtras(const Arguments &arguments, Console &console)
 // the EEPROM into the DAC register.
 bool acknowledges(std::int16_t board, std::uint8_t address)
 {
-    const std::uint8_t noRegister = 0;
+    const std::uint8_t noRegister = PELKHID_NO_REGISTER;
     const std::uint8_t noData = 0;
-    const std::int16_t silent = -1;
+    const std::int16_t silent = PELKHID_TRUE;
     pelkHID_ByteArray data{};
     pelkHID_ByteArray registers{};
-    return pelkHID_doI2CWrite(&address, &noRegister, &noData, &data, &registers, &board, &silent) == 0;
+    return pelkHID_doI2CWrite(&address, &noRegister, &noData, &data, &registers, &board, &silent) == PELKHID_DONE;
 }
 
 void printGrid(const std::vector<int> &found, Console &console)
@@ -70,10 +69,10 @@ int listBoards(const Arguments &arguments, Console &console)
 {
     if (const int status = refuseExtras(arguments, console); status != kDone)
         return status;
-    bridgehost::MessageCapture capture;
-    const std::vector<bridgehost::BoardInfo> boards = bridgehost::connectBoards(true);
-    for (const bridgehost::CapturedMessage &message : capture.take())
-        reportBox(console, message);
+    BoardSession session(console);
+    session.boards().connect();
+    const std::vector<bridgehost::BoardInfo> boards = session.boards().boards(true);
+    session.reportBoxes();
     if (boards.empty()) {
         // With --json the empty list goes out with the error inside it, as one object.
         console.failure.result = JsonObject().objects("boards", {});

@@ -1,8 +1,7 @@
 #include "board_session.h"
 
-#include "bridge_host/boards.h"
+#include "bridge_host/library_api.h"
 #include "exit_status.h"
-#include "pelkhid.h"
 
 namespace vcxctl {
 
@@ -15,21 +14,22 @@ void reportBox(Console &console, const bridgehost::CapturedMessage &message)
     console.err << "vcxctl: library: " << line << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
 }
 
-BoardSession::BoardSession(Console &console) : console_(console) {}
+BoardSession::BoardSession(Console &console) : console_(console), boards_(bridgehost::linkedLibraryApi()) {}
 
 void BoardSession::reportBoxes()
 {
-    for (const bridgehost::CapturedMessage &message : capture_.take())
+    for (const bridgehost::CapturedMessage &message : capture().take())
         reportBox(console_, message);
 }
 
-std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial, std::int16_t count)
+std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial)
 {
+    // The first of the boards that have it.
+    if (const std::vector<std::int16_t> matches = boards_.findSerial(serial); !matches.empty())
+        return matches.front();
     std::string found;
-    for (std::int16_t number = 0; number < count; ++number) {
-        const std::string own = bridgehost::serialNumber(number);
-        if (own == serial)
-            return number;
+    for (std::int16_t number = 0; number < boards_.boardCount(); ++number) {
+        const std::string own = boards_.serialNumber(number);
         found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
     }
     console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found << ")\n";
@@ -38,7 +38,7 @@ std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &ser
 
 int BoardSession::open(const Arguments &arguments)
 {
-    const std::int16_t count = pelkHID_connect();
+    const std::int16_t count = boards_.connect();
     reportBoxes();
     if (count <= 0) {
         console_.err << "vcxctl: no bridge board found\n";
@@ -46,7 +46,7 @@ int BoardSession::open(const Arguments &arguments)
     }
     std::int16_t board = arguments.board;
     if (arguments.serial) {
-        const std::optional<std::int16_t> found = boardWithSerial(*arguments.serial, count);
+        const std::optional<std::int16_t> found = boardWithSerial(*arguments.serial);
         if (!found)
             return kNoBoard;
         board = *found;
@@ -55,9 +55,7 @@ int BoardSession::open(const Arguments &arguments)
                      << " found, numbered from 0)\n";
         return kNoBoard;
     }
-    board_ = board;
-    port_.emplace(board_, capture_);
-    calibrator_.emplace(*port_);
+    boards_.select(board);
     return kDone;
 }
 
@@ -66,7 +64,7 @@ int BoardSession::failed(const vcx5120a::CalibratorResult &result)
     const bool differs = result.failure == vcx5120a::CalibratorFailure::readBackDiffers;
     Failure &failure = console_.failure;
     failure.kind = differs ? "verify" : "bus";
-    failure.message = "board " + std::to_string(board_) + ": " + vcx5120a::describe(result) +
+    failure.message = "board " + std::to_string(board()) + ": " + vcx5120a::describe(result) +
                       (differs ? verifyAdvice() : std::string());
     failure.facts.text("step", vcx5120a::failureName(result.failure));
     if (differs) {
@@ -75,8 +73,8 @@ int BoardSession::failed(const vcx5120a::CalibratorResult &result)
             failure.facts.integer("read_back", *result.readBack);
     }
     console_.err << "vcxctl: " << failure.message << '\n';
-    if (port_ && !port_->libraryText().empty()) {
-        failure.detail = port_->libraryText();
+    if (!boards_.port().libraryText().empty()) {
+        failure.detail = boards_.port().libraryText();
         console_.err << "vcxctl: library: " << failure.detail << '\n';
     }
     return kFailed;

@@ -1,11 +1,10 @@
-// The connection a board command works over: the library's boxes captured and written to standard
-// error as lines (answered at once: Cancel where there is one, else OK), the boards connected,
-// the asked-for board found (by number, or by USB serial number), and the calibrator over that board's I2C port.
+// The connection a board command works over: the shared board session, with what is vcxctl's own
+// on top: the options turned into a board choice (--serial, else --board), and the library's
+// boxes written to standard error as lines (answered at once: Cancel where there is one, else OK).
 #pragma once
 
 #include "arguments.h"
-#include "bridge_host/message_capture.h"
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/board_session.h"
 #include "console.h"
 #include "vcx5120a/calibrator.h"
 
@@ -23,9 +22,10 @@ public:
     // given, else board number --board. Returns kDone, or kNoBoard after saying why.
     int open(const Arguments &arguments);
 
-    std::int16_t board() const { return board_; }
-    vcx5120a::Calibrator &calibrator() { return *calibrator_; }
-    bridgehost::MessageCapture &capture() { return capture_; }
+    std::int16_t board() const { return boards_.chosen(); }
+    vcx5120a::Calibrator &calibrator() { return boards_.calibrator(); }
+    bridgehost::MessageCapture &capture() { return *boards_.capture(); }
+    bridgehost::BoardSession &boards() { return boards_; }
 
     // Writes the boxes captured since the last call to standard error, one line each.
     void reportBoxes();
@@ -37,13 +37,10 @@ public:
 private:
     // The number the connect gave the board with this serial number; nothing when no open board
     // has it. Says which serial numbers it found instead.
-    std::optional<std::int16_t> boardWithSerial(const std::string &serial, std::int16_t count);
+    std::optional<std::int16_t> boardWithSerial(const std::string &serial);
 
     Console &console_;
-    bridgehost::MessageCapture capture_;
-    std::int16_t board_ = 0;
-    std::optional<bridgehost::PelkhidI2cPort> port_;
-    std::optional<vcx5120a::Calibrator> calibrator_;
+    bridgehost::BoardSession boards_;
 };
 
 // What a store whose read-back differs reminds the user of, as a parenthesis after the facts.

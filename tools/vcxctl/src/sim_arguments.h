@@ -3,7 +3,7 @@
 // text that is not exactly what it reads (no signs, blanks or trailing characters).
 #pragma once
 
-#include "bridge_host/boards.h"
+#include "bridge_host/board_info.h"
 
 #include <optional>
 #include <string>

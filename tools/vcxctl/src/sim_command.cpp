@@ -3,7 +3,7 @@
 // board's state with the calibrator's registers. The only file of the tool that uses the bench's
 // control API (pelkhid_sim.h); the other commands see a bench's boards through the library as
 // they see real ones.
-#include "bridge_host/boards.h"
+#include "bridge_host/board_info.h"
 #include "commands.h"
 #include "exit_status.h"
 #include "json_writer.h"

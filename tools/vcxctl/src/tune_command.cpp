@@ -3,7 +3,6 @@
 // tune_loop. The DAC is left at the best code. Only a code measured within the tolerance counts as
 // found: with --store it goes into the EEPROM and is read back; a miss stores nothing and fails.
 #include "board_session.h"
-#include "bridge_host/boards.h"
 #include "commands.h"
 #include "divider_arguments.h"
 #include "exit_status.h"
@@ -86,7 +85,7 @@ int tune(const Arguments &arguments, Console &console)
     BoardSession session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
-    const std::string serial = bridgehost::serialNumber(session.board());
+    const std::string serial = session.boards().serialNumber(session.board());
 
     int status = kDone;
     int lastWritten = -1;

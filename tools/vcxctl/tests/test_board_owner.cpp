@@ -86,7 +86,7 @@ TEST(BoardOwner, TakingBackWhileLentNamesTheBorrowerUntilItEnds)
     const std::string borrowerLine = holderLine("board_holder", borrower.pid());
 
     std::vector<bridgehost::CapturedMessage> boxes;
-    bridgehost::MessageCapture capture([&](const bridgehost::CapturedMessage &box) {
+    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi(), [&](const bridgehost::CapturedMessage &box) {
         boxes.push_back(box);
         borrower.kill();
         return boxes.size() == 1;  // Retry once
@@ -106,7 +106,7 @@ TEST(BoardOwner, ThreadsOfOneProcessShareTheirBoards)
     ASSERT_EQ(pelkHID_connect(), 1);
     int otherThreadBoards = -1;
     std::thread other([&] {
-        bridgehost::MessageCapture capture;
+        bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
         otherThreadBoards = pelkHID_connect();
         pelkHID_closeHandles();
     });

@@ -1,6 +1,5 @@
-#include "bridge_host/pelkhid_i2c_port.h"
+#include "bridge_host/library_i2c_port.h"
 
-#include "pelkhid.h"
 #include "vcx5120a/registers.h"
 
 #include <algorithm>
@@ -11,10 +10,9 @@ namespace bridgehost {
 namespace {
 
 // No register phase: the calibrator takes its register number as the first data byte.
-constexpr std::uint8_t kNoRegisterPhase = 0;
-// A device that does not acknowledge gets the library's box, whose text becomes the detail.
-constexpr std::int16_t kNotSilent = 0;
-constexpr std::int16_t kTransferDone = 0;
+constexpr std::uint8_t kNoRegisterPhase = PELKHID_NO_REGISTER;
+constexpr std::int16_t kSilent = PELKHID_TRUE;
+constexpr std::int16_t kNotSilent = PELKHID_FALSE;
 
 }  // namespace
 
@@ -34,44 +32,54 @@ std::string transferFailureWords(std::string_view libraryText, std::uint8_t addr
     return "the bridge board reported a failed transfer";
 }
 
-PelkhidI2cPort::PelkhidI2cPort(std::int16_t board, MessageCapture &capture) : board_(board), capture_(capture) {}
+LibraryI2cPort::LibraryI2cPort(const LibraryApi &api, const std::int16_t &board, MessageCapture *capture, bool quiet)
+    : api_(api), board_(board), capture_(capture), quiet_(quiet)
+{}
 
-vcx5120a::I2cStatus PelkhidI2cPort::outcome(std::int16_t result, std::uint8_t address)
+vcx5120a::I2cStatus LibraryI2cPort::outcome(std::int16_t result, std::uint8_t address)
 {
-    std::string text = capture_.takeText();
-    if (result == kTransferDone)
+    std::string text = capture_ ? capture_->takeText() : std::string();
+    if (result == PELKHID_DONE)
         return vcx5120a::I2cStatus::success();
+    if (!capture_)
+        return vcx5120a::I2cStatus::failure({});
     libraryText_ = std::move(text);
     return vcx5120a::I2cStatus::failure(transferFailureWords(libraryText_, address));
 }
 
-vcx5120a::I2cStatus PelkhidI2cPort::write(std::uint8_t address, std::span<const std::uint8_t> bytes)
+vcx5120a::I2cStatus LibraryI2cPort::write(std::uint8_t address, std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() > PELKHID_ARRAY_MAX)
+    if (bytes.size() > PELKHID_I2C_WRITE_MAX)
         return vcx5120a::I2cStatus::failure("too many bytes for one transfer");
-    capture_.take();
+    if (capture_)
+        capture_->take();
     const auto count = static_cast<std::uint8_t>(bytes.size());
     pelkHID_ByteArray data{};
     data.count = count;
     std::copy(bytes.begin(), bytes.end(), data.data);
     pelkHID_ByteArray registers{};
-    return outcome(pelkHID_doI2CWrite(&address, &kNoRegisterPhase, &count, &data, &registers, &board_, &kNotSilent),
+    const std::int16_t board = board_;
+    return outcome(api_.doI2CWrite(&address, &kNoRegisterPhase, &count, &data, &registers, &board,
+                                   quiet_ ? &kSilent : &kNotSilent),
                    address);
 }
 
-vcx5120a::I2cStatus PelkhidI2cPort::read(std::uint8_t address, std::span<std::uint8_t> into)
+vcx5120a::I2cStatus LibraryI2cPort::read(std::uint8_t address, std::span<std::uint8_t> into)
 {
-    if (into.size() > PELKHID_ARRAY_MAX)
+    if (into.size() > PELKHID_I2C_READ_MAX)
         return vcx5120a::I2cStatus::failure("too many bytes for one transfer");
-    capture_.take();
+    if (capture_)
+        capture_->take();
     const auto count = static_cast<std::uint8_t>(into.size());
     pelkHID_ByteArray data{};
     pelkHID_ByteArray registers{};
+    const std::int16_t board = board_;
     const std::int16_t result =
-        pelkHID_doI2CRead(&address, &kNoRegisterPhase, &count, &data, &registers, &board_, &kNotSilent);
-    if (result == kTransferDone) {
+        api_.doI2CRead(&address, &kNoRegisterPhase, &count, &data, &registers, &board, quiet_ ? &kSilent : &kNotSilent);
+    // Bytes the library did not fill read as 0.
+    std::fill(into.begin(), into.end(), 0);
+    if (result == PELKHID_DONE) {
         const auto got = static_cast<std::size_t>(std::clamp<std::int32_t>(data.count, 0, PELKHID_ARRAY_MAX));
-        std::fill(into.begin(), into.end(), 0);
         std::copy_n(data.data, std::min(got, into.size()), into.begin());
     }
     return outcome(result, address);

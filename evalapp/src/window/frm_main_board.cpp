@@ -1,0 +1,211 @@
+// frmMain's board concern, over the shared board session: the connect at start-up and on CONNECT,
+// the program's board marked (LED 0, GPIO) and listed in the Board menu, the choice of another
+// board, lending the boards to other programs, the watch on the program's board, and the firmware
+// version About shows. Whenever the board is (re)established, boardEstablished() marks it and the
+// window shows the code the DAC holds.
+//
+// The watch: a timer asks the library, from the device list alone, whether the program's board is
+// still plugged in. When it goes, CONNECT turns red and its tooltip says so; when a bridge board
+// is back, the program connects again by itself as at start-up (LEDs, GPIO) and CONNECT turns
+// green, without a box or a click. Operations tried while the board is away behave as without the
+// watch: the library shows its box.
+#include "window/frm_main.h"
+
+#include "bridge_host/board_session.h"
+#include "platform/library_binding.h"
+#include "platform/message_boxes.h"
+#include "platform/thread_sleep.h"
+#include "widgets/graphical_button.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+const QString unpluggedToolTip = QStringLiteral("The bridge board was unplugged; the program connects again "
+                                                "by itself when it is plugged back in.");
+
+}  // namespace
+
+int frmMain::presenceWatchIntervalMs = 500;
+
+std::optional<int16_t> frmMain::openBoardSession()
+{
+    // Every export is bound before anything else: a missing library or export ends the program
+    // here, before the window is shown and before any board was touched.
+    if (!DLLProjectModule::bindAllExports())
+        return std::nullopt;
+    const bridgehost::LibraryApi &api = DLLProjectModule::libraryApi();
+    // The library's messages (board not found, USB errors) are shown by the program's boxes.
+    api.setMessageHandler(&libraryMessageHandler, nullptr);
+    boardSession = std::make_unique<bridgehost::BoardSession>(
+        api, bridgehost::BoardSession::Options{.captureBoxes = false, .answerer = {}, .pause = pauses::programPause});
+    // Connect (the library asks the user while no board is found); the program talks to board 0.
+    const int16_t boards = boardSession->connect();
+    state.boardNumber = boardSession->chosen();
+    return boards;
+}
+
+vcx5120a::Calibrator &frmMain::calibrator(bool quiet)
+{
+    return boardSession->calibrator(quiet);
+}
+
+void frmMain::cmdConnect_Click()
+{
+    // Connects and marks the board as the start-up does, then shows the code the DAC holds;
+    // flags, calculator and flashing stay. The board chosen in the Board menu stays the program's
+    // board while its number is still open; otherwise board 0 is.
+    boardEstablished(boardSession->connect());
+}
+
+void frmMain::boardEstablished(int16_t boards)
+{
+    state.boardNumber = boardSession->chosen();
+    markBoard(boards);
+    // The code boxes show what the DAC holds.
+    showCodeFromChip();
+}
+
+void frmMain::markBoard(int16_t boards)
+{
+    // A connect after an unplug (the watch's own or a click) or a loan ends that state's tooltip.
+    if (boardLink == BoardLink::unplugged || boardLink == BoardLink::lent)
+        cmdConnect->setToolTip(connectedToolTip);
+    if (boards != 0) {
+        boardSession->markChosen();
+        cmdConnect->setBackColour(connectedColour());
+        cmdConnect->setAccessibleDescription(
+            QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boards));
+        boardLink = BoardLink::connected;
+    } else {
+        cmdConnect->setBackColour(noBoardColour());
+        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
+        boardLink = BoardLink::none;
+    }
+    cmdConnect->setText(QStringLiteral("CONNECT"));
+    listBoards(boards);
+    showConnectionState();
+}
+
+// One entry per open board, by number with its device path; the program's board is checked.
+void frmMain::listBoards(int16_t boards)
+{
+    boardCount = boards;
+    mnuBoard->clear();
+    for (QAction *old : boardChoices->actions())
+        boardChoices->removeAction(old);
+    if (boards <= 0) {
+        const bool lent = boardLink == BoardLink::lent;
+        mnuBoard
+            ->addAction(lent ? QStringLiteral("Boards lent to other programs (CONNECT takes them back)")
+                             : QStringLiteral("No board connected"))
+            ->setEnabled(false);
+        return;
+    }
+    for (int16_t number = 0; number < boards; ++number) {
+        // The device path tells boards of the same kind apart ("Board 0: /dev/hidraw3"); an
+        // ampersand in it is text, not a shortcut mark.
+        const QString path = QString::fromStdString(boardSession->devicePath(number));
+        QString text = QStringLiteral("Board &%1").arg(number);
+        if (!path.isEmpty())
+            text += QStringLiteral(": ") + QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *entry = mnuBoard->addAction(text);
+        entry->setObjectName(QStringLiteral("mnuBoard%1").arg(number));
+        entry->setCheckable(true);
+        entry->setChecked(number == state.boardNumber);
+        boardChoices->addAction(entry);
+        connect(
+            entry, &QAction::triggered, this, [this, number] { chooseBoard(number); }, Qt::QueuedConnection);
+    }
+    mnuBoard->addSeparator();
+    QAction *lend = mnuBoard->addAction(QStringLiteral("&Lend the boards to other programs"));
+    lend->setObjectName(QStringLiteral("mnuLendBoards"));
+    lend->setToolTip(
+        QStringLiteral("Closes the boards so that vcxctl or a script can use them; CONNECT takes them back"));
+    connect(lend, &QAction::triggered, this, &frmMain::lendBoards, Qt::QueuedConnection);
+}
+
+// The chosen board becomes the program's board: its LED shows it (the library's selected-module
+// indication) and its GPIO is configured as at start-up.
+void frmMain::chooseBoard(int16_t number)
+{
+    if (number < 0 || number >= boardCount || !boardSession->select(number))
+        return;
+    boardEstablished(boardCount);
+}
+
+// Closes the program's boards so that another program (vcxctl, a script) may open them; the
+// library holds an open board for its process alone. CONNECT takes them back. The watch leaves
+// lent boards alone.
+void frmMain::lendBoards()
+{
+    boardSession->lend();
+    if (boardLink == BoardLink::connected)
+        connectedToolTip = cmdConnect->toolTip();
+    boardLink = BoardLink::lent;
+    cmdConnect->setBackColour(noBoardColour());
+    cmdConnect->setToolTip(QStringLiteral("The boards are lent to other programs; click CONNECT to take them back."));
+    cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the boards are lent to other programs"));
+    listBoards(0);
+    showConnectionState();
+}
+
+void frmMain::connectPresenceWatch()
+{
+    presenceTimer = new QTimer(this);
+    presenceTimer->setInterval(presenceWatchIntervalMs);
+    connect(presenceTimer, &QTimer::timeout, this, &frmMain::watchBoard);
+    if (presenceWatchIntervalMs > 0)
+        presenceTimer->start();
+}
+
+void frmMain::watchBoard()
+{
+    // Never from inside another call: a modal box (the library's or the program's) runs its own
+    // event loop, and a connect from there would renumber the boards under the call that shows it.
+    if (QApplication::activeModalWidget() != nullptr || watchingBoard || !boardSession)
+        return;
+    watchingBoard = true;
+    if (boardLink == BoardLink::connected) {
+        if (boardSession->presence() == bridgehost::Presence::gone) {
+            boardLink = BoardLink::unplugged;
+            connectedToolTip = cmdConnect->toolTip();
+            cmdConnect->setBackColour(noBoardColour());
+            cmdConnect->setToolTip(unpluggedToolTip);
+            cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the bridge board was unplugged"));
+            showConnectionState();
+        }
+    } else if (boardLink == BoardLink::unplugged && boardSession->attachedBoards() > 0) {
+        // A board is listed, so the connect finds it without the "not found" box.
+        const int16_t boards = boardSession->connect();
+        if (boards > 0)
+            boardEstablished(boards);
+    }
+    watchingBoard = false;
+}
+
+// The firmware version of the program's board as About shows it: "Firmware Version 1.3 -
+// 2026/March/15", the month's name in the user's language.
+QString frmMain::firmwareText() const
+{
+    if (boardCount <= 0)
+        return QStringLiteral("no board connected");
+    const std::optional<bridgehost::FirmwareVersion> version = boardSession->firmwareVersion(state.boardNumber);
+    if (!version)
+        return QStringLiteral("Firmware Version unknown");
+    const QString number = QStringLiteral("%1.%2").arg(version->major).arg(version->minor);
+    if (version->month < 1 || version->month > 12 || version->year > std::numeric_limits<int16_t>::max())
+        return QStringLiteral("Firmware Version %1 - date unknown").arg(number);
+    return QStringLiteral("Firmware Version %1 - %2/%3/%4")
+        .arg(number)
+        .arg(version->year)
+        .arg(QLocale::system().monthName(version->month, QLocale::LongFormat))
+        .arg(version->day);
+}
