@@ -257,20 +257,26 @@ TEST_F(BenchViewTest, KeysClickTheirButtonsAndHelpOpensTheNotes)
 
 namespace {
 
+// The program's settings as the window keeps them.
+struct ProgramSettings : QSettings {
+    ProgramSettings() : QSettings(QSettings::UserScope, QStringLiteral("Dorvane"), QCoreApplication::applicationName())
+    {}
+};
+
 class RememberedSettings : public BenchViewTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-        QSettings().clear();
+        ProgramSettings().clear();
         frmMain::rememberSettings = true;
         BenchViewTest::SetUp();
     }
     void TearDown() override
     {
         BenchViewTest::TearDown();
-        QSettings().clear();
+        ProgramSettings().clear();
         frmMain::rememberSettings = false;
     }
 
@@ -311,7 +317,7 @@ TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
     // The code is the chip's.
     EXPECT_EQ(w->knownDacCode(), chipCode);
     EXPECT_EQ(w->txtTest[0]->text(), QString::number(chipCode));
-    for (const QString &key : QSettings().allKeys())
+    for (const QString &key : ProgramSettings().allKeys())
         EXPECT_FALSE(key.contains(QStringLiteral("code"), Qt::CaseInsensitive)) << key.toStdString();
 
     // Reset to defaults: the defaults are back and nothing is remembered.
@@ -320,7 +326,7 @@ TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
     EXPECT_EQ(w->txtAVDD->text(), QStringLiteral("8"));
     EXPECT_TRUE(w->opDisplayMode[0]->isChecked());
     EXPECT_FALSE(w->chkUse7bit->isChecked());
-    EXPECT_TRUE(QSettings().allKeys().isEmpty());
+    EXPECT_TRUE(ProgramSettings().allKeys().isEmpty());
 }
 
 }  // namespace

@@ -31,9 +31,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(programName));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion));
-    // The remembered settings: ~/.config/Dorvane/VCX5120A_1_3.conf on Linux.
-    QApplication::setOrganizationName(QStringLiteral("Dorvane"));
-    QApplication::setOrganizationDomain(QStringLiteral("dorvane.com"));
     const QString language = QString::fromStdString(options.language);
     if (!programLanguage::install(language) && !language.isEmpty() && !language.startsWith(QLatin1String("en")))
         std::fprintf(stderr, "%s: no translation for %s; the texts stay in English\n", programName,

@@ -123,8 +123,6 @@ void frmMain::showConnectionState()
     if (boardLink == BoardLink::connected) {
         boardSerial = QString::fromStdString(boardSession->serialNumber(state.boardNumber));
         boardFirmware = firmwareBySerial.value(boardSerial);
-        if (boardFirmware.isEmpty())
-            askFirmwareLater();
     }
     QString who = boardSerial.isEmpty() ? tr("Board %1").arg(state.boardNumber) : boardSerial;
     if (!boardFirmware.isEmpty())
@@ -148,9 +146,10 @@ void frmMain::showConnectionState()
                                         boardLink == BoardLink::connected ? boardFirmware : QString());
 }
 
-// The firmware is asked of the board (one request) once per board and program run, from the event
-// loop once the window is shown and idle: never inside the start-up sequence or another call, and
-// only while the board is there (a gone board would bring up the library's USB box).
+// The firmware is asked of the board (one request) when the window is shown, from the event loop:
+// never inside the start-up sequence, a reconnect or another call, and only while the board is
+// there (a gone board would bring up the library's USB box). It is kept by serial number for the
+// program's run; a board first chosen later shows no firmware (About asks it).
 void frmMain::askFirmwareLater()
 {
     if (!isVisible())

@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <array>
@@ -24,6 +25,13 @@
 bool frmMain::rememberSettings = true;
 
 namespace {
+
+// ~/.config/Dorvane/VCX5120A_1_3.conf on Linux. The organization is named here, not for the whole
+// application, so that the program's data folder (the demo's bench) stays where it was.
+struct ProgramSettings : QSettings {
+    ProgramSettings() : QSettings(QSettings::UserScope, QStringLiteral("Dorvane"), QCoreApplication::applicationName())
+    {}
+};
 
 // The calculator's input boxes with their settings keys and default texts.
 std::array<std::pair<QLineEdit *, const char *>, 6> dividerBoxes(frmMain &w)
@@ -45,7 +53,7 @@ void frmMain::restoreSettings()
         defaultTexts.insert(QString::fromLatin1(key), box->text());
     if (!rememberSettings)
         return;
-    QSettings settings;
+    ProgramSettings settings;
     for (const auto &[box, key] : dividerBoxes(*this))
         if (settings.contains(QString::fromLatin1(key)))
             box->setText(settings.value(QString::fromLatin1(key)).toString());
@@ -73,7 +81,7 @@ void frmMain::saveSettings()
 {
     if (!rememberSettings)
         return;
-    QSettings settings;
+    ProgramSettings settings;
     for (const auto &[box, key] : dividerBoxes(*this))
         settings.setValue(QString::fromLatin1(key), box->text());
     settings.setValue(QStringLiteral("display/hex"), state.displayInHex);
@@ -88,7 +96,7 @@ void frmMain::saveSettings()
 void frmMain::resetSettings()
 {
     if (rememberSettings)
-        QSettings().clear();
+        ProgramSettings().clear();
     for (const auto &[box, key] : dividerBoxes(*this))
         box->setText(defaultTexts.value(QString::fromLatin1(key)));
     opDisplayMode[0]->setChecked(true);
