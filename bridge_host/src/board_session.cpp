@@ -51,10 +51,64 @@ std::int16_t BoardSession::connect()
         before_ = count_ > 0 ? std::optional<Identity>(identityOf(chosen_)) : std::nullopt;
     count_ = std::max<std::int16_t>(api_.connect(), 0);
     lent_ = false;
-    // A chosen board whose number is no longer open gives way to board 0.
+    // The chosen board follows its identity; one that is not found gives way to board 0.
+    if (before_)
+        if (const std::optional<std::int16_t> number = numberOf(*before_))
+            chosen_ = *number;
     if (chosen_ < 0 || chosen_ >= count_)
         chosen_ = 0;
     return count_;
+}
+
+bool BoardSession::reconnectChosen(std::vector<std::string> &found)
+{
+    const std::optional<Identity> waited = lent_ ? before_ : std::optional<Identity>();
+    connect();
+    found.clear();
+    for (std::int16_t number = 0; number < count_; ++number)
+        found.push_back(nameOf(number));
+    if (waited && count_ > 0 && numberOf(*waited) == chosen_ && claim(chosen_) == PELKHID_CLAIM_OWNED)
+        return true;
+    before_ = waited;
+    waitForChosen();
+    return false;
+}
+
+void BoardSession::waitForChosen()
+{
+    api_.closeHandles();
+    lent_ = true;
+    count_ = 0;
+}
+
+std::string BoardSession::waitedFor() const
+{
+    if (!before_)
+        return {};
+    return before_->serial.empty() ? before_->path : before_->serial;
+}
+
+std::int16_t BoardSession::claim(std::int16_t number) const
+{
+    return api_.claimBoard(&number);
+}
+
+std::string BoardSession::nameOf(std::int16_t number) const
+{
+    const std::string serial = serialNumber(number);
+    return serial.empty() ? devicePath(number) : serial;
+}
+
+std::optional<std::int16_t> BoardSession::numberOf(const Identity &identity) const
+{
+    if (!identity.serial.empty()) {
+        const std::vector<std::int16_t> numbers = findSerial(identity.serial);
+        return numbers.size() == 1 ? std::optional<std::int16_t>(numbers.front()) : std::nullopt;
+    }
+    for (std::int16_t number = 0; number < count_; ++number)
+        if (serialNumber(number).empty() && devicePath(number) == identity.path)
+            return number;
+    return std::nullopt;
 }
 
 std::vector<BoardInfo> BoardSession::boards(bool withFirmware) const

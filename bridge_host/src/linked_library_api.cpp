@@ -17,6 +17,7 @@ const LibraryApi &linkedLibraryApi()
         .isBoardPresent = pelkHID_isBoardPresent,
         .countAttachedBoards = pelkHID_countAttachedBoards,
         .getFirmwareVersion = pelkHID_getFirmwareVersion,
+        .claimBoard = pelkHID_claimBoard,
     };
     return api;
 }

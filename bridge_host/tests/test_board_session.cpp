@@ -69,7 +69,7 @@ TEST_F(Session, ChoosingMarksTheChosenBoardAlone)
     EXPECT_EQ(pelkSim_requestCount(0) + pelkSim_requestCount(1) + pelkSim_requestCount(2), 0);
 }
 
-TEST_F(Session, AChosenBoardStaysWhileItsNumberIsOpenElseBoardZero)
+TEST_F(Session, AChosenBoardFollowsItsSerialNumberElseBoardZero)
 {
     ASSERT_EQ(session.connect(), 3);
     ASSERT_TRUE(session.select(2));
@@ -77,24 +77,52 @@ TEST_F(Session, AChosenBoardStaysWhileItsNumberIsOpenElseBoardZero)
     EXPECT_EQ(session.chosen(), 2);
     EXPECT_TRUE(session.sameBoardAfterConnect());
 
-    // Board 1 goes: the boards behind it move up, and number 2 is no longer open.
+    // Board 1 goes: the boards behind it move up, and the chosen board with them.
     pelkSim_unplug(1);
     ASSERT_EQ(session.connect(), 2);
+    EXPECT_EQ(session.chosen(), 1);
+    EXPECT_EQ(session.serialNumber(1), "SIM1002");
+    EXPECT_TRUE(session.sameBoardAfterConnect());
+
+    // The chosen board itself goes: board 0, which is another board.
+    pelkSim_unplug(2);
+    ASSERT_EQ(session.connect(), 1);
     EXPECT_EQ(session.chosen(), 0);
     EXPECT_FALSE(session.sameBoardAfterConnect());
 }
 
-TEST_F(Session, TheSameBoardIsKnownByItsSerialAfterItMovedUp)
+// The watch's reconnect takes back only the board it waits for: another board is named, not
+// taken, and the boards are closed again so that nothing reaches it.
+TEST_F(Session, TheWatchsReconnectTakesOnlyTheSameBoard)
 {
     ASSERT_EQ(session.connect(), 3);
-    ASSERT_TRUE(session.select(1));
-    pelkSim_unplug(0);
-    ASSERT_EQ(session.connect(), 2);
-    // Number 1 is still open but is now the board that was number 2.
-    EXPECT_EQ(session.chosen(), 1);
-    EXPECT_EQ(session.serialNumber(1), "SIM1002");
-    EXPECT_FALSE(session.sameBoardAfterConnect());
-    ASSERT_EQ(session.findSerial("SIM1001"), (std::vector<std::int16_t>{0}));
+    ASSERT_TRUE(session.choose(1));
+    pelkSim_unplug(1);
+    session.lend();
+    EXPECT_EQ(session.waitedFor(), "SIM1001");
+    pelkSim_clearLog();
+    std::vector<std::string> found;
+    EXPECT_FALSE(session.reconnectChosen(found));
+    EXPECT_EQ(found, (std::vector<std::string>{"SIM1000", "SIM1002"}));
+    EXPECT_EQ(session.boardCount(), 0);
+    EXPECT_EQ(pelkSim_openHandles(0) + pelkSim_openHandles(2), 0);
+    EXPECT_EQ(pelkSim_requestCount(0) + pelkSim_requestCount(2), 0);
+
+    pelkSim_replug(1);
+    EXPECT_TRUE(session.reconnectChosen(found));
+    EXPECT_EQ(session.serialNumber(session.chosen()), "SIM1001");
+    EXPECT_EQ(pelkSim_openHandles(1), 1);
+}
+
+// A claim makes a listed board this process's own; the Board menu's name is the serial number.
+TEST_F(Session, ClaimTakesAListedBoard)
+{
+    ASSERT_EQ(session.connect(), 3);
+    EXPECT_EQ(session.nameOf(1), "SIM1001");
+    EXPECT_EQ(pelkSim_openHandles(1), 0);
+    EXPECT_EQ(session.claim(1), PELKHID_CLAIM_OWNED);
+    EXPECT_EQ(pelkSim_openHandles(1), 1);
+    EXPECT_EQ(session.claim(7), PELKHID_CLAIM_NO_BOARD);
 }
 
 TEST_F(Session, LendingClosesTheBoardsAndConnectTakesThemBack)
@@ -111,6 +139,9 @@ TEST_F(Session, LendingClosesTheBoardsAndConnectTakesThemBack)
     EXPECT_FALSE(session.lent());
     EXPECT_EQ(session.chosen(), 2);
     EXPECT_TRUE(session.sameBoardAfterConnect());
+    // Listed again; the board is this process's once it is marked (or at its first request).
+    EXPECT_EQ(pelkSim_openHandles(2), 0);
+    session.markChosen();
     EXPECT_EQ(pelkSim_openHandles(2), 1);
 }
 

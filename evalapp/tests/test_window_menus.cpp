@@ -34,19 +34,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The device path that the library gives for open board `number`.
-    static QString pathOf(int16_t number)
+    // The USB serial number that the library gives for board `number`.
+    static QString serialOf(int16_t number)
     {
-        std::array<char, 256> path{};
-        const auto size = static_cast<int32_t>(path.size());
-        const int32_t length = pelkHID_getDevicePath(&number, path.data(), &size);
-        return length < 0 ? QString() : QString::fromLocal8Bit(path.data(), length);
+        std::array<char, 64> serial{};
+        const auto size = static_cast<int32_t>(serial.size());
+        const int32_t length = pelkHID_getSerialNumber(&number, serial.data(), &size);
+        return length < 0 ? QString() : QString::fromUtf8(serial.data(), length);
     }
 
-    // The text of a Board menu entry: number, device path, " *" for the checked one.
+    // The text of a Board menu entry: number, serial number, " *" for the checked one.
     static QString entry(int16_t number, bool checked)
     {
-        return QStringLiteral("Board &%1: %2").arg(number).arg(pathOf(number)) +
+        return QStringLiteral("Board &%1: %2").arg(number).arg(serialOf(number)) +
                (checked ? QStringLiteral(" *") : QString());
     }
 
@@ -66,11 +66,8 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
     auto window = startWindow(3);
     EXPECT_EQ(entries(*window), (QStringList{entry(0, true), entry(1, false), entry(2, false)}));
     EXPECT_EQ(window->state.boardNumber, 0);
-    // Each simulated board has a path of its own, and the entry shows it.
-    EXPECT_FALSE(pathOf(0).isEmpty());
-    EXPECT_NE(pathOf(0), pathOf(1));
-    EXPECT_NE(pathOf(1), pathOf(2));
-    EXPECT_TRUE(window->mnuBoard->actions().at(2)->text().endsWith(QStringLiteral(": ") + pathOf(2)));
+    // Each simulated board has a serial number of its own, and the entry shows it.
+    EXPECT_TRUE(window->mnuBoard->actions().at(2)->text().endsWith(QStringLiteral(": SIM1002")));
     pelkSim_clearLog();
 
     chooseBoard(*window, 2);
@@ -92,11 +89,23 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
     EXPECT_EQ(pelkSim_requestCount(0), 0);
     EXPECT_EQ(pelkSim_requestCount(1), 0);
 
+    // The choice follows its serial number, not its number: with board 0 pulled, SIM1002 is board 1
+    // after CONNECT, and stays the program's board.
+    pelkSim_unplug(0);
+    QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
+    EXPECT_EQ(window->state.boardNumber, 1);
+    EXPECT_EQ(serialOf(1), QStringLiteral("SIM1002"));
+    EXPECT_EQ(entries(*window), (QStringList{entry(0, false), entry(1, true)}));
+    pelkSim_clearLog();
+    window->writeDcpRegister();
+    EXPECT_EQ(requestsOf(2).size(), 2u);
+    EXPECT_EQ(pelkSim_requestCount(1), 0);
+
     // Gone: the next CONNECT falls back to board 0, and the menu lists what is left.
     pelkSim_unplug(2);
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
     EXPECT_EQ(window->state.boardNumber, 0);
-    EXPECT_EQ(entries(*window), (QStringList{entry(0, true), entry(1, false)}));
+    EXPECT_EQ(entries(*window), (QStringList{entry(0, true)}));
 }
 
 TEST_F(WindowMenus, BoardMenuWithoutABoardOffersNothing)

@@ -66,9 +66,11 @@ TEST_F(WindowStartup, WithTwoBoardsOnlyBoardZeroIsMarkedAndConfigured)
 
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::connectedColour());
     EXPECT_EQ(window->state.boardNumber, 0);
-    // Both boards' LEDs go off first, then LED 0 of board 0 comes on.
+    // Board 0's LEDs go off first, then its LED 0 comes on. Board 1 is never talked to: it stays
+    // free for other programs.
     EXPECT_EQ(requestsOf(0), concat({ledsOff, led0On, {gpioConfiguration}, dacRead}));
-    EXPECT_EQ(requestsOf(1), ledsOff);
+    EXPECT_TRUE(requestsOf(1).empty());
+    EXPECT_EQ(pelkSim_openHandles(1), 0);
     EXPECT_EQ(pelkSim_ledByte(0), 1);
     EXPECT_EQ(pelkSim_ledByte(1), 0);
     EXPECT_TRUE(boxes().shown.empty());

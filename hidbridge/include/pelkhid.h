@@ -2,7 +2,8 @@
  * pelkhid - USB HID bridge board library.
  *
  * A host calls pelkHID_connect() first: it finds every bridge board (by USB vendor and product
- * ID), opens it and numbers the boards from 0 in enumeration order (the HIDnumber). Boards keep
+ * ID) and numbers the boards from 0 in enumeration order (the HIDnumber); a board is opened by
+ * the first request to it. Boards keep
  * their number across later connects while they stay plugged in; a board that has gone is
  * dropped and the boards behind it move up one number; new boards are appended.
  *
@@ -44,7 +45,7 @@
  * - PELKHID_SIM=N, N exactly one digit 1..8: N simulated bridge boards replace the operating
  *   system's HID devices (see pelkhid_sim.h). Any other non-empty value (0, a sign, spaces,
  *   leading zeros, more digits) is refused with one line on standard error naming the variable
- *   and the range, and the operating system's devices are used.
+ *   and the range, and selects no board at all: a simulation never reaches the USB devices.
  * - PELKHID_TRACE=<file> appends one line per report to the file: "<HIDnumber> > <128 hex
  *   digits>" for a request written, "<HIDnumber> ! <128 hex digits>" for a request whose write
  *   failed, "<HIDnumber> < <128 hex digits>" for a reply read. The file is opened for each line
@@ -179,25 +180,43 @@ PELKHID_API void PELKHID_CALL pelkHID_setExchangeObserver(pelkHID_ExchangeObserv
 
 /* ---- Connection ------------------------------------------------------------------------- */
 
-/* Closes the previous handles, then finds and opens the bridge boards: known boards are re-opened
- * in their order, boards that have gone are dropped, new ones appended. While none is found it
- * shows "Please check USB connection.\r\ngeneric Evaluation Board not found." (Retry/Cancel;
- * Retry searches again). A known board that is present but busy is tried again for about 0.1 s;
- * if it still cannot be opened, a Retry/Cancel box names it ("Cannot open board <n> (serial
- * number <s>): <reason>.", the device path where it has no serial number) even when other boards
- * opened: Retry searches again with every board in its place, Cancel goes on without it.
- * A process that has a board open holds it (on Linux an advisory lock on the device, which ends
- * with the process however it ends); another process does not open it, and its box says which
- * program holds it: "<device> is in use by <program> (process <pid>).", a line of the not-found
- * box for a new board, the Retry/Cancel box above for a known one. The threads of one process
- * share their boards; their exchanges with one board take turns (a request and its reply are
- * never split by another thread's), and no board is held for others while a box is open.
- * Returns the number of open boards (0 when the user cancelled). */
+/* Closes the previous handles, then finds the bridge boards: known boards keep their order,
+ * boards that have gone are dropped, new ones appended. While none is found it shows "Please
+ * check USB connection.\r\ngeneric Evaluation Board not found." (Retry/Cancel; Retry searches
+ * again).
+ *
+ * Ownership is per board and taken by use: a connect opens no new board. A process owns a board
+ * from its first request to it (or from pelkHID_claimBoard) until it closes its handles or ends,
+ * however it ends (on Linux an advisory lock on the device, which the kernel drops with the
+ * process). Boards it never talks to stay free for other processes, so several programs can work
+ * side by side, each on its own board. A request to a board that another process owns is not
+ * sent: an OK box says "Board <n> (serial number <s>) is in use by <program> (process <pid>)."
+ * (the device path where the board has no serial number), and the export fails as for a request
+ * that could not be written. The boards this process owns are opened again by a later connect; one
+ * that is present but cannot be opened is tried again for about 0.1 s, then a Retry/Cancel box
+ * names it ("Cannot open board <n> (...): <reason>.", or the in-use line): Retry searches again
+ * with every board in its place, Cancel goes on without it.
+ *
+ * A handle belongs to the process that opened it: a child made by fork that uses a board its parent
+ * opened sends nothing and sees a box saying the board is not open in this process; it connects
+ * again to use boards of its own. The threads of one process share their boards; their exchanges
+ * with one board take turns (a request and its reply are never split by another thread's), and no
+ * board is held for others while a box is open. Returns the number of boards found (0 when the
+ * user cancelled). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_connect(void);
 
 /* Closes every open board, which lets other processes have them until the next connect; the
  * board paths are kept so the next connect keeps the numbers. Harmless with no open board. */
 PELKHID_API void PELKHID_CALL pelkHID_closeHandles(void);
+
+/* Makes board *HIDnumber this process's own now, before its first request: a host that works on
+ * one chosen board claims it, so that no other program takes it meanwhile. Sends nothing.
+ * Returns 0 when this process owns the board (it had it open already, or it opened now), 1 when
+ * another process holds it (an OK box names the program and process id, as for a request), 2
+ * when it could not be opened for another reason or its handle was opened by another process
+ * (an OK box says why), -1 for a number that names no board or a NULL pointer (no box). */
+enum { PELKHID_CLAIM_OWNED = 0, PELKHID_CLAIM_IN_USE = 1, PELKHID_CLAIM_FAILED = 2, PELKHID_CLAIM_NO_BOARD = -1 };
+PELKHID_API int16_t PELKHID_CALL pelkHID_claimBoard(const int16_t *HIDnumber);
 
 /* ---- I2C and SMBus ---------------------------------------------------------------------- */
 
@@ -303,7 +322,7 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_getGPIOValue(pelkHID_ByteArray *value, 
                                                       const int16_t *HIDnumber);
 
 /* Sends 01 01 01 and returns the state of LED ledNumber (0 or 1): 1 on, 0 off. Another
- * ledNumber shows "ledNumber must be 0 or 1" and gives 0. A HIDnumber that names no open board
+ * ledNumber shows "ledNumber must be 0 or 1" and gives 0. A HIDnumber that names no connected board
  * shows the "Invalid HID Number" box and gives 0. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_getLEDState(const int16_t *ledNumber, const int16_t *HIDnumber);
 
@@ -313,15 +332,16 @@ PELKHID_API int16_t PELKHID_CALL pelkHID_getLEDState(const int16_t *ledNumber, c
 PELKHID_API int16_t PELKHID_CALL pelkHID_setLEDState(const uint8_t *value, const int16_t *ledNumber,
                                                      const int16_t *HIDnumber);
 
-/* Turns both LEDs of every open board off, then LED 0 of the given board on (4N + 2 reports for
- * N boards). Returns 0 (1 for an invalid board). */
+/* Turns both LEDs of the given board and of every other board this process has open off, then LED 0
+ * of the given board on (4N + 2 reports for N such boards); boards the process never used are
+ * left alone, free for other programs. Returns 0 (1 for an invalid board). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_indicateSelectedModule(const int16_t *HIDnumber);
 
 /* Sends 01 00 01 and shows "Firmware Version <major>.<minor> - <year>/<month name>/<day>" (OK),
  * the month's full name in the user's language (LC_ALL, else LC_TIME, else LANG; English when
  * that locale is not installed), as UTF-8. A month outside 1..12 or a year above 32767 shows
  * "Firmware Version <major>.<minor> - date unknown"; when no reply came (after the checkStatus
- * box) it shows "Firmware Version unknown". A HIDnumber that names no open board shows the
+ * box) it shows "Firmware Version unknown". A HIDnumber that names no connected board shows the
  * "Invalid HID Number" box instead and sends nothing. */
 PELKHID_API void PELKHID_CALL pelkHID_showVersion(const int16_t *HIDnumber);
 
@@ -331,22 +351,22 @@ PELKHID_API void PELKHID_CALL pelkHID_showVersion(const int16_t *HIDnumber);
 #define PELKHID_VERSION_STRING "1.3.0"
 PELKHID_API const char *PELKHID_CALL pelkHID_getLibraryVersion(void);
 
-/* Copies the device path of open board *HIDnumber into path, NUL-terminated and cut to *size - 1
+/* Copies the device path of connected board *HIDnumber into path, NUL-terminated and cut to *size - 1
  * bytes. Returns the path's full length (a result >= *size means it was cut), or -1 for a board
- * number that names no open board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
+ * number that names no connected board, a *size below 1 or a NULL pointer. Sends nothing, no box. */
 PELKHID_API int32_t PELKHID_CALL pelkHID_getDevicePath(const int16_t *HIDnumber, char *path, const int32_t *size);
 
-/* Copies the USB serial number of open board *HIDnumber into serial as UTF-8, NUL-terminated and
+/* Copies the USB serial number of connected board *HIDnumber into serial as UTF-8, NUL-terminated and
  * cut to *size - 1 bytes, as pelkHID_getDevicePath does with the path. Unlike a HIDnumber, which
  * follows the order the boards were found and opened in, the serial number names the same board
  * whichever other boards are missing or held elsewhere. Returns its full length (0 and an empty
- * string for a board that has none), or -1 for a board number that names no open board, a *size
+ * string for a board that has none), or -1 for a board number that names no connected board, a *size
  * below 1 or a NULL pointer. Sends nothing, no box. */
 PELKHID_API int32_t PELKHID_CALL pelkHID_getSerialNumber(const int16_t *HIDnumber, char *serial, const int32_t *size);
 
-/* Whether open board *HIDnumber is still plugged in, from the device list alone: 1 it is listed
+/* Whether connected board *HIDnumber is still plugged in, from the device list alone: 1 it is listed
  * under the path it was opened by, 0 it has gone (unplugged; a board plugged in again has a new
- * path and needs a connect), -1 for a number that names no open board or a NULL pointer. Sends
+ * path and needs a connect), -1 for a number that names no connected board or a NULL pointer. Sends
  * nothing, no box; cheap enough to ask once a second. */
 PELKHID_API int16_t PELKHID_CALL pelkHID_isBoardPresent(const int16_t *HIDnumber);
 
@@ -365,7 +385,7 @@ typedef struct pelkHID_FirmwareVersion {
 } pelkHID_FirmwareVersion;
 
 /* Sends 01 00 01 like pelkHID_showVersion and fills *version from the reply instead of showing a
- * box. Returns 0, or 1 when the board number names no open board ("Invalid HID Number" box,
+ * box. Returns 0, or 1 when the board number names no connected board ("Invalid HID Number" box,
  * nothing sent), the request was not written or no reply came (the library's USB box). */
 PELKHID_API int16_t PELKHID_CALL pelkHID_getFirmwareVersion(const int16_t *HIDnumber, pelkHID_FirmwareVersion *version);
 

@@ -170,7 +170,10 @@ PELKHID_API int32_t PELKHID_CALL pelkSim_setCalibratorIgnoresEepromWrites(int32_
  * unplug a board under another, and the EEPROM keeps its code between runs. Plugging a board in
  * powers it up: the calibrator loads its EEPROM into the DAC register and goes to DAC-only mode,
  * and the bridge settings start from their defaults. A board is held by the process that has
- * it open, as a real board is (one owner at a time); the bench's control below needs no hold.
+ * it open, as a real board is (one owner at a time, from its first request or claim); the lock
+ * belongs to the plug-in ("owner@<plug count>" in the board's folder), so a board plugged in again
+ * is free while a dead handle of the earlier plug-in holds nothing that matters. The bench's
+ * control below needs no hold.
  *
  * The folder holds a file "bench" (which marks it as a bench) and a folder "board<n>" per board
  * n (1..8) with its state in "state"; a board's device path is that folder's path. The boards

@@ -32,7 +32,7 @@ endif()
 
 # Information exports beyond the bridge commands.
 set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getSerialNumber
-  pelkHID_getFirmwareVersion pelkHID_isBoardPresent pelkHID_countAttachedBoards)
+  pelkHID_getFirmwareVersion pelkHID_isBoardPresent pelkHID_countAttachedBoards pelkHID_claimBoard)
 set(expected ${bridge_exports} pelkHID_setMessageHandler pelkHID_setExchangeObserver ${info_exports} ${sim_exports})
 list(SORT expected)
 

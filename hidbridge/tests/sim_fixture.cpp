@@ -68,6 +68,10 @@ void SimBoards::connectTo(int n)
 {
     ASSERT_EQ(pelkSim_reset(n), 0);
     ASSERT_EQ(pelkHID_connect(), n);
+    // A connect opens no board; a host that works with every board owns each from its first
+    // request. The tests start from there.
+    for (std::int16_t number = 0; number < n; ++number)
+        ASSERT_EQ(pelkHID_claimBoard(&number), PELKHID_CLAIM_OWNED);
     pelkSim_clearLog();
     boxes.shown.clear();
 }

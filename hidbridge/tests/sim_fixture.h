@@ -51,7 +51,7 @@ class SimBoards : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Resets the simulation to n boards and connects to them.
+    // Resets the simulation to n boards, connects to them and claims each one.
     void connectTo(int n);
 
     ScriptedBoxes boxes;

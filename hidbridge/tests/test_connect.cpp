@@ -2,6 +2,7 @@
 // devices.
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "sim_fixture.h"
 
@@ -18,10 +19,33 @@ TEST_F(Connect, FindsEveryBoardAndSkipsForeignDevices)
     ASSERT_EQ(pelkSim_reset(2), 0);
     const int foreign = pelkSim_addForeignDevice(0x046D, 0xC077);
     EXPECT_EQ(pelkHID_connect(), 2);
-    EXPECT_EQ(pelkSim_openHandles(0), 1);
-    EXPECT_EQ(pelkSim_openHandles(1), 1);
+    // Listed, not opened: a board is taken by its first request.
+    EXPECT_EQ(pelkSim_openHandles(0), 0);
+    EXPECT_EQ(pelkSim_openHandles(1), 0);
     EXPECT_EQ(pelkSim_openCount(foreign), 0);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Connect, ABoardIsOpenedByItsFirstRequestAndKeptAcrossConnects)
+{
+    ASSERT_EQ(pelkSim_reset(3), 0);
+    ASSERT_EQ(pelkHID_connect(), 3);
+    const std::int16_t board = 1;
+    pelkHID_FirmwareVersion version{};
+    EXPECT_EQ(pelkHID_getFirmwareVersion(&board, &version), 0);
+    EXPECT_EQ(pelkSim_openHandles(0), 0);
+    EXPECT_EQ(pelkSim_openHandles(1), 1);
+    EXPECT_EQ(pelkSim_openHandles(2), 0);
+    // A second connect keeps the owned board owned and leaves the others alone.
+    ASSERT_EQ(pelkHID_connect(), 3);
+    EXPECT_EQ(pelkSim_openHandles(1), 1);
+    EXPECT_EQ(pelkSim_openCount(0) + pelkSim_openCount(2), 0);
+    pelkHID_closeHandles();
+    EXPECT_EQ(pelkSim_openHandles(1), 0);
+    // After a close no number is valid, and nothing is opened again behind the host's back.
+    EXPECT_EQ(pelkHID_getFirmwareVersion(&board, &version), 1);
+    EXPECT_EQ(pelkSim_openHandles(1), 0);
+    EXPECT_EQ(pelkSim_requestCount(1), 1);
 }
 
 TEST_F(Connect, SecondConnectClosesEveryHandleBeforeOpeningAgain)
@@ -42,13 +66,18 @@ TEST_F(Connect, UnpluggedBoardIsDroppedAndTheOthersMoveUp)
     pelkSim_unplug(0);
     const int added = pelkSim_plugBoard();
     EXPECT_EQ(pelkHID_connect(), 3);
-    // Re-opened in their old order, the new board behind them.
+    // The owned boards re-opened in their old order; the new board is listed behind them.
     std::vector<int> opened;
     int id = -1;
     for (int i = 0; int kind = pelkSim_handleEvent(i, &id); ++i)
         if (kind == 1)
             opened.push_back(id);
-    EXPECT_EQ(opened, (std::vector<int>{1, 2, added}));
+    EXPECT_EQ(opened, (std::vector<int>{1, 2}));
+    char serial[16] = {};
+    const std::int16_t last = 2;
+    const std::int32_t size = sizeof serial;
+    ASSERT_GT(pelkHID_getSerialNumber(&last, serial, &size), 0);
+    EXPECT_EQ(std::string(serial), "SIM100" + std::to_string(added));
 }
 
 TEST_F(Connect, CloseHandlesTwiceIsHarmless)
@@ -84,15 +113,22 @@ TEST_F(Connect, RetryFindsABoardPluggedInMeanwhile)
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-TEST_F(Connect, BoardThatCannotBeOpenedIsNotListedAndTheBoxSaysWhy)
+TEST_F(Connect, BoardThatCannotBeOpenedFailsItsRequestAndTheBoxSaysWhy)
 {
     ASSERT_EQ(pelkSim_reset(1), 0);
     pelkSim_setOpenError(0, EACCES);
-    EXPECT_EQ(pelkHID_connect(), 0);
+    EXPECT_EQ(pelkHID_connect(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::int16_t board = 0;
+    EXPECT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_FAILED);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    const std::string &text = boxes.shown[0].text;
-    EXPECT_EQ(text.rfind(kNotFound + "\r\nCannot open /sim/", 0), 0u) << text;
-    EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
+    EXPECT_EQ(boxes.shown[0].text, "Cannot open board 0 (serial number SIM1000): Permission denied.");
+    EXPECT_EQ(boxes.shown[0].buttons, PELKHID_BUTTONS_OK);
+    // A request is not sent, and no USB box follows the claim's.
+    pelkHID_FirmwareVersion version{};
+    EXPECT_EQ(pelkHID_getFirmwareVersion(&board, &version), 1);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(pelkSim_requestCount(0), 0);
 }
 
 TEST_F(Connect, ForeignDeviceUnderAKnownPathIsNotTakenForTheBoard)

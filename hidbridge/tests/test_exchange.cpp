@@ -73,9 +73,9 @@ TEST_F(Exchange, WriteToUnpluggedBoardShowsCheckStatusAndRetryReconnects)
     Report reply{};
     EXPECT_FALSE(getCommand(0, kCmdLed, {}, reply));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{kCheckStatus});
-    EXPECT_EQ(state().lastAnswer, 1);  // the reconnect found the board
-    EXPECT_EQ(boardCount(), 1);        // under its new path
-    EXPECT_EQ(pelkSim_openHandles(0), 1);
+    EXPECT_EQ(state().lastAnswer, 1);                         // the reconnect found the board
+    EXPECT_EQ(boardCount(), 1);                               // under its new path
+    EXPECT_EQ(pelkSim_openHandles(0), 0);                     // listed; the next request opens it
     EXPECT_EQ(pelkSim_lastUnansweredWaitMs(), kDrainWaitMs);  // a failed write starts no reply wait
 }
 

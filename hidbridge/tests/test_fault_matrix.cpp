@@ -237,9 +237,11 @@ TEST_P(FaultMatrix, CallEndsWithItsBoxAndResult)
     boxes.answers.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(callOf(c.family)(), c.result);
     EXPECT_EQ(boxes.texts(), c.boxes);
-    // The table's rows are exactly the open boards.
+    // The table's rows are exactly the boards listed; each is open, except a board back under a
+    // new path whose command was not repeated: the next request opens it.
     EXPECT_EQ(pelkhid::boardCount(), c.openBoards);
-    EXPECT_EQ(openHandlesOnAllDevices(), c.openBoards);
+    const bool repeated = std::string(c.family).rfind("i2c", 0) == 0;
+    EXPECT_EQ(openHandlesOnAllDevices(), c.fault == Fault::NewPath && !repeated ? 0 : c.openBoards);
 }
 
 TEST_P(FaultMatrix, DefaultHandlerWithoutAUserNeverHangs)

@@ -374,6 +374,8 @@ TEST_F(HostileBoards, ConnectFromInsideTheNotFoundBox)
     };
     EXPECT_EQ(pelkHID_connect(), 1);
     EXPECT_EQ(inner, 1);
+    const std::int16_t first = 0;
+    EXPECT_EQ(pelkHID_claimBoard(&first), PELKHID_CLAIM_OWNED);
     EXPECT_EQ(pelkSim_openHandles(0), 1);
     boxes.onShow = nullptr;
     boxes.shown.clear();
@@ -401,7 +403,8 @@ TEST_F(HostileBoards, ReentrantCallsDuringATransferBox)
         EXPECT_EQ(setEepromMode(0), 0);
         EXPECT_EQ(pelkSim_calibratorMode(0), 0x00);
         EXPECT_EQ(pelkSim_openHandles(0), 1);
-        EXPECT_EQ(pelkSim_openHandles(1), 1);
+        // A close inside the box lets board 1 go; a connect keeps it.
+        EXPECT_EQ(pelkSim_openHandles(1), closeInside ? 0 : 1);
         EXPECT_TRUE(requestsOf(1).empty());
         boxes.onShow = nullptr;
     }

@@ -37,6 +37,8 @@ TEST_F(SimBookkeeping, HandleEventRecordKeepsTheLatest)
     for (int i = 0; i < kRun / 2; ++i) {
         pelkHID_closeHandles();
         ASSERT_EQ(pelkHID_connect(), 1);
+        const std::int16_t board = 0;
+        ASSERT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
     }
     // kRun events: a close and an open per round.
     std::int32_t id = -1;

@@ -1,5 +1,5 @@
 // PELKHID_SIM chooses the simulated boards only for a board count 1..8; any other value is
-// named on standard error and the operating system's devices stay in use.
+// named on standard error and selects no board at all: a simulation never reaches USB devices.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -39,7 +39,7 @@ int linesNaming(const std::string &text, const std::string &word)
     return n;
 }
 
-TEST(SimSelection, ARefusedValueIsNamedOnceAndTheRealDevicesAreUsed)
+TEST(SimSelection, ARefusedValueIsNamedOnceAndSelectsNoBoardNotTheUsbDevices)
 {
     for (const char *value : {"0", "x", "-1", "4294967297"}) {
         SCOPED_TRACE(value);
@@ -48,8 +48,9 @@ TEST(SimSelection, ARefusedValueIsNamedOnceAndTheRealDevicesAreUsed)
         const bool simulated = pelkhid::simulationActive();
         pelkhid::HidBackend &backend = pelkhid::hidBackend();
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(simulated);
-        EXPECT_EQ(&backend, &pelkhid::systemBackend());
+        EXPECT_TRUE(simulated);
+        EXPECT_NE(&backend, &pelkhid::systemBackend());
+        EXPECT_TRUE(backend.enumerate().empty());
         EXPECT_EQ(linesNaming(err, "PELKHID_SIM"), 1) << err;
         EXPECT_NE(err.find("1 to 8"), std::string::npos) << err;
     }

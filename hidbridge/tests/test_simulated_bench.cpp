@@ -189,17 +189,26 @@ TEST_F(SimulatedBench, UnplugEndsTheHandleAndPlugInLoadsTheEepromIntoTheDac)
 TEST_F(SimulatedBench, AnotherProcessIsRefusedWhileHeldAndItsStoreIsSeenHere)
 {
     ASSERT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(writeRegister(kData, 0x21), 0);  // the first request makes the board this process's
 
-    // Held by this process: another one is refused, and told who holds the board.
-    const std::string holder = " (process " + std::to_string(getpid()) + ")";
+    // Held by this process: another one still finds the board, but its request is not sent, and
+    // the box says who holds the board (not that none was found).
+    const std::string held = "Board 0 (serial number BENCH-1) is in use by ";
+    const std::string holder = " (process " + std::to_string(getpid()) + ").";
     EXPECT_EQ(inChildProcess([&] {
                   ScriptedBoxes childBoxes;
-                  childBoxes.answers = {2};
-                  const bool refused = pelkHID_connect() == 0 && childBoxes.shown.size() == 1 &&
-                                       childBoxes.shown[0].text.find(holder) != std::string::npos;
-                  return refused ? 0 : 1;
+                  if (pelkHID_connect() != 1 || !childBoxes.shown.empty())
+                      return 1;
+                  const std::int16_t board = 0;
+                  if (pelkHID_claimBoard(&board) != PELKHID_CLAIM_IN_USE || writeRegister(kData, 0x66) == 0)
+                      return 2;
+                  for (const Box &box : childBoxes.shown)
+                      if (box.text.rfind(held, 0) != 0 || box.text.find(holder) == std::string::npos)
+                          return 3;
+                  return childBoxes.shown.size() == 2 ? 0 : 4;
               }),
               0);
+    EXPECT_EQ(boardState(bench).dac, 0x21);
 
     // Let go: the other process stores a code, and this one reads it from the chip.
     pelkHID_closeHandles();
@@ -207,6 +216,66 @@ TEST_F(SimulatedBench, AnotherProcessIsRefusedWhileHeldAndItsStoreIsSeenHere)
     ASSERT_EQ(pelkHID_connect(), 1);
     EXPECT_EQ(readData(), 0x77);
     EXPECT_EQ(boardState(bench).eeprom, 0x77);
+}
+
+// Ownership is per board: a process that works on one board leaves the others free, so two
+// processes work side by side, each on its own board.
+TEST_F(SimulatedBench, TwoProcessesWorkOnTwoBoardsSideBySide)
+{
+    ASSERT_EQ(pelkBench_create(bench.c_str(), 2), pelkBench_ok);
+    ASSERT_EQ(pelkHID_connect(), 2);
+    ASSERT_EQ(writeRegister(kData, 0x31, 0), 0);
+    EXPECT_EQ(inChildProcess([] {
+                  ScriptedBoxes childBoxes;
+                  return pelkHID_connect() == 2 && writeRegister(kData, 0x42, 1) == 0 && childBoxes.shown.empty() ? 0
+                                                                                                                  : 1;
+              }),
+              0);
+    EXPECT_EQ(boardState(bench, 1).dac, 0x31);
+    EXPECT_EQ(boardState(bench, 2).dac, 0x42);
+    // The child has ended, and its board with it: this process may take it now.
+    EXPECT_EQ(readData(1), 0x42);
+}
+
+// A child made by fork inherits its parent's handles, but they are not its own: its request is
+// refused as to a board that is not open, nothing reaches the parent's board, and the parent
+// goes on with it.
+TEST_F(SimulatedBench, AForkedChildCannotUseItsParentsBoard)
+{
+    ASSERT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(writeRegister(kData, 0x21), 0);
+    EXPECT_EQ(inChildProcess([] {
+                  ScriptedBoxes childBoxes;
+                  const bool refused = writeRegister(kData, 0x66) != 0 && childBoxes.shown.size() == 1 &&
+                                       childBoxes.shown[0].text.find("not open here") != std::string::npos;
+                  return refused ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(boardState(bench).dac, 0x21);
+    // A connect in the child does not take the parent's board either: it is held.
+    EXPECT_EQ(inChildProcess([] {
+                  ScriptedBoxes childBoxes;
+                  return pelkHID_connect() == 1 && writeRegister(kData, 0x66) != 0 ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(boardState(bench).dac, 0x21);
+    EXPECT_EQ(readData(), 0x21);
+}
+
+// A board plugged in again is free, as a real board's new device node is, although this process
+// still has the handle of the earlier plug-in.
+TEST_F(SimulatedBench, AReplugedBoardIsFreeForAnotherProcess)
+{
+    ASSERT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(writeRegister(kData, 0x21), 0);
+    ASSERT_EQ(pelkBench_unplug(bench.c_str(), 1), pelkBench_ok);
+    ASSERT_EQ(pelkBench_plug(bench.c_str(), 1), pelkBench_ok);
+    EXPECT_EQ(inChildProcess([] {
+                  pelkHID_closeHandles();  // not the child's own; it starts afresh
+                  return pelkHID_connect() == 1 && storeCode(0x55) == 0 ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(boardState(bench).eeprom, 0x55);
 }
 
 TEST_F(SimulatedBench, ArmedFaultsActOnTheNextRequests)

@@ -13,6 +13,7 @@ so threads with boards of their own run their transfers side by side.
 
 from ._pelkhid import (
     Board,
+    BoardBusyError,
     BusError,
     Calibrator,
     Divider,
@@ -28,6 +29,7 @@ from ._pelkhid import (
 
 __all__ = [
     "Board",
+    "BoardBusyError",
     "BusError",
     "Calibrator",
     "Divider",

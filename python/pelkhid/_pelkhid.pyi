@@ -21,15 +21,22 @@ class VerifyError(BusError):
     """The code the EEPROM gave back."""
 
 class NoBoardError(RuntimeError):
-    """The board is not open on the calling thread (another thread's, closed, or from an earlier connect())."""
+    """The board is not open for the caller (another process's or thread's, closed, or from an
+    earlier connect()), or not there."""
+
+class BoardBusyError(NoBoardError):
+    """Another program owns the board; the message names it and its process id. Nothing was sent."""
 
 def use_simulation(boards: int = 1) -> None:
     """Replaces the USB boards by `boards` (0..8) fresh simulated bridge boards, each with a
     calibrator at 0x28, as PELKHID_SIM does. Call it before connect(); it resets the simulated
     boards of every thread."""
 
-def connect(on_message: Optional[Callable[[str], bool]] = None) -> list[Board]:
-    """Finds and opens the bridge boards for the calling thread ([] when there is none).
+def connect(on_message: Optional[Callable[[str], bool]] = None, serial: Optional[str] = None) -> list[Board]:
+    """Finds the bridge boards for the calling thread ([] when there is none). A board becomes this
+    process's own at its first use; boards never used stay free for other programs. serial:
+    [the board] with that serial number, claimed at once; NoBoardError when none or several
+    boards carry it (nothing sent), BoardBusyError when another program owns it.
 
     Never prompts: message boxes are answered Cancel (or OK) at once. on_message, when given, is
     called with the text of each Retry/Cancel box shown on this thread until the next connect()

@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <memory>
 
 namespace py = pybind11;
@@ -70,19 +71,44 @@ void raiseOnFailure(bool failed, const std::string &boxes, std::uint8_t address 
 Board::Board(const bridgehost::BoardInfo &info, std::uint64_t connection)
     : number_(info.number), path_(info.path),
       serial_(info.serial.empty() ? std::nullopt : std::optional<std::string>(info.serial)),
-      firmware_(info.firmware ? std::optional<std::string>(info.firmware->text()) : std::nullopt),
-      owner_(std::this_thread::get_id()), connection_(connection)
-{}
+      owner_(std::this_thread::get_id()), process_(static_cast<long>(::getpid())), connection_(connection)
+{
+    if (info.firmware)
+        firmware_.emplace(info.firmware->text());
+}
 
 std::int16_t Board::checkedNumber() const
 {
+    if (static_cast<long>(::getpid()) != process_)
+        throw NoBoard("board " + std::to_string(number_) + " was connected by process " + std::to_string(process_) +
+                      "; a child process connects its own boards");
     if (std::this_thread::get_id() != owner_)
         throw NoBoard("board " + std::to_string(number_) +
                       " was connected on another thread; each thread connects its own boards");
     if (ThreadSession::current().connection() != connection_)
         throw NoBoard("board " + std::to_string(number_) +
                       " is from an earlier connect() or was closed; use the boards the last connect() returned");
+    std::int16_t claim = PELKHID_CLAIM_OWNED;
+    const std::int16_t number = number_;
+    ThreadSession &session = ThreadSession::current();
+    const std::string boxes = session.exchange([&] { claim = session.boards().claim(number); });
+    if (claim == PELKHID_CLAIM_IN_USE)
+        throw BoardBusy(boxes);
+    if (claim != PELKHID_CLAIM_OWNED)
+        throw NoBoard(boxes.empty() ? "board " + std::to_string(number_) + " is not open" : boxes);
     return number_;
+}
+
+std::optional<std::string> Board::firmwareVersion() const
+{
+    if (!firmware_) {
+        const std::int16_t board = checkedNumber();
+        std::optional<bridgehost::FirmwareVersion> version;
+        ThreadSession &session = ThreadSession::current();
+        session.exchange([&] { version = session.boards().firmwareVersion(board); });
+        firmware_.emplace(version ? std::optional<std::string>(version->text()) : std::nullopt);
+    }
+    return *firmware_;
 }
 
 void Board::i2cWrite(int address, const py::object &data, std::optional<int> reg) const
@@ -173,8 +199,11 @@ void bindBoard(py::module_ &module)
     py::class_<Board, std::shared_ptr<Board>>(module, "Board", R"doc(
 A bridge board as connect() found it.
 
-A Board belongs to the thread that called connect() and to that connection: used from another
-thread, or after the next connect() or close(), it raises NoBoardError and sends nothing.
+A Board belongs to the process and thread that called connect() and to that connection: used in
+another process (after fork), from another thread (an ended one too), or after the next connect()
+or close(), it raises NoBoardError and sends nothing. Its first use makes the board this
+process's own until close() or the process ends; a board that another program owns raises
+BoardBusyError (a NoBoardError naming the program and its process id) and sends nothing.
 Every transfer releases the GIL while the board works.)doc")
         .def_property_readonly("number", &Board::number, "The library's number of the board (0 first).")
         .def_property_readonly("path", &Board::path, "The board's device path.")
@@ -183,7 +212,7 @@ Every transfer releases the GIL while the board works.)doc")
                                "it names the same board whichever other boards are missing or in use.")
         .def_property_readonly("firmware_version", &Board::firmwareVersion,
                                "The firmware version as \"1.3 (2026-03-15)\" (\"1.3\" without a valid "
-                               "date); None when the board did not answer at connect().")
+                               "date), asked of the board when first read; None when it did not answer.")
         .def("i2c_write", &Board::i2cWrite, py::arg("address"), py::arg("data"), py::arg("register") = py::none(),
              R"doc(Writes data (bytes or ints 0..255) to the 7-bit I2C address in one transfer.
 

@@ -2,6 +2,7 @@
 // thread (the library keeps its boards per thread).
 #include "bindings.h"
 #include "board.h"
+#include "errors.h"
 #include "thread_session.h"
 
 #include "bridge_host/board_info.h"
@@ -11,6 +12,8 @@
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace py = pybind11;
@@ -27,16 +30,44 @@ void useSimulation(int boards)
     pelkSim_reset(boards);
 }
 
-std::vector<std::shared_ptr<Board>> connect(py::object onMessage)
+// The one board with this serial number, claimed for this process. Several boards of one batch
+// may carry the same number: then none is chosen, and nothing is sent to any of them.
+std::shared_ptr<Board> boardWithSerial(const std::vector<bridgehost::BoardInfo> &found, const std::string &serial,
+                                       std::uint64_t connection)
+{
+    std::vector<const bridgehost::BoardInfo *> matching;
+    std::string serials, paths;
+    for (const bridgehost::BoardInfo &info : found) {
+        serials += (serials.empty() ? "" : ", ") + (info.serial.empty() ? std::string("(none)") : info.serial);
+        if (info.serial == serial) {
+            matching.push_back(&info);
+            paths += (paths.empty() ? "" : ", ") + info.path;
+        }
+    }
+    if (matching.empty())
+        throw NoBoard("no board with serial number " + serial + " (serial numbers found: " + serials + ")");
+    if (matching.size() > 1)
+        throw NoBoard("serial number " + serial + " is carried by " + std::to_string(matching.size()) + " boards (" +
+                      paths + "); nothing was sent to any of them");
+    auto board = std::make_shared<Board>(*matching.front(), connection);
+    board->checkedNumber();  // claims it, or raises BoardBusyError naming its holder
+    return board;
+}
+
+std::vector<std::shared_ptr<Board>> connect(py::object onMessage, std::optional<std::string> serial)
 {
     ThreadSession &session = ThreadSession::current();
     session.setOnMessage(std::move(onMessage));
     session.startConnection();
+    // No board is asked anything here: a board is taken by its first use, and the boards this
+    // script never uses stay free for other programs.
     std::vector<bridgehost::BoardInfo> found;
     session.exchange([&] {
         session.boards().connect();
-        found = session.boards().boards(true);
+        found = session.boards().boards(false);
     });
+    if (serial)
+        return {boardWithSerial(found, *serial, session.connection())};
     std::vector<std::shared_ptr<Board>> boards;
     for (const bridgehost::BoardInfo &info : found)
         boards.push_back(std::make_shared<Board>(info, session.connection()));
@@ -57,10 +88,17 @@ void bindConnection(py::module_ &module)
 {
     module.def("use_simulation", &useSimulation, py::arg("boards") = 1, R"doc(
 Replaces the USB boards by `boards` (0..8) fresh simulated bridge boards, each with a calibrator
-at 0x28, as PELKHID_SIM does. Call it before connect(); it resets the simulated boards of every
+at 0x28, as PELKHID_SIM does. 0 gives no board at all, as a refused PELKHID_SIM value does: a
+simulation never reaches the USB devices. Call it before connect(); it resets the simulated boards of every
 thread.)doc");
-    module.def("connect", &connect, py::arg("on_message") = py::none(), R"doc(
-Finds and opens the bridge boards for the calling thread and returns them ([] when there is none).
+    module.def("connect", &connect, py::arg("on_message") = py::none(), py::arg("serial") = py::none(), R"doc(
+Finds the bridge boards for the calling thread and returns them ([] when there is none).
+
+A board becomes this process's own at its first use and stays so until close() or the process
+ends; boards a script never uses stay free for other programs. serial: returns [the board] with
+that USB serial number, made this process's own at once; raises NoBoardError when no board has
+it or when several boards share it (naming them by path; nothing is sent to any of them), and
+BoardBusyError when another program owns it.
 
 Never prompts: the library's message boxes are answered at once (Cancel, or OK where a box has
 no Cancel); a transfer that fails raises BusError with the text of its boxes. A host that

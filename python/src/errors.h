@@ -3,7 +3,8 @@
 // message says what failed in the binding's words, `step` names the calibrator's failed step and
 // `detail` keeps the library's box text), VerifyFailure into pelkhid.VerifyError (a BusError: a
 // store whose read-back gave another code; `code` and `read_back` carry both), NoBoard into
-// pelkhid.NoBoardError (a board that is not open on the calling thread). Arguments out of range
+// pelkhid.NoBoardError (a board that is not open on the calling thread), BoardBusy into
+// pelkhid.BoardBusyError (a NoBoardError: a board another program owns). Arguments out of range
 // raise pybind11::value_error before anything is sent.
 #pragma once
 
@@ -30,6 +31,11 @@ struct VerifyFailure : BusFailure {
 
 struct NoBoard : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// pelkhid.BoardBusyError, a NoBoardError: another program (named with its process id) owns the board.
+struct BoardBusy : NoBoard {
+    using NoBoard::NoBoard;
 };
 
 }  // namespace pelkhidpy

@@ -51,8 +51,13 @@ PYBIND11_MODULE(_pelkhid, module)
             raiseBusFailure(busErrorType, failure);
         }
     });
-    py::register_exception<pelkhidpy::NoBoard>(module, "NoBoardError", PyExc_RuntimeError).doc() =
-        "The board is not open on the calling thread (another thread's, closed, or from an earlier connect()).";
+    py::exception<pelkhidpy::NoBoard> &noBoard =
+        py::register_exception<pelkhidpy::NoBoard>(module, "NoBoardError", PyExc_RuntimeError);
+    noBoard.doc() = "The board is not open for the caller (another process's or thread's, closed, or from an earlier "
+                    "connect()), or not there.";
+    // Registered after NoBoardError, so that its translator is tried first.
+    py::register_exception<pelkhidpy::BoardBusy>(module, "BoardBusyError", noBoard).doc() =
+        "Another program owns the board; the message names it and its process id. Nothing was sent.";
     pelkhidpy::bindConnection(module);
     pelkhidpy::bindBoard(module);
     pelkhidpy::bindCalibrator(module);

@@ -2,6 +2,8 @@
 
 #include "bridge_host/library_api.h"
 
+#include <atomic>
+
 namespace py = pybind11;
 
 namespace pelkhidpy {
@@ -25,6 +27,12 @@ ThreadSession::~ThreadSession()
     // dropping the callable then would touch Python without its lock, so it is left alone.
     if (!Py_IsInitialized() || !PyGILState_Check())
         onMessage_.release();
+}
+
+void ThreadSession::startConnection()
+{
+    static std::atomic<std::uint64_t> lastConnection{0};
+    connection_ = ++lastConnection;
 }
 
 void ThreadSession::setOnMessage(py::object callable)

@@ -35,9 +35,11 @@ public:
     // a true result answers Retry.
     void setOnMessage(pybind11::object callable);
 
-    // Connects and closes each start a new connection; boards of an earlier one are stale.
+    // Connects and closes each start a new connection; boards of an earlier one are stale. The
+    // number is unique within the process, not only within the thread: thread ids are reused, and
+    // a Board of an ended thread must not match the connection of a new one.
     std::uint64_t connection() const { return connection_; }
-    void startConnection() { ++connection_; }
+    void startConnection();
 
     // Runs `work` with the GIL released and returns the text of the boxes it left unread.
     template <class Work>
@@ -58,7 +60,7 @@ private:
 
     pybind11::object onMessage_;
     std::optional<pybind11::error_already_set> callbackError_;
-    std::uint64_t connection_ = 0;
+    std::uint64_t connection_ = 0;  // 0: none yet (never given out)
     bridgehost::BoardSession boards_;
 };
 

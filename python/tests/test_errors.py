@@ -103,6 +103,53 @@ def test_a_board_raises_no_board_error_on_another_thread(boards, trace):
     assert trace.requests() == []
 
 
+def test_a_board_of_an_ended_thread_raises_in_a_new_thread_and_sends_nothing(sim, trace):
+    # Thread ids are reused: a Board made in a thread that has ended must not pass for a board of
+    # a new thread that connected in its place.
+    pelkhid.use_simulation(2)
+    for _ in range(3):
+        made = []
+        first = threading.Thread(target=lambda: made.append(pelkhid.connect()[1]))
+        first.start()
+        first.join()
+        raised = []
+
+        def use_stale():
+            pelkhid.connect()
+            trace.start()
+            try:
+                made[0].i2c_write(0x28, b"\x00\x05")
+            except pelkhid.NoBoardError as error:
+                raised.append(str(error))
+            trace.stop()
+            pelkhid.close()
+
+        second = threading.Thread(target=use_stale)
+        second.start()
+        second.join()
+        assert len(raised) == 1
+        assert trace.requests() == []
+    pelkhid.use_simulation(0)
+
+
+def test_a_forked_child_cannot_use_its_parents_board(boards, trace, sim):
+    pelkhid.Calibrator(boards[0]).set(0x21)
+    trace.start()
+    child = os.fork()
+    if child == 0:
+        try:
+            pelkhid.Calibrator(boards[0]).set(0x66)
+            os._exit(1)
+        except pelkhid.NoBoardError:
+            os._exit(0)
+        except BaseException:
+            os._exit(2)
+    _, status = os.waitpid(child, 0)
+    assert os.waitstatus_to_exitcode(status) == 0
+    assert trace.requests() == []
+    assert pelkhid.Calibrator(boards[0]).get() == 0x21
+
+
 def test_no_board_connects_to_an_empty_list_without_asking(trace):
     pelkhid.use_simulation(0)
     shown = []

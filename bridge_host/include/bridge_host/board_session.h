@@ -45,9 +45,21 @@ public:
     // The capture of the library's boxes; nullptr for a session made without one.
     MessageCapture *capture() { return capture_ ? &*capture_ : nullptr; }
 
-    // Connects (the library's connect with its boxes) and returns the number of open boards. The
-    // chosen board stays chosen while its number is still open; otherwise board 0 is chosen.
+    // Connects (the library's connect with its boxes) and returns the number of boards found. The
+    // chosen board follows its USB serial number (its device path where it has none) across the
+    // connect, not its number; when it is not found, board 0 is chosen.
     std::int16_t connect();
+    // The watch's connect, which must reach the chosen board alone: true when the board chosen
+    // before is found again (same serial number, or same path where it has none) and this process
+    // could take it; it is chosen then. Otherwise the boards are closed again, so that no request
+    // reaches another board, and the board waited for is kept; `found` names the boards that were
+    // there (serial number, or path where none).
+    bool reconnectChosen(std::vector<std::string> &found);
+    // Closes the boards but keeps waiting for the chosen one (its identity is kept for the next
+    // connect), as after an unplug.
+    void waitForChosen();
+    // The board waited for (serial number, or path where none); empty when none is.
+    std::string waitedFor() const;
     // The boards the last connect opened; `withFirmware` asks each for its version.
     std::vector<BoardInfo> boards(bool withFirmware) const;
     std::int16_t boardCount() const { return count_; }
@@ -59,6 +71,11 @@ public:
 
     // Makes an open board the chosen one, without marking it. False for a number not open.
     bool select(std::int16_t number);
+    // Makes board `number` this process's own now (pelkHID_claimBoard: PELKHID_CLAIM_*); a board
+    // another program holds is named in the library's box.
+    std::int16_t claim(std::int16_t number) const;
+    // How the Board menu names a board: its serial number, or its device path where it has none.
+    std::string nameOf(std::int16_t number) const;
     // Selects it and marks it: its LED 0 on and every other board's LEDs off, and its GPIO
     // configured for the calibrator. False (nothing sent) for a number not open.
     bool choose(std::int16_t number);
@@ -95,6 +112,9 @@ private:
         bool operator==(const Identity &) const = default;
     };
     Identity identityOf(std::int16_t number) const;
+    // The one board with this identity; nothing when none has it, or when several boards share
+    // its serial number (none of them is taken for it then).
+    std::optional<std::int16_t> numberOf(const Identity &identity) const;
 
     const LibraryApi &api_;
     std::optional<MessageCapture> capture_;

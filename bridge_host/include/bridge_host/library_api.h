@@ -20,6 +20,7 @@ struct LibraryApi {
     decltype(&::pelkHID_isBoardPresent) isBoardPresent = nullptr;
     decltype(&::pelkHID_countAttachedBoards) countAttachedBoards = nullptr;
     decltype(&::pelkHID_getFirmwareVersion) getFirmwareVersion = nullptr;
+    decltype(&::pelkHID_claimBoard) claimBoard = nullptr;
 };
 
 // The table over the exports this program links (vcxctl, the Python binding, the tests).

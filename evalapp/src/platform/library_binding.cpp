@@ -65,6 +65,7 @@ constexpr std::array exports{
     bindingOf<&LibraryApi::isBoardPresent, PELKHID_NOT_OPEN>("pelkHID_isBoardPresent"),
     bindingOf<&LibraryApi::countAttachedBoards, kNoBoards>("pelkHID_countAttachedBoards"),
     bindingOf<&LibraryApi::getFirmwareVersion, PELKHID_FAILED>("pelkHID_getFirmwareVersion"),
+    bindingOf<&LibraryApi::claimBoard, PELKHID_CLAIM_FAILED>("pelkHID_claimBoard"),
 };
 
 struct Binding {

@@ -166,9 +166,29 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
     return box;
 }
 
+namespace {
+
+thread_local HeldLibraryBoxes *heldBoxes = nullptr;
+
+}  // namespace
+
+HeldLibraryBoxes::HeldLibraryBoxes() : outer_(heldBoxes)
+{
+    heldBoxes = this;
+}
+
+HeldLibraryBoxes::~HeldLibraryBoxes()
+{
+    heldBoxes = outer_;
+}
+
 int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t buttons)
 {
     const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
+    if (heldBoxes != nullptr) {
+        heldBoxes->texts_.append(QString::fromUtf8(text ? text : "").remove(QLatin1Char('\r')));
+        return retryCancel ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
+    }
     MessageBoxRequest request{
         .text = QString::fromUtf8(text ? text : ""),
         .title = {},

@@ -202,14 +202,22 @@ private:
     void markBoard(int16_t boards);
     void connectPresenceWatch();
     void watchBoard();
+    void watchForTheSameBoard();
     // lent: the program closed its boards so that other programs may use them (Board menu).
     enum class BoardLink { none, connected, unplugged, lent };
     BoardLink boardLink = BoardLink::none;
     bool watchingBoard = false;
     QString connectedToolTip;  // CONNECT's tooltip while the board is there
+    // While the program's board is away: the count of boards listed when the watch last looked
+    // for it (it looks again only when that changes), and the boards it found instead.
+    int watchedAttached = -1;
+    QStringList foundInstead;
+    void waitForBoard(const QString &toolTip);
 
     void listBoards(int16_t boards);
     void chooseBoard(int16_t number);
+    // A board of the list the watch found while the program's board was away: connects and takes it.
+    void chooseFoundBoard(const QString &name);
     void lendBoards();
     QString firmwareText() const;
     std::unique_ptr<bridgehost::BoardSession> boardSession;

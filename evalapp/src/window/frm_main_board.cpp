@@ -5,10 +5,14 @@
 // window shows the code the DAC holds.
 //
 // The watch: a timer asks the library, from the device list alone, whether the program's board is
-// still plugged in. When it goes, CONNECT turns red and its tooltip says so; when a bridge board
-// is back, the program connects again by itself as at start-up (LEDs, GPIO) and CONNECT turns
-// green, without a box or a click. Operations tried while the board is away behave as without the
-// watch: the library shows its box.
+// still plugged in. When it goes, CONNECT turns red, its tooltip says so, and the boards are
+// closed (no request can reach another board meanwhile). When the boards listed change, the watch
+// connects again, quietly: only the same physical board (the same serial number, or the same path
+// where it has none) is taken back, as at start-up (LEDs, GPIO), and CONNECT turns green. Another
+// board leaves CONNECT red with a tooltip naming what was found, until the user clicks CONNECT or
+// picks a board in the Board menu. The program's board back but not to be opened (another program
+// holds it) is told once in the tooltip, with the holder, and tried again when something changes.
+// The watch never shows a box.
 #include "window/frm_main.h"
 
 #include "bridge_host/board_session.h"
@@ -22,6 +26,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QStringList>
 #include <QTimer>
 
 #include <limits>
@@ -30,6 +35,14 @@ namespace {
 
 const QString unpluggedToolTip = QStringLiteral("The bridge board was unplugged; the program connects again "
                                                 "by itself when it is plugged back in.");
+
+QString joined(const std::vector<std::string> &names)
+{
+    QStringList list;
+    for (const std::string &name : names)
+        list << QString::fromStdString(name);
+    return list.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
@@ -62,6 +75,8 @@ void frmMain::cmdConnect_Click()
     // Connects and marks the board as the start-up does, then shows the code the DAC holds;
     // flags, calculator and flashing stay. The board chosen in the Board menu stays the program's
     // board while its number is still open; otherwise board 0 is.
+    watchedAttached = -1;
+    foundInstead.clear();
     boardEstablished(boardSession->connect());
 }
 
@@ -101,6 +116,15 @@ void frmMain::listBoards(int16_t boards)
     mnuBoard->clear();
     for (QAction *old : boardChoices->actions())
         boardChoices->removeAction(old);
+    if (boards <= 0 && boardLink == BoardLink::unplugged && !foundInstead.isEmpty()) {
+        // The boards the watch found instead of the program's: a pick takes one.
+        for (const QString &name : foundInstead) {
+            QAction *entry = mnuBoard->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            connect(
+                entry, &QAction::triggered, this, [this, name] { chooseFoundBoard(name); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     if (boards <= 0) {
         const bool lent = boardLink == BoardLink::lent;
         mnuBoard
@@ -110,12 +134,12 @@ void frmMain::listBoards(int16_t boards)
         return;
     }
     for (int16_t number = 0; number < boards; ++number) {
-        // The device path tells boards of the same kind apart ("Board 0: /dev/hidraw3"); an
-        // ampersand in it is text, not a shortcut mark.
-        const QString path = QString::fromStdString(boardSession->devicePath(number));
+        // The serial number tells boards of the same kind apart ("Board 0: BENCH-1"), the device
+        // path where a board has none; an ampersand in it is text, not a shortcut mark.
+        const QString name = QString::fromStdString(boardSession->nameOf(number));
         QString text = QStringLiteral("Board &%1").arg(number);
-        if (!path.isEmpty())
-            text += QStringLiteral(": ") + QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (!name.isEmpty())
+            text += QStringLiteral(": ") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *entry = mnuBoard->addAction(text);
         entry->setObjectName(QStringLiteral("mnuBoard%1").arg(number));
         entry->setCheckable(true);
@@ -139,6 +163,28 @@ void frmMain::chooseBoard(int16_t number)
     if (number < 0 || number >= boardCount || !boardSession->select(number))
         return;
     boardEstablished(boardCount);
+}
+
+void frmMain::chooseFoundBoard(const QString &name)
+{
+    watchedAttached = -1;
+    foundInstead.clear();
+    const int16_t boards = boardSession->connect();
+    for (int16_t number = 0; number < boards; ++number)
+        if (QString::fromStdString(boardSession->nameOf(number)) == name) {
+            boardSession->select(number);
+            break;
+        }
+    boardEstablished(boards);
+}
+
+// The program's board is away (or back but held elsewhere): CONNECT red with the tooltip, the boards
+// closed, and the Board menu offering what the watch found.
+void frmMain::waitForBoard(const QString &toolTip)
+{
+    cmdConnect->setBackColour(noBoardColour());
+    cmdConnect->setToolTip(toolTip);
+    listBoards(0);
 }
 
 // Closes the program's boards so that another program (vcxctl, a script) may open them; the
@@ -177,18 +223,64 @@ void frmMain::watchBoard()
         if (boardSession->presence() == bridgehost::Presence::gone) {
             boardLink = BoardLink::unplugged;
             connectedToolTip = cmdConnect->toolTip();
-            cmdConnect->setBackColour(noBoardColour());
-            cmdConnect->setToolTip(unpluggedToolTip);
+            // Its handle is dead; closing keeps the board's identity to wait for, and leaves no
+            // other board where the program's requests could reach it.
+            boardSession->lend();
+            watchedAttached = -1;
+            foundInstead.clear();
+            waitForBoard(unpluggedToolTip);
             cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the bridge board was unplugged"));
             showConnectionState();
         }
-    } else if (boardLink == BoardLink::unplugged && boardSession->attachedBoards() > 0) {
-        // A board is listed, so the connect finds it without the "not found" box.
-        const int16_t boards = boardSession->connect();
-        if (boards > 0)
-            boardEstablished(boards);
+    } else if (boardLink == BoardLink::unplugged) {
+        watchForTheSameBoard();
     }
     watchingBoard = false;
+}
+
+// Looks for the program's board again when the boards listed have changed since the last look
+// (a board plugged in or pulled out), without a box.
+void frmMain::watchForTheSameBoard()
+{
+    const int attached = boardSession->attachedBoards();
+    if (attached == watchedAttached)
+        return;
+    watchedAttached = attached;
+    if (attached <= 0) {
+        foundInstead.clear();
+        waitForBoard(unpluggedToolTip);
+        return;
+    }
+    const QString waited = QString::fromStdString(boardSession->waitedFor());
+    std::vector<std::string> found;
+    bool same = false;
+    QStringList refusals;
+    {
+        HeldLibraryBoxes held;
+        same = boardSession->reconnectChosen(found);
+        refusals = held.texts();
+    }
+    if (same) {
+        watchedAttached = -1;
+        foundInstead.clear();
+        boardEstablished(boardSession->boardCount());
+        return;
+    }
+    foundInstead.clear();
+    for (const std::string &name : found)
+        foundInstead << QString::fromStdString(name);
+    const bool back = foundInstead.contains(waited);
+    if (back) {
+        // Back, but another program holds it (or it would not open): said once, no box.
+        waitForBoard(QStringLiteral("The program's bridge board %1 is back but cannot be opened: %2 The program tries "
+                                    "again when a board is plugged in or out; CONNECT tries now.")
+                         .arg(waited, refusals.join(QLatin1Char(' '))));
+        return;
+    }
+    waitForBoard(QStringLiteral("The program's bridge board %1 was unplugged. Found instead: %2. The program waits "
+                                "for its own board; click CONNECT, or choose a board in the Board menu, to use "
+                                "another one.")
+                     .arg(waited, joined(found)));
 }
 
 // The firmware version of the program's board as About shows it: "Firmware Version 1.3 -

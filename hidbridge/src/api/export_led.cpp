@@ -86,9 +86,12 @@ int16_t pelkHID_indicateSelectedModule(const int16_t *HIDnumber)
         if (!validateHidNumber(number))
             return result::kFailed;
         const HeldBoard selected = holdBoard(number);
-        // Both LEDs off on every board (a reconnect on the way may change how many there are),
-        // then LED 0 on at the selected one, wherever a reconnect has put it.
+        // Both LEDs off on every board this process has open (a reconnect on the way may change
+        // how many there are; boards it never used stay free for other processes), then LED 0 on
+        // at the selected one, wherever a reconnect has put it.
         for (int n = 0; n < boardCount(); ++n) {
+            if (!boardOpenHere(n) && n != number)
+                continue;
             setLed(0, 0, n);
             setLed(0, 1, n);
         }

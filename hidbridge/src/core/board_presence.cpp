@@ -12,7 +12,7 @@ namespace pelkhid {
 Presence boardPresence(std::int64_t hidNumber)
 {
     LibraryState &s = state();
-    if (!hidNumberInRange(hidNumber) || s.handles[static_cast<std::size_t>(hidNumber)] == nullptr)
+    if (!hidNumberInRange(hidNumber))
         return Presence::notOpen;
     const std::string &path = s.boardPaths[static_cast<std::size_t>(hidNumber)];
     // A board plugged in again gets a new path, and its open handle stays dead: only the same

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "core/backend_selection.h"
@@ -17,13 +18,7 @@ bool isBridge(const DeviceInfo &d)
     return d.vendorId == bridgeVendorId && d.productId == bridgeProductId;
 }
 
-struct OpenFailure {
-    std::string path;
-    std::string reason;
-    std::optional<DeviceHolder> heldBy;
-};
-
-// A board of the table that is still enumerated but would not open.
+// A board this process had open before the connect that is still listed but would not open again.
 struct KnownFailure {
     int number;
     BoardIdentity identity;
@@ -32,7 +27,7 @@ struct KnownFailure {
 };
 
 // A device can be busy for a moment (another program probing it, the kernel still setting it
-// up); a known board is tried a few times before it is given up.
+// up); a board is tried a few times before it is given up.
 constexpr int kOpenTries = 4;
 constexpr auto kOpenPause = std::chrono::milliseconds(25);
 
@@ -49,14 +44,38 @@ OpenResult openWithRetries(const std::string &path)
 
 void eraseRow(LibraryState &s, std::size_t i)
 {
-    s.boardPaths.erase(s.boardPaths.begin() + static_cast<std::ptrdiff_t>(i));
-    s.boardSerials.erase(s.boardSerials.begin() + static_cast<std::ptrdiff_t>(i));
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    s.boardPaths.erase(s.boardPaths.begin() + at);
+    s.boardSerials.erase(s.boardSerials.begin() + at);
+    s.handles.erase(s.handles.begin() + at);
+    s.openedBy.erase(s.openedBy.begin() + at);
 }
 
-// Re-opens the known boards in their order; drops those that have gone (or whose path now
-// names another kind of device) and those that would not open (listed in `known`). Takes the
-// re-found paths out of `found`.
-void reopenKnownBoards(LibraryState &s, std::vector<DeviceInfo> &found, std::vector<KnownFailure> &known)
+void appendRow(LibraryState &s, const DeviceInfo &device)
+{
+    s.boardPaths.push_back(device.path);
+    s.boardSerials.push_back(device.serial);
+    s.handles.emplace_back();
+    s.openedBy.push_back(0);
+}
+
+// The paths of the boards this process has open now (not those a parent process opened).
+std::set<std::string> pathsOpenHere(const LibraryState &s)
+{
+    std::set<std::string> paths;
+    const long self = currentProcessId();
+    for (std::size_t i = 0; i < s.handles.size() && i < s.boardPaths.size(); ++i)
+        if (s.handles[i] && s.openedBy[i] == self)
+            paths.insert(s.boardPaths[i]);
+    return paths;
+}
+
+// Keeps the known boards that are still listed in their order and drops those that have gone
+// (or whose path now names another kind of device). The boards this process had open are opened
+// again, so that a connect never lets go of a board the process owns; one that would not open is
+// dropped and listed in `known`. Takes the re-found paths out of `found`.
+void keepKnownBoards(LibraryState &s, std::vector<DeviceInfo> &found, const std::set<std::string> &owned,
+                     std::vector<KnownFailure> &known)
 {
     std::size_t i = 0;
     int number = 0;  // the number the board had before this connect
@@ -66,45 +85,40 @@ void reopenKnownBoards(LibraryState &s, std::vector<DeviceInfo> &found, std::vec
         const DeviceInfo device = it != found.end() ? *it : DeviceInfo{};
         if (it != found.end())
             found.erase(it);
-        OpenResult opened = isBridge(device) ? openWithRetries(device.path) : OpenResult{};
-        if (!opened.device) {
-            if (isBridge(device))
-                known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error, opened.heldBy});
+        if (!isBridge(device)) {
             eraseRow(s, i);
             ++number;
             continue;
         }
-        s.handles.push_back(std::move(opened.device));
+        if (owned.count(device.path) != 0) {
+            OpenResult opened = openWithRetries(device.path);
+            if (!opened.device) {
+                known.push_back({number, {s.boardSerials[i], s.boardPaths[i]}, opened.error, opened.heldBy});
+                eraseRow(s, i);
+                ++number;
+                continue;
+            }
+            s.handles[i] = std::move(opened.device);
+            s.openedBy[i] = currentProcessId();
+        }
         s.boardSerials[i] = device.serial;
         ++i;
         ++number;
     }
 }
 
-void openNewBoards(LibraryState &s, const std::vector<DeviceInfo> &found, std::vector<OpenFailure> &failures)
+void appendNewBoards(LibraryState &s, const std::vector<DeviceInfo> &found)
 {
-    for (const DeviceInfo &device : found) {
-        if (!isBridge(device))
-            continue;
-        OpenResult opened = hidBackend().open(device.path);
-        if (!opened.device) {
-            failures.push_back({device.path, opened.error, opened.heldBy});
-            continue;
-        }
-        s.handles.push_back(std::move(opened.device));
-        s.boardPaths.push_back(device.path);
-        s.boardSerials.push_back(device.serial);
-    }
+    for (const DeviceInfo &device : found)
+        if (isBridge(device))
+            appendRow(s, device);
 }
 
-std::vector<std::string> cannotOpenLines(const std::vector<KnownFailure> &known,
-                                         const std::vector<OpenFailure> &failures)
+std::vector<std::string> cannotOpenLines(const std::vector<KnownFailure> &known)
 {
     std::vector<std::string> lines;
     for (const KnownFailure &f : known)
         lines.push_back(cannotOpenLine(describeBoard(f.number, f.identity), f.reason, f.heldBy));
-    for (const OpenFailure &f : failures)
-        lines.push_back(cannotOpenLine(f.path, f.reason, f.heldBy));
     return lines;
 }
 
@@ -112,7 +126,8 @@ std::vector<std::string> cannotOpenLines(const std::vector<KnownFailure> &known,
 
 int boardCount()
 {
-    return static_cast<int>(state().handles.size());
+    const LibraryState &s = state();
+    return s.connected ? static_cast<int>(s.boardPaths.size()) : 0;
 }
 
 bool hidNumberInRange(std::int64_t hidNumber)
@@ -128,22 +143,64 @@ bool validateHidNumber(std::int64_t hidNumber)
     return false;
 }
 
-void selectBoard(std::int64_t hidNumber)
+bool boardOpenHere(std::int64_t hidNumber)
+{
+    if (!hidNumberInRange(hidNumber))
+        return false;
+    const LibraryState &s = state();
+    const auto row = static_cast<std::size_t>(hidNumber);
+    return s.handles[row] != nullptr && s.openedBy[row] == currentProcessId();
+}
+
+Claim claimBoard(std::int64_t hidNumber)
+{
+    if (!hidNumberInRange(hidNumber))
+        return Claim::noBoard;
+    LibraryState &s = state();
+    const auto row = static_cast<std::size_t>(hidNumber);
+    if (s.handles[row] != nullptr) {
+        if (s.openedBy[row] == currentProcessId())
+            return Claim::owned;
+        // Inherited through fork: the parent's handle and lock, which this process must not use.
+        showMessage(openedElsewhereText(hidNumber, boardIdentity(hidNumber), s.openedBy[row], currentProcessId()),
+                    PELKHID_BUTTONS_OK);
+        return Claim::failed;
+    }
+    const BoardIdentity identity = boardIdentity(hidNumber);
+    const std::uint64_t version = s.tableVersion;
+    OpenResult opened = openWithRetries(identity.path);
+    if (!opened.device) {
+        showMessage(cannotOpenLine(describeBoard(hidNumber, identity), opened.error, opened.heldBy),
+                    PELKHID_BUTTONS_OK);
+        return opened.heldBy ? Claim::heldElsewhere : Claim::failed;
+    }
+    // The box above may have let the host reconnect; here no box was shown, so the row is the same.
+    if (version != s.tableVersion || !hidNumberInRange(hidNumber))
+        return Claim::failed;
+    s.handles[row] = std::move(opened.device);
+    s.openedBy[row] = currentProcessId();
+    return Claim::owned;
+}
+
+bool selectBoard(std::int64_t hidNumber)
 {
     LibraryState &s = state();
-    if (hidNumberInRange(hidNumber)) {
-        s.current = s.handles[static_cast<std::size_t>(hidNumber)].get();
-        s.currentNumber = static_cast<int>(hidNumber);
-    } else {
-        s.current = nullptr;
-        s.currentNumber = -1;
-    }
+    s.current = nullptr;
+    s.currentNumber = -1;
+    if (!hidNumberInRange(hidNumber) || claimBoard(hidNumber) != Claim::owned)
+        return false;
+    s.current = s.handles[static_cast<std::size_t>(hidNumber)].get();
+    s.currentNumber = static_cast<int>(hidNumber);
+    return true;
 }
 
 void closeHandles()
 {
     LibraryState &s = state();
-    s.handles.clear();  // closes each device, row 0 first
+    for (std::unique_ptr<HidDevice> &handle : s.handles)
+        handle.reset();  // closes each device, row 0 first
+    std::fill(s.openedBy.begin(), s.openedBy.end(), 0);
+    s.connected = false;
     ++s.tableVersion;
     s.current = nullptr;
     s.currentNumber = -1;
@@ -199,23 +256,27 @@ std::optional<std::int64_t> heldNumber(const HeldBoard &board)
 std::int16_t connectBoards()
 {
     LibraryState &s = state();
+    // The boards this process owns stay its own across the connect (each is opened again).
+    const std::set<std::string> owned = pathsOpenHere(s);
     for (;;) {
         // Every search starts from a closed table: a connect run from the host's message handler
         // while one of our boxes was open may have opened boards in the meantime.
         closeHandles();
         const std::vector<std::string> knownPaths = s.boardPaths;
         const std::vector<std::string> knownSerials = s.boardSerials;
+        s.handles.resize(s.boardPaths.size());
+        s.openedBy.assign(s.boardPaths.size(), 0);
         std::vector<DeviceInfo> found = hidBackend().enumerate();
         std::vector<KnownFailure> known;
-        std::vector<OpenFailure> failures;
-        reopenKnownBoards(s, found, known);
-        openNewBoards(s, found, failures);
+        keepKnownBoards(s, found, owned, known);
+        appendNewBoards(s, found);
+        s.connected = true;
         if (!s.boardPaths.empty() && known.empty()) {
             s.lastAnswer = 1;
             break;
         }
-        const std::string text = s.boardPaths.empty() ? notFoundText(cannotOpenLines(known, failures))
-                                                      : knownBoardsFailedText(cannotOpenLines(known, {}));
+        const std::string text =
+            s.boardPaths.empty() ? notFoundText(cannotOpenLines(known)) : knownBoardsFailedText(cannotOpenLines(known));
         const std::int32_t answer = showMessage(text, PELKHID_BUTTONS_RETRY_CANCEL);
         s.lastAnswer = static_cast<std::int16_t>(answer);
         if (answer == PELKHID_ANSWER_RETRY) {

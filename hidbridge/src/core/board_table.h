@@ -1,5 +1,9 @@
-// The table of open bridge boards, numbered from 0 (the HIDnumber), and the connection.
+// The table of bridge boards, numbered from 0 (the HIDnumber), and the connection.
 // All of it belongs to the calling thread: a thread that has not connected sees no board.
+//
+// Ownership is per board and taken by use: a connect lists the boards without opening them, and
+// a board is opened (and its device lock taken, backend/device_lock.h) by the first request to it
+// or by an explicit claim. Boards this process never talks to stay free for other processes.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +25,14 @@ struct BoardIdentity {
 };
 
 struct LibraryState {
-    // Row i is the board whose HIDnumber is i. One device object serves as writer and reader.
+    // Row i is the board whose HIDnumber is i. One device object serves as writer and reader;
+    // it is null while this process has not opened the board.
     std::vector<std::string> boardPaths;
-    std::vector<std::string> boardSerials;  // parallel to boardPaths
-    std::vector<std::unique_ptr<HidDevice>> handles;
+    std::vector<std::string> boardSerials;            // parallel to boardPaths
+    std::vector<std::unique_ptr<HidDevice>> handles;  // parallel to boardPaths
+    std::vector<long> openedBy;                       // the process that opened each handle
+    // False before the first connect and after a close: no board number is valid then.
+    bool connected = false;
     // The board the call in progress talks to; null when none (the invalid handle).
     HidDevice *current = nullptr;
     int currentNumber = -1;
@@ -34,17 +42,28 @@ struct LibraryState {
     std::uint64_t tableVersion = 0;
 };
 
-// Finds and opens the boards; see pelkHID_connect.
+// Finds the boards and re-opens those this process had open; see pelkHID_connect.
 std::int16_t connectBoards();
 // Closes every open board; the paths stay for the next connect.
 void closeHandles();
+
+// How a claim of a board ended.
+enum class Claim { owned, heldElsewhere, failed, noBoard };
+// Opens board hidNumber for this process unless it has it open already. A board that another
+// process holds, or that would not open, is not opened: a box (OK) says why. A handle that
+// another process opened (this one is a child made by fork) is not used: a box says so.
+Claim claimBoard(std::int64_t hidNumber);
 
 int boardCount();
 bool hidNumberInRange(std::int64_t hidNumber);
 // True for an open board's number; otherwise shows "Invalid HID Number: <n>" and returns false.
 bool validateHidNumber(std::int64_t hidNumber);
-// Makes row hidNumber the current board (the invalid handle for a number out of range).
-void selectBoard(std::int64_t hidNumber);
+// Makes row hidNumber the current board, claiming it first (claimBoard). False, with the invalid
+// handle current, for a number out of range or a board that could not be claimed: nothing may be
+// sent then.
+bool selectBoard(std::int64_t hidNumber);
+// True when this process has board hidNumber open.
+bool boardOpenHere(std::int64_t hidNumber);
 
 // The identity of the open board hidNumber (empty for a number out of range).
 BoardIdentity boardIdentity(std::int64_t hidNumber);

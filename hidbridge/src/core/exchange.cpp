@@ -74,7 +74,12 @@ void dropQueuedReplies(Report &buffer)
 std::int16_t sendCommandBytes(std::int64_t hidNumber, std::uint8_t command, std::uint8_t sub,
                               std::span<const std::uint8_t> data, Report &buffer)
 {
-    selectBoard(hidNumber);
+    // A board this process cannot have (held by another process, or a handle inherited through
+    // fork) gets nothing; the claim's box has said why.
+    if (!selectBoard(hidNumber)) {
+        clearReport(buffer);
+        return kNotSent;
+    }
     drainInput(buffer);
     clearReport(buffer);
     startReport(buffer);
@@ -135,10 +140,14 @@ std::int32_t reportError(std::int16_t status, bool silentNack)
 
 namespace {
 
+// An I2C exchange whose board could not be claimed: nothing was sent, and the claim's box said why.
+constexpr std::int16_t statusNotClaimed = 16;
+
 std::int16_t i2cExchange(const I2CTransfer &t, Report &buffer)
 {
     const ExchangeLock exchange(t.hidNumber);
-    selectBoard(t.hidNumber);
+    if (!selectBoard(t.hidNumber))
+        return statusNotClaimed;
     // A reply left over from an earlier command (a board may answer a set command) would
     // otherwise be taken for this transfer's reply, and a read would return its bytes. Only what
     // has arrived is dropped: waiting for more would cost a frame on every transfer.
@@ -173,6 +182,8 @@ std::int16_t i2cExchangeWithRetry(const I2CTransfer &transfer, Report &reply)
     I2CTransfer attempt = transfer;
     for (;;) {
         const std::int16_t status = i2cExchange(attempt, reply);
+        if (status == statusNotClaimed)
+            return statusWriteFailed;
         const std::int32_t answer = reportError(status, attempt.silentNack);
         if (status != statusReadFailed && status != statusWriteFailed)
             return status;

@@ -31,10 +31,7 @@ ExchangeLock::ExchangeLock(std::int64_t hidNumber)
     if (heldByThisThread != nullptr || !hidNumberInRange(hidNumber))
         return;
     const LibraryState &s = state();
-    const auto row = static_cast<std::size_t>(hidNumber);
-    if (s.handles[row] == nullptr || row >= s.boardPaths.size())
-        return;
-    mutex_ = lockOfPath(s.boardPaths[row]);
+    mutex_ = lockOfPath(s.boardPaths[static_cast<std::size_t>(hidNumber)]);
     mutex_->lock();
     heldByThisThread = mutex_;
 }

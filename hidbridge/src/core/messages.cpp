@@ -146,6 +146,14 @@ std::string cannotOpenLine(const std::string &what, const std::string &reason,
     return line;
 }
 
+std::string openedElsewhereText(std::int64_t hidNumber, const BoardIdentity &identity, long opener, long self)
+{
+    std::string text = describeBoard(hidNumber, identity);
+    text[0] = 'B';
+    return text + " was opened by process " + std::to_string(opener) + ", not by this process (" +
+           std::to_string(self) + "); it is not open here and nothing was sent. Connect again in this process.";
+}
+
 std::string notFoundText(const std::vector<std::string> &cannotOpenLines)
 {
     std::string text = usbNotFoundText();

@@ -44,7 +44,9 @@ std::string boardGoneText(std::int64_t hidNumber, const BoardIdentity &identity)
 // when another process holds it, else "Cannot open <what>: <reason>.".
 std::string cannotOpenLine(const std::string &what, const std::string &reason,
                            const std::optional<DeviceHolder> &heldBy);
-// The connect opened no board: the not-found text and a line per device that would not open.
+// A handle this process inherited from the process that opened it (through fork) and will not use.
+std::string openedElsewhereText(std::int64_t hidNumber, const BoardIdentity &identity, long opener, long self);
+// The connect found no board: the not-found text and a line per device that would not open.
 std::string notFoundText(const std::vector<std::string> &cannotOpenLines);
 // Boards the table had would not open again (others may have): a line each and the choice.
 std::string knownBoardsFailedText(const std::vector<std::string> &cannotOpenLines);

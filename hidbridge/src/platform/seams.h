@@ -28,6 +28,10 @@ LockAttempt lockDevice(const std::string &lockPath);
 // thread ends.
 LibraryState &state();
 
+// library_state.cpp: the id of the calling process. A handle remembers the process that opened it:
+// a child made by fork inherits the handle but must not use it.
+long currentProcessId();
+
 // month_names.cpp: the full name of month 1..12 as UTF-8 text, read without touching the process's
 // own locale. POSIX: the locale the environment gives for dates (LC_ALL, else LC_TIME, else LANG).
 // Windows: the user's default locale. Nothing when the month is out of range, that locale is not

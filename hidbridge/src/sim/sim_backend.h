@@ -17,14 +17,15 @@ HidBackend &simulatedBenchBackend();
 // The number of simulated boards a PELKHID_SIM value asks for: exactly one decimal digit 1..8
 // (no sign, spaces, leading zeros or trailing characters); nothing for any other value.
 std::optional<int> parseSimBoardCount(std::string_view value);
-// The board count from PELKHID_SIM, or nothing when it is unset or empty. A value that is
-// refused is named once on standard error, and the operating system's devices are used.
+// The board count from PELKHID_SIM, or nothing when it is unset, empty or refused. A value that
+// is refused is named once on standard error; it selects no simulated board, and the operating
+// system's devices are not used either (simulationActive is true).
 std::optional<int> simBoardsFromEnvironment();
 
 // The folder PELKHID_SIM_BENCH names, or nothing when it is unset or empty.
 std::optional<std::string> simulatedBenchFolderFromEnvironment();
 
-// True once the simulation is active (from the environment or pelkSim_reset).
+// True once the simulation is active (PELKHID_SIM set to any value, or pelkSim_reset).
 bool simulationActive();
 void activateSimulation();
 

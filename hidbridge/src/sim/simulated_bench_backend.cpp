@@ -144,7 +144,7 @@ public:
         for (const NumberedSimulatedBenchBoard &b : bench->boards()) {
             if (!b.board.plugged || bench->devicePath(b.number, b.board.plugCount) != path)
                 continue;
-            const std::filesystem::path ownerFile = bench->ownerLockFile(b.number);
+            const std::filesystem::path ownerFile = bench->ownerLockFile(b.number, b.board.plugCount);
             std::ofstream{ownerFile, std::ios::app};  // a bench from an older run may lack it
             LockAttempt owner = lockDevice(ownerFile.string());
             if (!owner.taken())

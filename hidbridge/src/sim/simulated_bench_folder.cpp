@@ -63,9 +63,9 @@ std::string SimulatedBench::devicePath(int number, int plugCount) const
     return boardFolder(number).string() + "@" + std::to_string(plugCount);
 }
 
-fs::path SimulatedBench::ownerLockFile(int number) const
+fs::path SimulatedBench::ownerLockFile(int number, int plugCount) const
 {
-    return boardFolder(number) / "owner";
+    return boardFolder(number) / ("owner@" + std::to_string(plugCount));
 }
 
 SimulatedBenchResult SimulatedBench::makeBoard(int number) const
@@ -76,7 +76,7 @@ SimulatedBenchResult SimulatedBench::makeBoard(int number) const
         return SimulatedBenchResult::fileError;
     SimulatedBenchBoard board;
     board.serial = "BENCH-" + std::to_string(number);
-    if (!writeWhole(ownerLockFile(number), {}))
+    if (!writeWhole(ownerLockFile(number, board.plugCount), {}))
         return SimulatedBenchResult::fileError;
     return save(number, board);
 }

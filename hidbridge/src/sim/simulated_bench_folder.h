@@ -1,7 +1,7 @@
 // A simulated bench in a folder, shared by every process that names it: the file "bench" marks
 // the folder as a bench and is the lock that each change of a board's state is made under; a
 // folder "board<n>" per board holds its state ("state", replaced whole on each change) and the
-// file its owner locks ("owner").
+// files its owner locks, one per plug-in ("owner@<plug count>").
 #pragma once
 
 #include <filesystem>
@@ -45,7 +45,9 @@ public:
     // A board's device path: its folder and the count of its plug-ins, which changes on each
     // plug-in as the node of a real board that was plugged in again does.
     std::string devicePath(int number, int plugCount) const;
-    std::filesystem::path ownerLockFile(int number) const;
+    // The file its owner locks: one per plug-in ("owner@<plugCount>"), so that a board plugged in
+    // again is free, as a real board's new device node is, while a dead handle keeps the old lock.
+    std::filesystem::path ownerLockFile(int number, int plugCount) const;
 
     // Makes the bench with boards 1..count plugged in.
     SimulatedBenchResult create(int count);

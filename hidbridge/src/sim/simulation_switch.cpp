@@ -18,8 +18,8 @@ std::atomic<bool> simulationOn{false};
 void reportRefusedSimValue(const char *value)
 {
     reportSetting("PELKHID_SIM", value,
-                  " ignored: it must be a number of simulated boards from 1 to " +
-                      std::to_string(sim::kMaxBridgeBoards) + "; using the USB devices");
+                  " refused: it must be a number of simulated boards from 1 to " +
+                      std::to_string(sim::kMaxBridgeBoards) + "; no simulated boards, and no USB devices either");
 }
 
 }  // namespace
@@ -52,7 +52,14 @@ std::optional<std::string> simulatedBenchFolderFromEnvironment()
 
 bool simulationActive()
 {
-    return simulationOn.load() || simBoardsFromEnvironment().has_value();
+    // A refused value still asks for the simulation: it selects no board at all rather than the
+    // USB devices, which a simulation must never reach.
+    const char *value = std::getenv("PELKHID_SIM");
+    if (value != nullptr && *value != '\0') {
+        simBoardsFromEnvironment();  // names a refused value
+        return true;
+    }
+    return simulationOn.load();
 }
 
 void activateSimulation()

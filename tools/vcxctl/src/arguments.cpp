@@ -63,8 +63,9 @@ const std::map<std::string, Setter> &valueOptions()
         {"--sim",
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<int> n = parseInteger(value);
-             if (!n || *n < 0 || *n > PELKHID_SIM_BOARDS_MAX)
-                 return "simulated boards must be 0.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", not '" + value +
+             // No board at all is no simulation: --sim never falls back to the USB devices.
+             if (!n || *n < 1 || *n > PELKHID_SIM_BOARDS_MAX)
+                 return "simulated boards must be 1.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", not '" + value +
                         "'";
              a.simulatedBoards = *n;
              return {};

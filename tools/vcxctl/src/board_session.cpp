@@ -3,6 +3,8 @@
 #include "bridge_host/library_api.h"
 #include "exit_status.h"
 
+#include <vector>
+
 namespace vcxctl {
 
 void reportBox(Console &console, const bridgehost::CapturedMessage &message)
@@ -24,15 +26,24 @@ void BoardSession::reportBoxes()
 
 std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial)
 {
-    // The first of the boards that have it.
-    if (const std::vector<std::int16_t> matches = boards_.findSerial(serial); !matches.empty())
-        return matches.front();
+    const std::vector<std::int16_t> matching = boards_.findSerial(serial);
+    if (matching.size() == 1)
+        return matching.front();
     std::string found;
     for (std::int16_t number = 0; number < boards_.boardCount(); ++number) {
         const std::string own = boards_.serialNumber(number);
         found += (found.empty() ? "" : ", ") + (own.empty() ? std::string("(none)") : own);
     }
-    console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found << ")\n";
+    if (matching.empty()) {
+        console_.err << "vcxctl: no board with serial number " << serial << " (serial numbers found: " << found
+                     << ")\n";
+        return std::nullopt;
+    }
+    // Boards of one batch may share a serial number; guessing one would program a board nobody chose.
+    console_.err << "vcxctl: serial number " << serial << " is carried by " << matching.size()
+                 << " boards; nothing was sent to any of them:\n";
+    for (const std::int16_t number : matching)
+        console_.err << "vcxctl:   board " << number << " at " << boards_.devicePath(number) << '\n';
     return std::nullopt;
 }
 
@@ -53,6 +64,13 @@ int BoardSession::open(const Arguments &arguments)
     } else if (board >= count) {
         console_.err << "vcxctl: no board " << board << " (" << count << (count == 1 ? " board" : " boards")
                      << " found, numbered from 0)\n";
+        return kNoBoard;
+    }
+    // The chosen board is this process's own from now on; one that another program holds is
+    // refused before anything is sent, with the holder named in the library's line.
+    if (boards_.claim(board) != PELKHID_CLAIM_OWNED) {
+        reportBoxes();
+        console_.err << "vcxctl: board " << board << " is not available; nothing was sent\n";
         return kNoBoard;
     }
     boards_.select(board);

@@ -18,8 +18,10 @@ class BoardSession {
 public:
     explicit BoardSession(Console &console);
 
-    // Connects and finds the board the arguments choose: the one with serial number --serial when
-    // given, else board number --board. Returns kDone, or kNoBoard after saying why.
+    // Connects, finds the board the arguments choose (the one with serial number --serial when
+    // given, else board number --board) and makes it this process's own. Returns kDone, or
+    // kNoBoard after saying why: no such board, a serial number that several boards carry, or a
+    // board that another program holds (named with its process id). Nothing is sent then.
     int open(const Arguments &arguments);
 
     std::int16_t board() const { return boards_.chosen(); }
@@ -35,8 +37,8 @@ public:
     int failed(const vcx5120a::CalibratorResult &result);
 
 private:
-    // The number the connect gave the board with this serial number; nothing when no open board
-    // has it. Says which serial numbers it found instead.
+    // The number the connect gave the board with this serial number; nothing when no board has
+    // it (says which serial numbers it found instead) or when several have it (names them by path).
     std::optional<std::int16_t> boardWithSerial(const std::string &serial);
 
     Console &console_;

@@ -1,6 +1,7 @@
-// One owner per board: while one process has a board open, vcxctl (another process) is refused
-// with the holder's program name and process id and exit status 3, and sends nothing; the board
-// is free again once the holder is killed, or once it closes its handles.
+// One owner per board, taken by use: while one process has a board open, vcxctl (another process)
+// is refused with the holder's program name and process id and exit status 3, and sends nothing;
+// the board is free again once the holder is killed, or once it closes its handles. Boards a
+// process never used stay free for others.
 #include "bridge_host/message_capture.h"
 #include "holder_process.h"
 #include "pelkhid.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +61,11 @@ TEST(BoardOwner, ClosingTheHandlesLendsTheBoardAndConnectingTakesItBack)
     LockFolder locks;
     pelkSim_reset(1);
     ASSERT_EQ(pelkHID_connect(), 1);
+    const std::int16_t board = 0;
+    // Connecting alone takes nothing.
+    ToolProcess beforeUse;
+    EXPECT_EQ(beforeUse.run(kGetOnOneBoard).status, 0);
+    ASSERT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
     const std::string thisProgram = holderLine("vcxctl_tests", ::getpid());
 
     ToolProcess whileHeld;
@@ -68,6 +77,7 @@ TEST(BoardOwner, ClosingTheHandlesLendsTheBoardAndConnectingTakesItBack)
     EXPECT_EQ(lent.status, 0) << lent.err;
 
     ASSERT_EQ(pelkHID_connect(), 1);
+    ASSERT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
     ToolProcess takenBack;
     expectRefused(takenBack, takenBack.run(kGetOnOneBoard), thisProgram);
     pelkHID_closeHandles();
@@ -75,27 +85,28 @@ TEST(BoardOwner, ClosingTheHandlesLendsTheBoardAndConnectingTakesItBack)
 
 TEST(BoardOwner, TakingBackWhileLentNamesTheBorrowerUntilItEnds)
 {
-    // The window lent its board; CONNECT while the borrower still has it: the not-found box names
-    // the known board and its borrower, and Retry after the borrower ended gets the board back.
+    // The window lent its board; CONNECT while the borrower still has it: the board is found, and
+    // the claim of it names the borrower (not "not found"); once the borrower ended it is taken back.
     LockFolder locks;
     pelkSim_reset(1);
     ASSERT_EQ(pelkHID_connect(), 1);
+    const std::int16_t board = 0;
+    ASSERT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
     pelkHID_closeHandles();
     HolderProcess borrower;
     ASSERT_EQ(borrower.boardsOpened(), 1);
     const std::string borrowerLine = holderLine("board_holder", borrower.pid());
 
-    std::vector<bridgehost::CapturedMessage> boxes;
-    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi(), [&](const bridgehost::CapturedMessage &box) {
-        boxes.push_back(box);
-        borrower.kill();
-        return boxes.size() == 1;  // Retry once
-    });
+    bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
     EXPECT_EQ(pelkHID_connect(), 1);
+    EXPECT_TRUE(capture.take().empty());
+    EXPECT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_IN_USE);
+    const std::vector<bridgehost::CapturedMessage> boxes = capture.take();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].retryCancel);
-    EXPECT_NE(boxes[0].text.find("\nBoard 0 (serial number SIM1000) " + borrowerLine), std::string::npos)
-        << boxes[0].text;
+    EXPECT_FALSE(boxes[0].retryCancel);
+    EXPECT_EQ(boxes[0].text, "Board 0 (serial number SIM1000) " + borrowerLine);
+    borrower.kill();
+    EXPECT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
     pelkHID_closeHandles();
 }
 
@@ -104,14 +115,17 @@ TEST(BoardOwner, ThreadsOfOneProcessShareTheirBoards)
     LockFolder locks;
     pelkSim_reset(1);
     ASSERT_EQ(pelkHID_connect(), 1);
-    int otherThreadBoards = -1;
+    const std::int16_t board = 0;
+    ASSERT_EQ(pelkHID_claimBoard(&board), PELKHID_CLAIM_OWNED);
+    int otherThreadClaim = -1;
     std::thread other([&] {
         bridgehost::MessageCapture capture(bridgehost::linkedLibraryApi());
-        otherThreadBoards = pelkHID_connect();
+        if (pelkHID_connect() == 1)
+            otherThreadClaim = pelkHID_claimBoard(&board);
         pelkHID_closeHandles();
     });
     other.join();
-    EXPECT_EQ(otherThreadBoards, 1);
+    EXPECT_EQ(otherThreadClaim, PELKHID_CLAIM_OWNED);
 
     // The other thread's close left this thread's hold in place.
     ToolProcess tool;
@@ -121,15 +135,52 @@ TEST(BoardOwner, ThreadsOfOneProcessShareTheirBoards)
 
 TEST(BoardOwner, HolderKeepsOnlyItsOwnBoard)
 {
-    // The holder has board 0 only: a tool on two boards opens the other one, as number 0.
+    // The holder has board 0 only: a tool on two boards works on the other one, and is refused on
+    // board 0 with the holder named.
     LockFolder locks;
     HolderProcess holder;
     ASSERT_EQ(holder.boardsOpened(), 1);
-    ToolProcess tool;
-    const ToolRun run = tool.run({"--sim", "2", "list"});
+    ToolProcess other;
+    const ToolRun run = other.run({"--sim", "2", "--board", "1", "set", "5"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("/device1"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("/device0"), std::string::npos) << run.out;
+    EXPECT_FALSE(other.requests().empty());
+    ToolProcess held;
+    expectRefused(held, held.run({"--sim", "2", "--serial", "SIM1000", "set", "5"}),
+                  "Board 0 (serial number SIM1000) " + holderLine("board_holder", holder.pid()));
+}
+
+// One station per board: while a tune holds BENCH-1 (its meter waits for the test), another vcxctl
+// works on BENCH-2 at the same time, and one on BENCH-1 is refused with the tune named.
+TEST(BoardOwner, TwoToolsWorkOnTwoBoardsOfOneBenchAtOnce)
+{
+    ToolProcess tuner;
+    const std::string bench = (tuner.folder() / "bench").string();
+    ASSERT_EQ(tuner.run({"--bench", bench, "sim", "create", "2"}).status, 0);
+    const std::filesystem::path started = tuner.folder() / "started", go = tuner.folder() / "go";
+    const std::string meter =
+        "touch '" + started.string() + "'; while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done; echo 4.5";
+    ToolRun tuning;
+    std::thread tune([&] {
+        tuning = tuner.run({"--bench", bench, "--serial", "BENCH-1", "tune", "--target", "4.5", "--measure-timeout",
+                            "60", "--measure", meter});
+    });
+    for (int i = 0; i < 600 && !std::filesystem::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(started));
+
+    ToolProcess other;
+    const ToolRun side = other.run({"--bench", bench, "--serial", "BENCH-2", "set", "7"});
+    EXPECT_EQ(side.status, 0) << side.err;
+    EXPECT_FALSE(other.requests().empty());
+
+    ToolProcess same;
+    const ToolRun refused = same.run({"--bench", bench, "--serial", "BENCH-1", "set", "7"});
+    expectRefused(same, refused, "Board 0 (serial number BENCH-1) is in use by vcxctl (process ");
+
+    std::ofstream{go};
+    tune.join();
+    EXPECT_NE(tuning.status, 3) << tuning.err;
+    EXPECT_FALSE(tuner.requests().empty());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,6 +82,67 @@ TEST(ToolSerial, PulledBoardsSerialNumberNeverReachesTheBoardThatTookItsNumber)
     const ToolRun get = onBench({"--json", "--serial", "BENCH-2", "get"});
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "{\"board\":0,\"code\":0,\"bits\":8}\n");
+}
+
+// Boards of one batch may carry one serial number: --serial refuses to guess, names the boards
+// by path, and sends nothing to either of them, whether both are free or one is held.
+TEST(ToolSerial, ASerialNumberTwoBoardsShareIsRefused)
+{
+    ToolProcess tool;
+    const std::string bench = (tool.folder() / "bench").string();
+    const auto onBench = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--bench", bench});
+        return tool.run(args);
+    };
+    ASSERT_EQ(onBench({"sim", "create", "3"}).status, 0);
+    // Board 3 gets board 1's serial number, as a second board of the batch would carry it.
+    const std::filesystem::path state = std::filesystem::path(bench) / "board3" / "state";
+    std::ifstream in(state);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t at = text.find("serial BENCH-3");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 14, "serial BENCH-1");
+    std::ofstream(state) << text;
+
+    const ToolRun store = onBench({"--serial", "BENCH-1", "store", "-y", "42"});
+    EXPECT_EQ(store.status, 3);
+    EXPECT_NE(store.err.find("serial number BENCH-1 is carried by 2 boards"), std::string::npos) << store.err;
+    EXPECT_NE(store.err.find("board 0 at " + bench + "/board1@1"), std::string::npos) << store.err;
+    EXPECT_NE(store.err.find("board 2 at " + bench + "/board3@1"), std::string::npos) << store.err;
+    EXPECT_TRUE(tool.requests().empty()) << tool.traceText();
+    for (const char *board : {"1", "3"}) {
+        const std::string shown = onBench({"sim", "show", board}).out;
+        EXPECT_NE(shown.find("EEPROM writes  0\n"), std::string::npos) << shown;
+    }
+    // The other serial number still picks its one board.
+    EXPECT_EQ(onBench({"--serial", "BENCH-2", "get"}).status, 0);
+}
+
+TEST(ToolSerial, NoBoardAtAllEndsWithStatusThree)
+{
+    ToolProcess tool;
+    // A folder of other files is no bench, and gives no board.
+    const std::filesystem::path folder = tool.folder() / "papers";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "notes.txt") << "mine\n";
+    for (const char *command : {"get", "list"}) {
+        const ToolRun run = tool.run({"--bench", folder.string(), command});
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("no bridge board found"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(tool.requests().empty());
+}
+
+TEST(ToolSerial, SimulationWithoutBoardsIsRefusedNamingTheRange)
+{
+    ToolProcess tool;
+    for (const char *count : {"0", "9"}) {
+        const ToolRun run = tool.run({"--sim", count, "store", "5", "-y"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("simulated boards must be 1..8"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(tool.requests().empty());
 }
 
 }  // namespace

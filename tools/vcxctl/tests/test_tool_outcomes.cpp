@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"tune_without_measure", {"--sim", "1", "tune", "--target", "4"}, 2},
         StatusCase{"calc_unknown_series", {"calc", "--vmax", "5", "--series", "E12"}, 2},
         StatusCase{"trace_missing_file", {"trace", "/nonexistent/trace.log"}, 2},
-        StatusCase{"no_board", {"--sim", "0", "get"}, 3}, StatusCase{"no_board_to_list", {"--sim", "0", "list"}, 3},
+        // No simulated board is no simulation: refused, never the USB devices.
+        StatusCase{"sim_zero", {"--sim", "0", "store", "5", "-y"}, 2},
+        StatusCase{"sim_nine", {"--sim", "9", "list"}, 2},
         StatusCase{"board_number_too_high", {"--sim", "2", "--board", "2", "set", "1"}, 3},
         StatusCase{"board_and_serial", {"--sim", "2", "--board", "1", "--serial", "SIM1001", "get"}, 2},
         StatusCase{"serial_and_board", {"--sim", "2", "--serial=SIM1001", "--board=0", "get"}, 2},

@@ -32,9 +32,11 @@ private:
 };
 
 // The locks this process holds, by path, so that a second thread's open shares the first one's
-// lock instead of being refused by its own process.
+// lock instead of being refused by its own process. A child made by fork inherits the list with
+// its parent's locks; they are the parent's, not the child's, so the child starts a list of its own.
 struct HeldLocks {
     std::mutex mutex;
+    pid_t owner = ::getpid();
     std::map<std::string, std::weak_ptr<const LockedFile>> byPath;
 };
 
@@ -87,6 +89,10 @@ LockAttempt lockDevice(const std::string &lockPath)
         return {};
     HeldLocks &held = heldLocks();
     std::lock_guard guard(held.mutex);
+    if (held.owner != ::getpid()) {
+        held.byPath.clear();
+        held.owner = ::getpid();
+    }
     if (auto shared = held.byPath[lockPath].lock())
         return {DeviceLock(shared), {}, {}};
 

@@ -43,4 +43,9 @@ LibraryState &state()
     return *made.release();
 }
 
+long currentProcessId()
+{
+    return static_cast<long>(GetCurrentProcessId());
+}
+
 }  // namespace pelkhid
