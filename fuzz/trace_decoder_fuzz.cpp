@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "printable.h"
-#include "trace_decoder.h"
+#include "bridge_host/trace_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char *>(data), size);
-    vcxctl::TraceDecoder decoder;
+    bridgehost::TraceDecoder decoder;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string shown = vcxctl::printable(decoder.decode(text.substr(0, end)));

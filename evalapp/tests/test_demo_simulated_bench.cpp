@@ -29,7 +29,7 @@ protected:
     // The program's own bench under the data folder that the runs are given.
     QString ownBench() const { return path(QStringLiteral("data/VCX5120A_1_3/demo-bench")); }
 
-    // An environment without simulation variables, with a home and a data folder inside the
+    // An environment without simulation variables, with a home, data and settings folders inside the
     // test's folder, headless, with the start-up probe that ends the shown window.
     QProcessEnvironment environment() const
     {
@@ -39,6 +39,7 @@ protected:
         environment.remove(QStringLiteral("PELKHID_SIM_LOCKS"));
         environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("VCX5120A_STARTUP_PROBE"), QStringLiteral("1"));
         return environment;

@@ -197,7 +197,12 @@ TEST_F(SimulatedBench, UnplugAndReplugUnderTheRunningWindow)
     const QString trace = path(QStringLiteral("trace.log"));
     qputenv("PELKHID_TRACE", QFile::encodeName(trace));
     startWindow();
-    const QStringList startUp = requestLines(traceLines(trace));
+    // The start-up's reports; the firmware query that the status bar makes once the window is
+    // shown is asked once per board and run, so the reconnect does not send it again.
+    QStringList startUp = requestLines(traceLines(trace));
+    const QString firmwareQuery = QStringLiteral("0 > 010001") + QString(122, QLatin1Char('0'));
+    ASSERT_EQ(startUp.count(firmwareQuery), 1);
+    startUp.removeAll(firmwareQuery);
     ASSERT_FALSE(startUp.isEmpty());
     const pelkBench_Board started = board();
     ASSERT_EQ(started.ledByte, 1);

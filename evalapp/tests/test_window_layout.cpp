@@ -411,12 +411,14 @@ TEST_F(WindowLayout, WindowTitleMenuAndFixedClientArea)
 {
     auto window = startWindow(1);
     window->show();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("VCX5120A Evaluation Board Software"));
-    // File, Exit as it always was; then the Board and Help menus.
-    ASSERT_EQ(window->menuBar()->actions().size(), 3);
+    // The title names the board by its serial number.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("VCX5120A Evaluation Board Software - SIM1000"));
+    // File, Exit as it always was; then the View, Board and Help menus.
+    ASSERT_EQ(window->menuBar()->actions().size(), 4);
     EXPECT_EQ(window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
-    EXPECT_EQ(window->menuBar()->actions().at(1)->menu(), window->mnuBoard);
-    EXPECT_EQ(window->menuBar()->actions().at(2)->menu(), window->mnuHelp);
+    EXPECT_EQ(window->menuBar()->actions().at(1)->menu(), window->mnuView);
+    EXPECT_EQ(window->menuBar()->actions().at(2)->menu(), window->mnuBoard);
+    EXPECT_EQ(window->menuBar()->actions().at(3)->menu(), window->mnuHelp);
     ASSERT_EQ(window->mnuFile->actions().size(), 1);
     EXPECT_EQ(window->mnuFile->actions().first(), window->mnuExit);
     EXPECT_EQ(window->mnuExit->text(), QStringLiteral("E&xit"));

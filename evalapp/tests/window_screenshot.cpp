@@ -1,12 +1,13 @@
 // Development tool: saves a picture of the main window as built for the design size, to check by
 // eye that every caption is readable. Usage: evalapp_window_screenshot <file.png> [boards]
-// (boards: simulated bridge boards, default 1) [hidden|plain|board|help|notes] [zoom]: with "hidden", the
+// (boards: simulated bridge boards, default 1) [hidden|plain|board|help|notes|bench] [zoom]: with "hidden", the
 // controls hidden at start (the reminder, the 7-bit box) are shown too; "board" and "help" open that
-// menu and "notes" shows the notes box, and the picture is then of the whole screen (run under
-// Xvfb: popups and boxes are windows of their own). Every box is answered Cancel or OK.
+// menu, "bench" opens the bench view after a set and a store, "notes" shows the notes box, and the picture is then of
+// the whole screen (run under Xvfb: popups and boxes are windows of their own). Every box is answered Cancel or OK.
 #include "window/frm_main.h"
 #include "widgets/graphical_button.h"
 #include "platform/message_boxes.h"
+#include "platform/program_language.h"
 
 #include <pelkhid_sim.h>
 
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QPixmap>
 #include <QTimer>
 
@@ -49,12 +51,21 @@ int main(int argc, char *argv[])
     auto answers = std::make_unique<AnswerEveryBox>();
     AnswerEveryBox *answered = answers.get();
     installMessageBoxes(std::move(answers));
+    frmMain::rememberSettings = false;  // the picture shows the window as it starts
+    programLanguage::install({});       // the system's locale, as the program (LC_ALL=zh_CN.UTF-8)
     frmMain window;
     const QByteArray view = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     if (argc > 3 && QByteArray(argv[3]) == "hidden") {
         window.LabelEnterReminder->show();
         window.txtDVR7Bit->show();
         window.lblDVR->setText(QStringLiteral("DCP (hex)"));
+    }
+    if (view == "bench") {
+        // The bench view after a live set and a store.
+        window.mnuBenchView->trigger();
+        window.vscTest[0]->setValue(0x80);
+        window.writeDcpRegister();
+        window.cmdWrite->click();
     }
     window.show();
     std::unique_ptr<QMessageBox> notes;

@@ -52,3 +52,7 @@ target_sources(evalapp_window_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/test_code_box_paste.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_mouse_wheel.cpp
 )
+
+# The bench view, the connection state in words, keys, settings, translation; the command line.
+target_sources(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_bench_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_program_options.cpp)

@@ -161,6 +161,23 @@ typedef int32_t(PELKHID_CALL *pelkHID_MessageHandler)(void *context, const char 
  * hangs. */
 PELKHID_API void PELKHID_CALL pelkHID_setMessageHandler(pelkHID_MessageHandler handler, void *context);
 
+/* ---- Exchange observer ------------------------------------------------------------------ */
+
+enum { PELKHID_EXCHANGE_REQUEST = 0, PELKHID_EXCHANGE_REQUEST_FAILED = 1, PELKHID_EXCHANGE_REPLY = 2 };
+
+/* Sees every report of the exchange with a board: a request written (PELKHID_EXCHANGE_REQUEST), a
+ * request whose write failed (PELKHID_EXCHANGE_REQUEST_FAILED) or a reply read
+ * (PELKHID_EXCHANGE_REPLY), with the board's HIDnumber and the 64 report bytes (size is 64). The
+ * bytes are valid during the call only. It is called on the thread that makes the exchange, in
+ * the order of the exchange, while that board is held for the exchange: it must return quickly
+ * and must not call the library. */
+typedef void(PELKHID_CALL *pelkHID_ExchangeObserver)(void *context, int16_t HIDnumber, int32_t direction,
+                                                     const uint8_t *report, int32_t size);
+
+/* Installs the process-wide exchange observer (NULL removes it). Without one, an exchange costs
+ * one atomic load more than before. The PELKHID_TRACE file is written either way. */
+PELKHID_API void PELKHID_CALL pelkHID_setExchangeObserver(pelkHID_ExchangeObserver observer, void *context);
+
 /* ---- Connection ------------------------------------------------------------------------- */
 
 /* Closes the previous handles, then finds the bridge boards: known boards keep their order,

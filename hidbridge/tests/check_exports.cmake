@@ -1,5 +1,5 @@
 # Checks that the shared library exports exactly the C interface: the 25 bridge functions, the
-# message handler setter and the simulation controls of pelkhid_sim.h, and no other symbol.
+# message handler and exchange observer setters and the simulation controls of pelkhid_sim.h, and no other symbol.
 # Usage: cmake -DNM=<nm> -DLIBRARY=<libpelkhid.so> -DSIM_HEADER=<pelkhid_sim.h> -P check_exports.cmake
 #        (for a DLL: -DOBJDUMP=<the target's objdump> -DLIBRARY=<pelkhid.dll>)
 # With -DLIST_TO=<file> it also writes the sorted names there, one a line.
@@ -33,7 +33,7 @@ endif()
 # Information exports beyond the bridge commands.
 set(info_exports pelkHID_getLibraryVersion pelkHID_getDevicePath pelkHID_getSerialNumber
   pelkHID_getFirmwareVersion pelkHID_isBoardPresent pelkHID_countAttachedBoards pelkHID_claimBoard)
-set(expected ${bridge_exports} pelkHID_setMessageHandler ${info_exports} ${sim_exports})
+set(expected ${bridge_exports} pelkHID_setMessageHandler pelkHID_setExchangeObserver ${info_exports} ${sim_exports})
 list(SORT expected)
 
 set(defined)

@@ -1,5 +1,7 @@
 #include "vcx5120a/e_series.h"
 
+#include "vcx5120a/divider.h"
+
 #include <array>
 #include <cmath>
 #include <span>
@@ -53,6 +55,19 @@ std::optional<double> nearestInSeries(double ohms, ESeries series)
         }
     }
     return best;
+}
+
+std::optional<SeriesDivider> dividerInSeries(double avdd, double rset, double r1, double r2, double wantedMax,
+                                             double wantedMin, BitMode mode, ESeries series)
+{
+    const std::optional<double> r1Series = nearestInSeries(r1, series);
+    const std::optional<double> r2Series = nearestInSeries(r2, series);
+    if (!r1Series || !r2Series)
+        return std::nullopt;
+    const RangeResult range = rangeFromResistors(avdd, rset, *r1Series, *r2Series, 0, mode);
+    constexpr double kTolerance = 1e-6;
+    return SeriesDivider{*r1Series, *r2Series, range.voutMax, range.voutMin,
+                         range.voutMax >= wantedMax - kTolerance && range.voutMin <= wantedMin + kTolerance};
 }
 
 }  // namespace vcx5120a

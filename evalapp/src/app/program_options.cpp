@@ -1,6 +1,27 @@
 #include "app/program_options.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+
+namespace {
+
+// Qt's own options, which it also takes with two dashes; their values follow as the next word.
+constexpr std::array<std::string_view, 16> qtOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "style",    "stylesheet",         "session",       "display", "geometry",        "title",       "name",
+    "font",     "qmljsdebugger"};
+constexpr std::array<std::string_view, 4> qtFlags{"reverse", "widgetcount", "nograb", "dograb"};
+
+bool isQtOption(std::string_view name)
+{
+    // "--style=fusion" names the option before the equals sign.
+    name = name.substr(0, name.find('='));
+    return std::find(qtOptionsWithValue.begin(), qtOptionsWithValue.end(), name) != qtOptionsWithValue.end() ||
+           std::find(qtFlags.begin(), qtFlags.end(), name) != qtFlags.end();
+}
+
+}  // namespace
 
 ProgramOptions readProgramOptions(int argc, const char *const *argv)
 {
@@ -13,6 +34,16 @@ ProgramOptions readProgramOptions(int argc, const char *const *argv)
             options.help = true;
         else if (argument == "--version")
             options.version = true;
+        else if (argument == "--lang" || argument.starts_with("--lang=")) {
+            if (argument == "--lang" && i + 1 < argc)
+                options.language = argv[++i];
+            else if (argument != "--lang")
+                options.language = std::string(argument.substr(7));
+            if (options.language.empty() && options.error.empty())
+                options.error = "--lang needs a language, such as zh_CN";
+        } else if (argument.starts_with("--") && !isQtOption(argument.substr(2)) && options.error.empty())
+            // A mistyped option (--dmeo) must not start the program on the USB hardware.
+            options.error = "unknown option " + std::string(argument);
     }
     return options;
 }
@@ -20,7 +51,7 @@ ProgramOptions readProgramOptions(int argc, const char *const *argv)
 std::string programHelpText(const std::string &programName)
 {
     return "usage: " + programName +
-           " [--demo]\n"
+           " [--demo] [--lang LANGUAGE]\n"
            "The evaluation program of the VCX5120A VCOM calibrator board: reads, sets and stores the\n"
            "calibrator's DCP code and computes the VCOM divider.\n"
            "\n"
@@ -29,6 +60,10 @@ std::string programHelpText(const std::string &programName)
            "              local data folder (~/.local/share/VCX5120A_1_3/), whose calibrator keeps its\n"
            "              EEPROM between runs; one simulated board in the program when that folder\n"
            "              cannot be made\n"
+           "  --lang LANGUAGE\n"
+           "              the language of the program's own texts (menus, bench view, status bar):\n"
+           "              zh_CN (Simplified Chinese) or en; the system's locale by default. The\n"
+           "              window's captions and boxes stay in English\n"
            "  --help      show this text and exit\n"
            "  --version   show the program's version and exit\n"
            "\n"

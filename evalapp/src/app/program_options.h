@@ -3,7 +3,9 @@
 //   --demo      a simulated bench instead of USB devices (demo_simulated_bench.h)
 //   --help      the options, then exit
 //   --version   the program's version, then exit
-// Every other argument is left for Qt (-platform, -style, ...).
+//   --lang L    the language of the program's own texts (platform/program_language.h)
+// Every other argument is left for Qt (-platform, -style, ...); an argument with two dashes that
+// is neither the program's nor Qt's is an error: the program prints its usage and exits 2.
 #pragma once
 
 #include <string>
@@ -12,6 +14,8 @@ struct ProgramOptions {
     bool demo = false;
     bool help = false;
     bool version = false;
+    std::string language;  // empty: the system's locale
+    std::string error;     // the first argument that is no option of the program's or Qt's
 };
 
 ProgramOptions readProgramOptions(int argc, const char *const *argv);

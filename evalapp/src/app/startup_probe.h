@@ -1,6 +1,7 @@
 // Start-up measurement for the benchmark only: with VCX5120A_STARTUP_PROBE set in the
-// environment, the first paint of the window prints the wall-clock time (ns since the epoch)
-// and the peak resident memory, then ends the event loop. Without the variable nothing happens.
+// environment, the first paint of the window prints the wall-clock time (ns since the epoch),
+// the CPU time the process used so far (user and system) and the peak resident memory, then ends
+// the event loop. Without the variable nothing happens.
 #pragma once
 
 #include <QCoreApplication>
@@ -34,9 +35,11 @@ protected:
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("startup_probe shown_ns=%lld maxrss_kb=%ld\n",
+            const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
+                                    usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+            std::printf("startup_probe shown_ns=%lld cpu_us=%lld maxrss_kb=%ld\n",
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                        usage.ru_maxrss);
+                        cpuUs, usage.ru_maxrss);
             std::fflush(stdout);
             QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
         }

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -215,6 +216,56 @@ void reportFatalAndExit(const QString &message)
                                               .icon = MessageIcon::Critical,
                                               .defaultButton = MessageAnswer::Ok});
     std::exit(EXIT_FAILURE);
+}
+
+namespace {
+
+ExchangeObserver &installedObserver()
+{
+    static ExchangeObserver observer;
+    return observer;
+}
+
+char markerOf(int32_t direction)
+{
+    switch (direction) {
+    case PELKHID_EXCHANGE_REQUEST: return '>';
+    case PELKHID_EXCHANGE_REQUEST_FAILED: return '!';
+    case PELKHID_EXCHANGE_REPLY: return '<';
+    default: return '?';
+    }
+}
+
+void PELKHID_CALL forwardExchange(void *, int16_t board, int32_t direction, const uint8_t *bytes, int32_t size)
+{
+    ExchangeReport report{};
+    std::copy_n(bytes, std::clamp<int32_t>(size, 0, static_cast<int32_t>(report.size())), report.begin());
+    if (installedObserver())
+        installedObserver()(board, markerOf(direction), report);
+}
+
+}  // namespace
+
+bool observeExchange(ExchangeObserver observer)
+{
+    // Looked up on use, not among the exports every start binds: a library without it still runs
+    // the program, only without a bus log.
+    Binding &state = binding();
+    auto *function = state.library ? reinterpret_cast<decltype(&::pelkHID_setExchangeObserver)>(
+                                         state.library->resolve("pelkHID_setExchangeObserver"))
+                                   : nullptr;
+    if (function == nullptr) {
+        installedObserver() = {};
+        return false;
+    }
+    if (!observer) {
+        function(nullptr, nullptr);
+        installedObserver() = {};
+        return true;
+    }
+    installedObserver() = std::move(observer);
+    function(&forwardExchange, nullptr);
+    return true;
 }
 
 }  // namespace DLLProjectModule

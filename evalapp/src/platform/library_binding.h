@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -40,6 +41,17 @@ bool bindAllExports();
 // not bound yet. Where the fatal action returned, a missing export's entry refuses: it returns the
 // export's invalid-board result and sends nothing.
 const bridgehost::LibraryApi &libraryApi();
+
+// Every report the library exchanges with a board, as its exchange observer gives it: the board,
+// the direction marker ('>' request written, '!' request not written, '<' reply read) and the
+// 64 bytes. Called on the thread that makes the exchange, with the board held: it must not call
+// the library.
+using ExchangeReport = std::array<uint8_t, 64>;
+using ExchangeObserver = std::function<void(int16_t board, char marker, const ExchangeReport &report)>;
+// Installs the observer once the library is loaded (an empty one removes it). The library's
+// export for it is optional (the bench view's bus log): false when the library has none or is not
+// loaded yet, and the program runs on without it.
+bool observeExchange(ExchangeObserver observer);
 
 // The version of the loaded library as its file name gives it (libpelkhid.so.1.3.0: "1.3.0");
 // empty when the file name carries none. Loads the library when needed.

@@ -33,8 +33,25 @@ SleepFunction installSleep(SleepFunction sleep)
     return previous;
 }
 
+namespace {
+
+std::function<void(std::chrono::milliseconds)> &pauseObserver()
+{
+    static std::function<void(std::chrono::milliseconds)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void observeProgramPauses(std::function<void(std::chrono::milliseconds)> observer)
+{
+    pauseObserver() = std::move(observer);
+}
+
 void programPause(std::chrono::milliseconds time)
 {
+    if (pauseObserver())
+        pauseObserver()(time);
     sleepMilliseconds(static_cast<unsigned long>(time.count()));
 }
 

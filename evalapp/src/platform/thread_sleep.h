@@ -25,4 +25,8 @@ void realSleep(unsigned long milliseconds);
 // replaceable sleep, so benchmarks and tests see the work apart from the wait.
 void programPause(std::chrono::milliseconds time);
 
+// Told of each such pause before it is waited (the bench view's bus log shows the EEPROM's
+// programming waits); an empty function removes the observer.
+void observeProgramPauses(std::function<void(std::chrono::milliseconds)> observer);
+
 }  // namespace pauses

@@ -4,12 +4,15 @@
 //   frm_main_window.cpp    start-up, Timer1 (flashing), File > Exit, unload
 //   frm_main_board.cpp     the board: connect, mark, choose, lend, watch, the Board menu, firmware
 // and, added by the other concerns of the window in files of their own (frm_main_<concern>.cpp),
-// the register access, the code entry, the mouse wheel, the calculator and the notes. Each of
-// them connects its own handlers in a connect<Concern>() function called from the constructor.
+// the register access, the code entry, the mouse wheel, the calculator, the notes, the keys, the
+// remembered settings and the bench view with the connection state in words. Each of them
+// connects its own handlers in a connect<Concern>() or create<Concern>() function called from the
+// constructor (or from createMenu for the View menu).
 #pragma once
 
 #include "window/window_state.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <array>
@@ -28,6 +31,9 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 
+class QDockWidget;
+
+class BenchView;
 class CircuitPicture;
 class FocusLossFilter;
 class DorvaneLogo;
@@ -253,6 +259,38 @@ private:
     QString codeBoxToolTip;  // the code boxes' own tooltips, kept while the mark is on
     QString sevenBitToolTip;
     // ---- end of register access and code entry -------------------------------------------------
+
+    // ---- View menu, bench view, connection state in words (frm_main_bench.cpp) -----------------
+public:
+    QMenu *mnuView = nullptr;
+    QAction *mnuBenchView = nullptr;      // checkable: the bench view shown
+    QDockWidget *benchDock = nullptr;     // built on first use
+    BenchView *benchView = nullptr;       // built on first use
+    QLabel *connectionState = nullptr;    // in the status bar
+    QAction *mnuNotes = nullptr;          // Help, Operational notes (frm_main_keys.cpp)
+    QAction *mnuResetSettings = nullptr;  // View, Reset to defaults
+    void showBenchView(bool shown);
+
+    // frm_main_settings.cpp: whether windows built from now on read and write the remembered
+    // settings (QSettings); the window tests turn it on where they test it.
+    static bool rememberSettings;
+    void saveSettings();
+    void resetSettings();
+
+private:
+    void createViewMenu();
+    // frm_main_keys.cpp: Ctrl+E, Ctrl+R and F9 for the three buttons; Help, Operational notes.
+    void createKeysAndNotesEntry();
+    void restoreSettings();
+    QHash<QString, QString> defaultTexts;  // the calculator's input texts at start
+    void followCodeAndDivider();
+    // The status bar's words and the title's serial number for the board's link.
+    void showConnectionState();
+    void askFirmwareLater();
+    QString boardSerial;
+    QString boardFirmware;
+    QHash<QString, QString> firmwareBySerial;  // asked once per board and run
+    // ---- end of view menu, bench view and connection state -------------------------------------
 
     // ---- Calculator panel (frm_main_calculator.cpp) and notes (frm_main_notes.cpp) -------------
 public slots:

@@ -106,6 +106,7 @@ void frmMain::markBoard(int16_t boards)
     }
     cmdConnect->setText(QStringLiteral("CONNECT"));
     listBoards(boards);
+    showConnectionState();
 }
 
 // One entry per open board, by number with its device path; the program's board is checked.
@@ -199,6 +200,7 @@ void frmMain::lendBoards()
     cmdConnect->setToolTip(QStringLiteral("The boards are lent to other programs; click CONNECT to take them back."));
     cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the boards are lent to other programs"));
     listBoards(0);
+    showConnectionState();
 }
 
 void frmMain::connectPresenceWatch()
@@ -228,6 +230,7 @@ void frmMain::watchBoard()
             foundInstead.clear();
             waitForBoard(unpluggedToolTip);
             cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the bridge board was unplugged"));
+            showConnectionState();
         }
     } else if (boardLink == BoardLink::unplugged) {
         watchForTheSameBoard();

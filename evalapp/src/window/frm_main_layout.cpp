@@ -164,6 +164,7 @@ void frmMain::createMenu()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    createViewMenu();
     createBoardAndHelpMenus();
 }
 

@@ -36,9 +36,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     connectCodeEntry();
     connectCalculator();
     connectNotes();
+    createKeysAndNotesEntry();
     connectPresenceWatch();
     try {
         Form_Load();
+        restoreSettings();
     } catch (...) {
         // The start-up was ended from inside (a binding failure reported by throwing).
         releaseControls();
@@ -129,6 +131,7 @@ void frmMain::mnuExit_Click()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     MouseWheel::removeWheelHook();
+    saveSettings();
     event->accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/board_table.h"
 #include "core/exchange_lock.h"
+#include "core/exchange_observer.h"
 #include "core/messages.h"
 #include "pelkhid.h"
 #include "core/trace.h"
@@ -40,7 +41,9 @@ bool writeRequest(const Report &request)
     if (s.current == nullptr)
         return false;
     const bool written = s.current->write(request);
-    traceReport(s.currentNumber, written ? TraceKind::RequestWritten : TraceKind::RequestFailed, request);
+    const TraceKind kind = written ? TraceKind::RequestWritten : TraceKind::RequestFailed;
+    observeReport(s.currentNumber, kind, request);
+    traceReport(s.currentNumber, kind, request);
     return written;
 }
 
@@ -49,6 +52,7 @@ bool readReport(Report &buffer, int timeoutMs)
     LibraryState &s = state();
     if (s.current == nullptr || !s.current->read(buffer, timeoutMs))
         return false;
+    observeReport(s.currentNumber, TraceKind::ReplyRead, buffer);
     traceReport(s.currentNumber, TraceKind::ReplyRead, buffer);
     return true;
 }

@@ -12,6 +12,10 @@
 
 namespace vcxctl {
 
+using vcx5120a::ESeries;
+using vcx5120a::eSeriesNamed;
+using vcx5120a::nearestInSeries;
+
 namespace {
 
 using vcx5120a::ESeries;

@@ -2,7 +2,8 @@
 #include "commands.h"
 #include "exit_status.h"
 #include "printable.h"
-#include "trace_decoder.h"
+
+#include "bridge_host/trace_decoder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,7 +42,7 @@ int decodeTrace(const Arguments &arguments, Console &console)
         console.err << "vcxctl: cannot read " << printable(name) << ": " << why << '\n';
         return kUsage;
     }
-    TraceDecoder decoder;
+    bridgehost::TraceDecoder decoder;
     std::string line;
     std::array<char, 65536> buffer;
     ssize_t got = 0;

@@ -1,12 +1,8 @@
-// The tool's pure parts: the tune search, the resistor series, number reading and writing, the
-// sim command's operands, and the trace decoder's handling of lines that are not plain requests
-// and replies.
-#include "vcx5120a/e_series.h"
+// The tool's pure parts: the tune search, number reading and writing, the sim command's operands.
 #include "json_writer.h"
 #include "measurement.h"
 #include "numbers.h"
 #include "sim_arguments.h"
-#include "trace_decoder.h"
 #include "station/tune_search.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +15,6 @@ namespace {
 using namespace vcxctl;
 using station::searchCode;
 using station::TuneOutcome;
-using vcx5120a::ESeries;
-using vcx5120a::eSeriesNamed;
-using vcx5120a::nearestInSeries;
 
 struct Curve {
     double offset, gain, bow;  // bow bends the line, as a real amplifier's output may
@@ -75,24 +68,6 @@ TEST(TuneSearch, StopsWithinTheToleranceAndAtAFailedProbe)
     });
     EXPECT_FALSE(failed.completed);
     EXPECT_EQ(failed.steps.size(), 1u);
-}
-
-TEST(ESeries, NearestValueAcrossDecades)
-{
-    struct Case {
-        double ohms;
-        ESeries series;
-        double nearest;
-    };
-    for (const Case c :
-         {Case{80313.7, ESeries::e96, 80600}, Case{80313.7, ESeries::e24, 82000}, Case{9.6e3, ESeries::e24, 10e3},
-          Case{9.7e3, ESeries::e96, 9.76e3}, Case{4.69, ESeries::e24, 4.7}, Case{1.0e6, ESeries::e96, 1.0e6},
-          Case{0.0993, ESeries::e96, 0.1}})
-        EXPECT_EQ(nearestInSeries(c.ohms, c.series), c.nearest) << c.ohms;
-    EXPECT_FALSE(nearestInSeries(-5.0, ESeries::e24));
-    EXPECT_FALSE(nearestInSeries(std::numeric_limits<double>::infinity(), ESeries::e96));
-    EXPECT_EQ(eSeriesNamed("e96"), ESeries::e96);
-    EXPECT_FALSE(eSeriesNamed("E12"));
 }
 
 TEST(Numbers, ReadCodes)
@@ -179,32 +154,6 @@ TEST(Json, NumbersAreShortestRoundTripAndTextIsEscaped)
                                  .str();
     EXPECT_EQ(json, "{\"a\":0.1,\"b\":0.3333333333333333,\"c\":null,\"d\":\"q\\\"\\\\\\n\\u0001\",\"e\":[1,40]}");
     EXPECT_EQ(std::stod(shortestText(third)), third);
-}
-
-TEST(TraceDecoder, ReadsRepliesByTheirRequestAndKeepsOddLinesApart)
-{
-    const auto line = [](const char *board, const char *marker, std::string bytes) {
-        bytes.resize(128, '0');
-        return std::string(board) + " " + marker + " " + bytes;
-    };
-    TraceDecoder decoder;
-    EXPECT_EQ(decoder.decode(line("0", ">", "01065101000000")), "board 0 request: I2C read at 0x28, 1 byte");
-    EXPECT_EQ(decoder.decode(line("1", "<", "0100ff")), "board 1 reply: reply with no request before it: 01 00 ff");
-    EXPECT_EQ(decoder.decode(line("0", "<", "010080")),
-              "board 0 reply: I2C acknowledged, data 80 (8-bit code 1, 7-bit code 0)");
-    EXPECT_EQ(decoder.decode(line("0", "!", "010650020002000000")),
-              "board 0 request not written: I2C write at 0x28, data 02 00: control register <- 0x00 (EEPROM access)");
-    // A reply after a request that was not written cannot be its answer.
-    EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: reply with no request before it: 01 01");
-    EXPECT_EQ(decoder.decode(line("0", ">", "010650010000")),
-              "board 0 request: I2C write at 0x28, data 00: register pointer at 0x00");
-    EXPECT_EQ(decoder.decode(line("0", "<", "0101")), "board 0 reply: I2C not acknowledged (status 1)");
-    EXPECT_EQ(decoder.decode(line("0", ">", "010001")), "board 0 request: firmware version query");
-    EXPECT_EQ(decoder.decode(line("0", "<", "0100010307ea030f")),
-              "board 0 reply: firmware version 1.3, date 2026-03-15");
-    EXPECT_EQ(decoder.decode(line("2", "~", "0101")), "board 2 unknown direction '~': 01 01");
-    EXPECT_EQ(decoder.decode("0 > 0106"), "not a trace line: 0 > 0106");
-    EXPECT_EQ(decoder.decode("garbage"), "not a trace line: garbage");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "trace_decoder.h"
+#include "bridge_host/trace_decoder.h"
 
 #include "vcx5120a/dcp_code.h"
 #include "vcx5120a/registers.h"
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace vcxctl {
+namespace bridgehost {
 
 namespace {
 
@@ -234,23 +234,30 @@ std::string TraceDecoder::decode(std::string_view line)
     if (!boardOk || !report)
         return "not a trace line: " + std::string(line);
 
-    const std::string prefix = "board " + std::to_string(board) + " ";
-    const std::string_view marker = parts[1];
-    if (marker == ">") {
-        lastRequest_[board] = *report;
-        return prefix + "request: " + requestMeaning(*report);
-    }
-    if (marker == "!") {
-        // A reply, if one comes, cannot belong to a request that never reached the board.
-        lastRequest_.erase(board);
-        return prefix + "request not written: " + requestMeaning(*report);
-    }
-    if (marker == "<") {
-        const auto it = lastRequest_.find(board);
-        return prefix + "reply: " +
-               replyMeaning(it == lastRequest_.end() ? std::nullopt : std::optional<Report>(it->second), *report);
-    }
-    return prefix + "unknown direction '" + std::string(marker) + "': " + rawText(*report);
+    if (parts[1].size() != 1)
+        return "board " + std::to_string(board) + " unknown direction '" + std::string(parts[1]) +
+               "': " + rawText(*report);
+    return decode(board, parts[1][0], *report);
 }
 
-}  // namespace vcxctl
+std::string TraceDecoder::decode(int board, char marker, const Report &report)
+{
+    const std::string prefix = "board " + std::to_string(board) + " ";
+    if (marker == '>') {
+        lastRequest_[board] = report;
+        return prefix + "request: " + requestMeaning(report);
+    }
+    if (marker == '!') {
+        // A reply, if one comes, cannot belong to a request that never reached the board.
+        lastRequest_.erase(board);
+        return prefix + "request not written: " + requestMeaning(report);
+    }
+    if (marker == '<') {
+        const auto it = lastRequest_.find(board);
+        return prefix + "reply: " +
+               replyMeaning(it == lastRequest_.end() ? std::nullopt : std::optional<Report>(it->second), report);
+    }
+    return prefix + "unknown direction '" + std::string(1, marker) + "': " + rawText(report);
+}
+
+}  // namespace bridgehost

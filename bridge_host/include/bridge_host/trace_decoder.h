@@ -3,6 +3,7 @@
 // the request that went before it on the same board). I2C transfers to the calibrator are named
 // by its registers and access modes. Direction markers: ">" request written, "<" reply read,
 // "!" request not written (the write failed); any other marker is shown as it is, undecoded.
+// Used by `vcxctl trace` and by the program's bus log, so both read the bus the same way.
 #pragma once
 
 #include <array>
@@ -11,16 +12,20 @@
 #include <string>
 #include <string_view>
 
-namespace vcxctl {
+namespace bridgehost {
 
 class TraceDecoder {
 public:
+    using Report = std::array<std::uint8_t, 64>;
+
     // The meaning of one trace line; a line that is no trace line is said to be one.
     std::string decode(std::string_view line);
+    // The meaning of one report as a host sees it go by (the library's exchange observer), with
+    // the same direction markers as the trace file: the same text as its trace line gives.
+    std::string decode(int board, char marker, const Report &report);
 
 private:
-    using Report = std::array<std::uint8_t, 64>;
     std::map<int, Report> lastRequest_;  // by board
 };
 
-}  // namespace vcxctl
+}  // namespace bridgehost

@@ -1,0 +1,31 @@
+#include "window/bench_view.h"
+
+#include "window/bus_log_pane.h"
+#include "window/register_pane.h"
+#include "window/series_pane.h"
+#include "window/vcom_plot.h"
+
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+BenchView::BenchView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("benchView"));
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    plot = new VcomPlot(splitter);
+    tabs = new QTabWidget(splitter);
+    busLog = new BusLogPane(tabs);
+    registers = new RegisterPane(tabs);
+    tabs->addTab(busLog, tr("Bus log"));
+    series = new SeriesPane(tabs);
+    tabs->addTab(registers, tr("Registers"));
+    tabs->addTab(series, tr("Standard resistors"));
+    splitter->addWidget(plot);
+    splitter->addWidget(tabs);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(splitter);
+}

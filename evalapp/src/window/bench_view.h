@@ -1,0 +1,24 @@
+// The bench view: VCOM against code above, the bus log, the registers and the calculator's
+// standard parts below in tabs. frmMain
+// docks it beside itself (or floats it as a window of its own) and builds it on first use only.
+#pragma once
+
+#include <QWidget>
+
+class BusLogPane;
+class QTabWidget;
+class RegisterPane;
+class SeriesPane;
+class VcomPlot;
+
+class BenchView : public QWidget {
+    Q_OBJECT
+public:
+    explicit BenchView(QWidget *parent = nullptr);
+
+    VcomPlot *plot = nullptr;
+    QTabWidget *tabs = nullptr;
+    BusLogPane *busLog = nullptr;
+    RegisterPane *registers = nullptr;
+    SeriesPane *series = nullptr;
+};

@@ -1,0 +1,168 @@
+// frmMain's View menu and bench view, and the connection state in words: the status bar
+// ("BENCH-1, firmware 1.3: connected") and the board's serial number in the title.
+//
+// The bench view is built when it is first asked for, so a start that does not open it does not
+// pay for it. It follows the window through the signals of its controls (the code mirrored into
+// the calculator, the divider's boxes, the bit mode), so the other concerns know nothing of it.
+#include "window/frm_main.h"
+
+#include "bridge_host/board_session.h"
+#include "platform/program_identity.h"
+#include "text/code_text.h"
+#include "window/bench_view.h"
+#include "window/bus_log_pane.h"
+#include "window/register_pane.h"
+#include "window/series_pane.h"
+#include "window/show_watch.h"
+#include "window/vcom_plot.h"
+
+#include <vcx5120a/divider.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+std::optional<double> boxNumber(const QLineEdit *box)
+{
+    if (codeText::numberIsNotValid(box->text()))
+        return std::nullopt;
+    return codeText::readDecimal(box->text());
+}
+
+}  // namespace
+
+void frmMain::createViewMenu()
+{
+    mnuView = menuBar()->addMenu(tr("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuBenchView = mnuView->addAction(tr("&Bench view"));
+    mnuBenchView->setObjectName(QStringLiteral("mnuBenchView"));
+    mnuBenchView->setCheckable(true);
+    connect(mnuBenchView, &QAction::toggled, this, &frmMain::showBenchView);
+    mnuView->addSeparator();
+    mnuResetSettings = mnuView->addAction(tr("&Reset to defaults"));
+    mnuResetSettings->setObjectName(QStringLiteral("mnuResetSettings"));
+    connect(mnuResetSettings, &QAction::triggered, this, &frmMain::resetSettings);
+
+    connectionState = new QLabel(statusBar());
+    connectionState->setObjectName(QStringLiteral("connectionState"));
+    statusBar()->addWidget(connectionState, 1);
+    statusBar()->setSizeGripEnabled(false);
+    // The firmware is asked once the window is shown (askFirmwareLater).
+    auto *shown = new ShowWatch(this);
+    connect(shown, &ShowWatch::shown, this, &frmMain::askFirmwareLater);
+}
+
+void frmMain::showBenchView(bool shown)
+{
+    if (!shown) {
+        if (benchDock)
+            benchDock->hide();
+        return;
+    }
+    if (!benchDock) {
+        benchDock = new QDockWidget(tr("Bench view"), this);
+        benchDock->setObjectName(QStringLiteral("benchDock"));
+        benchView = new BenchView(benchDock);
+        benchDock->setWidget(benchView);
+        addDockWidget(Qt::RightDockWidgetArea, benchDock);
+        connect(benchDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+            if (!visible && !benchDock->isVisible())
+                mnuBenchView->setChecked(false);
+        });
+        // The plot follows the code mirrored into the calculator, the divider and the bit mode.
+        for (QLineEdit *box : {txtDVR, txtAVDD, txtRSET, txtR1, txtR2, txtVoutMax, txtVOutMin})
+            connect(box, &QLineEdit::textChanged, this, &frmMain::followCodeAndDivider);
+        connect(chkUse7bit, &QCheckBox::stateChanged, this, &frmMain::followCodeAndDivider);
+        connect(opDisplayMode[0], &QRadioButton::toggled, this, &frmMain::followCodeAndDivider);
+        connect(benchView->busLog, &BusLogPane::registersChanged, this, [this](int board) {
+            if (board == state.boardNumber)
+                benchView->registers->showRegisters(benchView->busLog->busState().registers(board));
+        });
+        connect(benchView->registers->refresh, &QPushButton::clicked, this, &frmMain::showCodeFromChip);
+        followCodeAndDivider();
+        benchView->registers->showBoard(boardSerial, boardFirmware);
+    }
+    benchDock->show();
+    benchDock->raise();
+}
+
+// The plot shows the divider the calculator's boxes hold (missing values as the calculator fills
+// them) and the code of the current mode's box; the standard parts are the nearest to its R1 and
+// R2, for the wanted range of the VOUTmax and VOUTmin boxes.
+void frmMain::followCodeAndDivider()
+{
+    if (!benchView)
+        return;
+    const vcx5120a::BitMode mode =
+        chkUse7bit->checkState() == Qt::Unchecked ? vcx5120a::BitMode::eightBit : vcx5120a::BitMode::sevenBit;
+    const vcx5120a::RangeComputation divider =
+        vcx5120a::computeRange({boxNumber(txtAVDD), boxNumber(txtRSET), boxNumber(txtR1), boxNumber(txtR2)}, 0, mode);
+    const DividerValues values{divider.avdd, divider.rset, divider.r1, divider.r2};
+    benchView->plot->setDivider(values, mode);
+    benchView->series->showDivider(values, boxNumber(txtVoutMax).value_or(divider.result.voutMax),
+                                   boxNumber(txtVOutMin).value_or(divider.result.voutMin), mode);
+    benchView->plot->setCode(codeText::boxCode(txtDVR->text(), state.displayInHex, vcx5120a::topCode(mode)));
+}
+
+void frmMain::showConnectionState()
+{
+    if (boardLink == BoardLink::connected) {
+        boardSerial = QString::fromStdString(boardSession->serialNumber(state.boardNumber));
+        boardFirmware = firmwareBySerial.value(boardSerial);
+    }
+    QString who = boardSerial.isEmpty() ? tr("Board %1").arg(state.boardNumber) : boardSerial;
+    if (!boardFirmware.isEmpty())
+        who = tr("%1, firmware %2").arg(who, boardFirmware);
+    QString text;
+    switch (boardLink) {
+    case BoardLink::connected: text = tr("%1: connected").arg(who); break;
+    case BoardLink::unplugged: text = tr("%1: unplugged").arg(who); break;
+    case BoardLink::lent: text = tr("%1: lent to other programs").arg(who); break;
+    case BoardLink::none: text = tr("not connected"); break;
+    }
+    connectionState->setText(text);
+    // Room for the words even before the status bar is laid out.
+    connectionState->setMinimumWidth(std::min(connectionState->fontMetrics().horizontalAdvance(text), 700));
+    const QString title = QString::fromLatin1(programTitle);
+    setWindowTitle(boardLink != BoardLink::none && !boardSerial.isEmpty()
+                       ? QStringLiteral("%1 - %2").arg(title, boardSerial)
+                       : title);
+    if (benchView)
+        benchView->registers->showBoard(boardLink == BoardLink::connected ? boardSerial : QString(),
+                                        boardLink == BoardLink::connected ? boardFirmware : QString());
+}
+
+// The firmware is asked of the board (one request) when the window is shown, from the event loop:
+// never inside the start-up sequence, a reconnect or another call, and only while the board is
+// there (a gone board would bring up the library's USB box). It is kept by serial number for the
+// program's run; a board first chosen later shows no firmware (About asks it).
+void frmMain::askFirmwareLater()
+{
+    if (!isVisible())
+        return;  // the window's Show event asks again
+    QTimer::singleShot(0, this, [this] {
+        if (boardLink != BoardLink::connected || boardSerial.isEmpty() || firmwareBySerial.contains(boardSerial) ||
+            QApplication::activeModalWidget() != nullptr || boardSession->presence() != bridgehost::Presence::present)
+            return;
+        const std::optional<bridgehost::FirmwareVersion> version = boardSession->firmwareVersion(state.boardNumber);
+        if (!version)
+            return;
+        const QString firmware = QStringLiteral("%1.%2").arg(version->major).arg(version->minor);
+        firmwareBySerial.insert(boardSerial, firmware);
+        showConnectionState();
+    });
+}

@@ -1,0 +1,389 @@
+// The bench view: the plot follows the model, the code and the divider; the bus log shows the
+// program's traffic decoded with its times and saves it; the register pane follows a set, a store
+// and a recall; the status bar and the title say the connection in words.
+#include "code_entry_fixture.h"
+
+#include "platform/library_binding.h"
+#include "platform/program_language.h"
+#include "widgets/graphical_button.h"
+#include "window/bench_view.h"
+#include "window/bus_log_pane.h"
+#include "window/register_pane.h"
+#include "window/series_pane.h"
+#include "window/vcom_plot.h"
+
+#include <vcx5120a/divider.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+class BenchViewTest : public CodeEntryTest {
+protected:
+    BenchView &openBenchView()
+    {
+        w->mnuBenchView->trigger();
+        EXPECT_NE(w->benchView, nullptr);
+        EXPECT_TRUE(w->benchDock->isVisible());
+        return *w->benchView;
+    }
+
+    // The log's text of each line shown, without its time.
+    static QStringList logTexts(const BusLogPane &log)
+    {
+        QStringList texts;
+        for (const QString &line : log.shownLines())
+            texts << line.section(QStringLiteral(" ms  "), 1);
+        return texts;
+    }
+};
+
+TEST_F(BenchViewTest, BuiltOnFirstUseOnly)
+{
+    EXPECT_EQ(w->benchView, nullptr);
+    EXPECT_EQ(w->findChild<VcomPlot *>(), nullptr);
+    openBenchView();
+    BenchView *built = w->benchView;
+    w->mnuBenchView->trigger();  // hides it
+    EXPECT_FALSE(w->benchDock->isVisible());
+    w->mnuBenchView->trigger();
+    EXPECT_EQ(w->benchView, built);
+    EXPECT_TRUE(w->benchDock->isVisible());
+}
+
+TEST_F(BenchViewTest, PlotFollowsTheModelTheCodeAndTheDivider)
+{
+    BenchView &view = openBenchView();
+    const auto expectModel = [&](double r1, double r2, vcx5120a::BitMode mode, const char *name) {
+        const std::vector<QPointF> &curve = view.plot->curve();
+        ASSERT_EQ(curve.size(), static_cast<std::size_t>(vcx5120a::topCode(mode)) + 1) << name;
+        for (int code : {0, 1, 64, vcx5120a::topCode(mode) / 2, vcx5120a::topCode(mode)}) {
+            EXPECT_EQ(curve[static_cast<std::size_t>(code)].x(), code) << name;
+            EXPECT_DOUBLE_EQ(curve[static_cast<std::size_t>(code)].y(),
+                             vcx5120a::voutAtCode(vcx5120a::kDefaultAvdd, vcx5120a::kDefaultRset, r1, r2, code, mode))
+                << name << " code " << code;
+        }
+        EXPECT_DOUBLE_EQ(view.plot->voutMin(), curve.front().y()) << name;
+        EXPECT_DOUBLE_EQ(view.plot->voutMax(), curve.back().y()) << name;
+    };
+    expectModel(vcx5120a::kDefaultR1, vcx5120a::kDefaultR2, vcx5120a::BitMode::eightBit, "start");
+
+    holdCode(0x80);
+    EXPECT_EQ(view.plot->markedCode(), 0x80);
+    holdCode(0x13);
+    EXPECT_EQ(view.plot->markedCode(), 0x13);
+
+    // A new R1, computed: the curve follows.
+    w->txtR1->setText(QStringLiteral("100000"));
+    QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);
+    expectModel(100000.0, vcx5120a::kDefaultR2, vcx5120a::BitMode::eightBit, "R1 100k");
+
+    // 7-bit mode: the curve covers 0..127 and the mark is the 7-bit code.
+    choose7Bit(true);
+    expectModel(100000.0, vcx5120a::kDefaultR2, vcx5120a::BitMode::sevenBit, "7-bit");
+    EXPECT_EQ(view.plot->mode(), vcx5120a::BitMode::sevenBit);
+    holdCode(0x80);
+    EXPECT_EQ(view.plot->markedCode(), 0x40);
+}
+
+TEST_F(BenchViewTest, BusLogShowsALiveSetInOrderWithTimesAndSavesIt)
+{
+    BenchView &view = openBenchView();
+    BusLogPane &log = *view.busLog;
+    ASSERT_TRUE(log.observing());
+    log.clear();
+    holdCode(0x80);
+    w->writeDcpRegister();
+
+    EXPECT_EQ(logTexts(log), (QStringList{
+                                 "board 0 request: I2C write at 0x28, data 02 80: control register <- 0x80 "
+                                 "(DAC-only access)",
+                                 "board 0 reply: I2C acknowledged",
+                                 "board 0 request: I2C write at 0x28, data 00 40: data register <- 0x40 (8-bit code "
+                                 "128, 7-bit code 64)",
+                                 "board 0 reply: I2C acknowledged",
+                             }));
+    // Each line starts with the milliseconds since the start, never going back.
+    qint64 last = -1;
+    const QRegularExpression time(QStringLiteral("^ *(\\d+) ms  "));
+    for (const QString &line : log.shownLines()) {
+        const QRegularExpressionMatch match = time.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        EXPECT_GE(match.captured(1).toLongLong(), last);
+        last = match.captured(1).toLongLong();
+    }
+    EXPECT_EQ(log.lines->toPlainText().split(QLatin1Char('\n')), log.shownLines());
+
+    // Traffic of the bridge itself shows under "All" only.
+    const int16_t firstBoard = 0;
+    pelkHID_FirmwareVersion version{};
+    ASSERT_EQ(pelkHID_getFirmwareVersion(&firstBoard, &version), 0);
+    EXPECT_EQ(log.shownLines().size(), 4);
+    log.filter->setCurrentIndex(1);
+    EXPECT_EQ(log.shownLines().size(), 6);
+    EXPECT_TRUE(log.shownLines().at(4).endsWith(QStringLiteral("board 0 request: firmware version query")));
+    EXPECT_EQ(log.lines->toPlainText().split(QLatin1Char('\n')).size(), 6);
+
+    // Save as text writes the lines shown; Clear empties the log.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bus.txt"));
+    const auto previous = BusLogPane::chooseSaveFile;
+    BusLogPane::chooseSaveFile = [&](QWidget *) { return path; };
+    QTest::mouseClick(log.saveButton, Qt::LeftButton);
+    BusLogPane::chooseSaveFile = previous;
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), log.shownLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QTest::mouseClick(log.clearButton, Qt::LeftButton);
+    EXPECT_TRUE(log.shownLines().isEmpty());
+    EXPECT_TRUE(log.lines->toPlainText().isEmpty());
+}
+
+TEST_F(BenchViewTest, RegisterPaneFollowsASetAStoreAndARecall)
+{
+    BenchView &view = openBenchView();
+    RegisterPane &pane = *view.registers;
+    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("not known"));
+    EXPECT_EQ(pane.board->text(), QStringLiteral("serial SIM1000, firmware 1.3"));
+
+    holdCode(0x80);
+    w->writeDcpRegister();
+    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("DAC only (0x80)"));
+    EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64)"));
+    EXPECT_EQ(pane.eeprom->text(), QStringLiteral("not known"));
+
+    // A store that the EEPROM kept: the recall verifies it. The log shows the programming wait.
+    QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
+    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("EEPROM (0x00)"));
+    EXPECT_EQ(pane.eeprom->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64), verified"));
+    EXPECT_TRUE(view.busLog->shownLines().filter(QStringLiteral("EEPROM programming wait, 100 ms")).size() == 1);
+
+    // A store the EEPROM ignores: the recall shows the old code, verified.
+    pelkSim_setCalibratorIgnoresEepromWrites(board, 1);
+    holdCode(0x02);
+    boxes().answers = {MessageAnswer::Ok};
+    QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
+    EXPECT_EQ(pane.eeprom->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64), verified"));
+    EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64)"));
+    pelkSim_setCalibratorIgnoresEepromWrites(board, 0);
+
+    // A live set, then a recall: the DAC follows the EEPROM.
+    holdCode(0x10);
+    w->writeDcpRegister();
+    EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x08 (8-bit code 16, 7-bit code 8)"));
+    boxes().answers = {MessageAnswer::No};
+    QTest::mouseClick(w->cmdRead, Qt::LeftButton);
+    EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64)"));
+    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("EEPROM (0x00)"));
+
+    // Refresh reads the DAC, in DAC-only access.
+    pelkSim_clearLog();
+    QTest::mouseClick(pane.refresh, Qt::LeftButton);
+    EXPECT_EQ(i2cTraffic(), (QStringList{"W 02 80", "W 00", "R 1"}));
+    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("DAC only (0x80)"));
+}
+
+TEST_F(BenchViewTest, StatusBarAndTitleSayTheConnectionInWords)
+{
+    QCoreApplication::processEvents();  // the firmware is asked once the start-up is over
+    EXPECT_EQ(w->connectionState->text(), QStringLiteral("SIM1000, firmware 1.3: connected"));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - SIM1000")));
+
+    QAction *lend = nullptr;
+    for (QAction *entry : w->mnuBoard->actions())
+        if (entry->objectName() == QStringLiteral("mnuLendBoards"))
+            lend = entry;
+    ASSERT_NE(lend, nullptr);
+    lend->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->connectionState->text(), QStringLiteral("SIM1000, firmware 1.3: lent to other programs"));
+
+    startShown(0);
+    EXPECT_EQ(w->connectionState->text(), QStringLiteral("not connected"));
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("SIM")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BenchViewTest, KeysClickTheirButtonsAndHelpOpensTheNotes)
+{
+    // Ctrl+E in a code box stores the code as a click of Write to EEPROM does.
+    holdCode(0x80);
+    QLineEdit *box = focusedCodeBox();
+    QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(pelkSim_calibratorEeprom(board), 0x40);
+    EXPECT_EQ(box->text(), QStringLiteral("80"));
+
+    // Ctrl+R asks the read question.
+    settle();
+    boxes().answers = {MessageAnswer::Cancel};
+    QTest::keyClick(focusedCodeBox(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].title, QStringLiteral("READ data from the VCOM Calibrator Register or EEPROM?"));
+
+    // F9 calculates: the resistors' range follows a new R1.
+    const QString before = w->txtVoutMax->text();
+    w->txtR1->setText(QStringLiteral("100000"));
+    QTest::keyClick(w->txtR1, Qt::Key_F9);
+    const double voutMax =
+        vcx5120a::rangeFromResistors(8.0, 10000.0, 100000.0, 133000.0, 0x80, vcx5120a::BitMode::eightBit).voutMax;
+    EXPECT_NE(w->txtVoutMax->text(), before);
+    EXPECT_NEAR(w->txtVoutMax->text().toDouble(), voutMax, 0.001) << w->txtVoutMax->text().toStdString();
+
+    // Help, Operational notes.
+    settle();
+    w->mnuNotes->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_TRUE(boxes().shown[0].text.startsWith(QStringLiteral("Evaluation Software Notes:")));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's settings as the window keeps them.
+struct ProgramSettings : QSettings {
+    ProgramSettings() : QSettings(QSettings::UserScope, QStringLiteral("Dorvane"), QCoreApplication::applicationName())
+    {}
+};
+
+class RememberedSettings : public BenchViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+        ProgramSettings().clear();
+        frmMain::rememberSettings = true;
+        BenchViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        BenchViewTest::TearDown();
+        ProgramSettings().clear();
+        frmMain::rememberSettings = false;
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
+{
+    startShown(2);
+    w->txtR1->setText(QStringLiteral("100000"));
+    w->txtAVDD->setText(QStringLiteral("9"));
+    QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);
+    chooseDecimal();
+    choose7Bit(true);
+    w->mnuBoard->actions().at(1)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->state.boardNumber, 1);
+    w->mnuBenchView->trigger();
+    holdCode(0x80);
+    w->writeDcpRegister();
+    const QString voutMax = w->txtVoutMax->text();
+    w->close();
+
+    // The chip now holds another code than the window showed.
+    pelkSim_powerCycleCalibrator(1);
+    const int chipCode = vcx5120a::decodeCode(static_cast<uint8_t>(pelkSim_calibratorDac(1)));
+    ASSERT_NE(chipCode, 0x80);
+    w = std::make_unique<frmMain>();
+    EXPECT_EQ(w->txtR1->text(), QStringLiteral("100000"));
+    EXPECT_EQ(w->txtAVDD->text(), QStringLiteral("9"));
+    EXPECT_EQ(w->txtVoutMax->text(), voutMax);
+    EXPECT_TRUE(w->opDisplayMode[1]->isChecked());
+    EXPECT_TRUE(w->chkUse7bit->isChecked());
+    EXPECT_EQ(w->state.boardNumber, 1);
+    EXPECT_TRUE(w->mnuBenchView->isChecked());
+    ASSERT_NE(w->benchView, nullptr);
+    // The code is the chip's.
+    EXPECT_EQ(w->knownDacCode(), chipCode);
+    EXPECT_EQ(w->txtTest[0]->text(), QString::number(chipCode));
+    for (const QString &key : ProgramSettings().allKeys())
+        EXPECT_FALSE(key.contains(QStringLiteral("code"), Qt::CaseInsensitive)) << key.toStdString();
+
+    // Reset to defaults: the defaults are back and nothing is remembered.
+    w->mnuResetSettings->trigger();
+    EXPECT_EQ(w->txtR1->text(), QStringLiteral("83000"));
+    EXPECT_EQ(w->txtAVDD->text(), QStringLiteral("8"));
+    EXPECT_TRUE(w->opDisplayMode[0]->isChecked());
+    EXPECT_FALSE(w->chkUse7bit->isChecked());
+    EXPECT_TRUE(ProgramSettings().allKeys().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BenchViewTest, SeriesChoiceGivesTheNearestStandardPartsAndTheirRange)
+{
+    BenchView &view = openBenchView();
+    SeriesPane &pane = *view.series;
+    // Resistors for 3..5 V: No in the question after a range change computes them.
+    w->txtVoutMax->setText(QStringLiteral("5"));
+    w->txtVOutMin->setText(QStringLiteral("3"));
+    w->updateResistorsFromRange();
+    EXPECT_EQ(pane.r1->text(), QStringLiteral("%1 ohm").arg(w->txtR1->text()));
+
+    pane.series->setCurrentIndex(2);  // E96
+    EXPECT_EQ(pane.r1->text(), QStringLiteral("80600 ohm"));
+    EXPECT_EQ(pane.r2->text(), QStringLiteral("133000 ohm"));
+    const vcx5120a::RangeResult range =
+        vcx5120a::rangeFromResistors(8.0, 10000.0, 80600.0, 133000.0, 0, vcx5120a::BitMode::eightBit);
+    EXPECT_EQ(pane.range->text(),
+              QStringLiteral("%1 V .. %2 V").arg(range.voutMin, 0, 'f', 3).arg(range.voutMax, 0, 'f', 3));
+    EXPECT_EQ(pane.step->text(), QStringLiteral("%1 mV").arg((range.voutMax - range.voutMin) / 255 * 1000, 0, 'f', 2));
+    EXPECT_EQ(pane.warning->text().isEmpty(), range.voutMax >= 5.0 - 1e-6 && range.voutMin <= 3.0 + 1e-6);
+
+    // E24's nearest parts give a range that no longer covers 3..5 V.
+    pane.series->setCurrentIndex(1);
+    EXPECT_EQ(pane.r1->text(), QStringLiteral("82000 ohm"));
+    EXPECT_TRUE(pane.warning->text().startsWith(QStringLiteral("These parts no longer cover")));
+    // The calculator's own boxes are left as they were.
+    EXPECT_NE(w->txtR1->text(), QStringLiteral("82000"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BenchViewTest, ChineseTranslationLoadsAndTheWindowsOwnTextsStayInEnglish)
+{
+    ASSERT_TRUE(programLanguage::install(QStringLiteral("zh_CN")));
+    startShown(1);
+    BenchView &view = openBenchView();
+    EXPECT_EQ(w->mnuView->title(), QStringLiteral("视图(&V)"));
+    EXPECT_EQ(view.tabs->tabText(0), QStringLiteral("总线日志"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->connectionState->text(), QStringLiteral("SIM1000，固件 1.3：已连接"));
+    // The window's captions are the ones engineers and documents refer to.
+    EXPECT_EQ(w->cmdWrite->text(), QStringLiteral("Write to EEPROM"));
+    EXPECT_EQ(w->mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(w->lblAVDD->text(), QStringLiteral("AVDD"));
+    programLanguage::remove();
+
+    // English again for the windows built from then on.
+    startShown(1);
+    EXPECT_EQ(w->mnuView->title(), QStringLiteral("&View"));
+    EXPECT_FALSE(programLanguage::install(QStringLiteral("en_GB")));
+}
+
+}  // namespace

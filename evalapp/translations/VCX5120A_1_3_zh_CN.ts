@@ -1,0 +1,254 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>BenchView</name>
+    <message>
+        <source>Bus log</source>
+        <translation>总线日志</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <source>Standard resistors</source>
+        <translation>标准电阻</translation>
+    </message>
+</context>
+<context>
+    <name>BusLogPane</name>
+    <message>
+        <source>Save the bus log</source>
+        <translation>保存总线日志</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Calibrator only</source>
+        <translation>仅校准器</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Bus log filter</source>
+        <translation>总线日志筛选</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>清除(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Save as text...</source>
+        <translation>另存为文本(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Bus log</source>
+        <translation>总线日志</translation>
+    </message>
+    <message>
+        <source>The bridge library in use does not offer its exchange: no bus log.</source>
+        <translation>当前使用的桥接库不提供通信数据：没有总线日志。</translation>
+    </message>
+    <message>
+        <source>EEPROM programming wait, %1 ms</source>
+        <translation>EEPROM 编程等待，%1 ms</translation>
+    </message>
+    <message>
+        <source>The bus log could not be written to %1.</source>
+        <translation>无法将总线日志写入 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterPane</name>
+    <message>
+        <source>0x%1 (8-bit code %2, 7-bit code %3)</source>
+        <translation>0x%1（8 位代码 %2，7 位代码 %3）</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>刷新(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Reads the DAC register (DAC-only access; the EEPROM is not touched)</source>
+        <translation>读取 DAC 寄存器（仅 DAC 访问；不触及 EEPROM）</translation>
+    </message>
+    <message>
+        <source>Access mode:</source>
+        <translation>访问模式：</translation>
+    </message>
+    <message>
+        <source>DAC register:</source>
+        <translation>DAC 寄存器：</translation>
+    </message>
+    <message>
+        <source>EEPROM:</source>
+        <translation>EEPROM：</translation>
+    </message>
+    <message>
+        <source>Board:</source>
+        <translation>板卡：</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>DAC only (0x80)</source>
+        <translation>仅 DAC (0x80)</translation>
+    </message>
+    <message>
+        <source>EEPROM (0x00)</source>
+        <translation>EEPROM (0x00)</translation>
+    </message>
+    <message>
+        <source>unknown (0x%1)</source>
+        <translation>未知 (0x%1)</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>未验证</translation>
+    </message>
+    <message>
+        <source>no board</source>
+        <translation>无板卡</translation>
+    </message>
+    <message>
+        <source>serial %1, firmware %2</source>
+        <translation>序列号 %1，固件 %2</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesPane</name>
+    <message>
+        <source>Exact</source>
+        <translation>精确值</translation>
+    </message>
+    <message>
+        <source>Resistor series</source>
+        <translation>电阻系列</translation>
+    </message>
+    <message>
+        <source>Series:</source>
+        <translation>系列：</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>范围：</translation>
+    </message>
+    <message>
+        <source>One code step:</source>
+        <translation>每个代码步长：</translation>
+    </message>
+    <message>
+        <source>The divider has no resistors of the series.</source>
+        <translation>该分压器在此系列中没有对应电阻。</translation>
+    </message>
+    <message>
+        <source>%1 ohm</source>
+        <translation>%1 Ω</translation>
+    </message>
+    <message>
+        <source>%1 V .. %2 V</source>
+        <translation>%1 V .. %2 V</translation>
+    </message>
+    <message>
+        <source>%1 mV</source>
+        <translation>%1 mV</translation>
+    </message>
+    <message>
+        <source>These parts no longer cover the wanted range %1 V .. %2 V.</source>
+        <translation>这些元件已无法覆盖所需范围 %1 V .. %2 V。</translation>
+    </message>
+</context>
+<context>
+    <name>VcomPlot</name>
+    <message>
+        <source>VCOM against code</source>
+        <translation>VCOM 随代码变化</translation>
+    </message>
+    <message>
+        <source>The divider gives no finite VCOM.</source>
+        <translation>该分压器得不到有限的 VCOM。</translation>
+    </message>
+    <message>
+        <source>DCP code</source>
+        <translation>DCP 代码</translation>
+    </message>
+    <message>
+        <source>VCOM (V)</source>
+        <translation>VCOM (V)</translation>
+    </message>
+    <message>
+        <source>VOUTmax %1 V</source>
+        <translation>VOUTmax %1 V</translation>
+    </message>
+    <message>
+        <source>VOUTmin %1 V</source>
+        <translation>VOUTmin %1 V</translation>
+    </message>
+    <message>
+        <source>code %1: %2 V</source>
+        <translation>代码 %1：%2 V</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Bench view</source>
+        <translation>测试台视图(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to defaults</source>
+        <translation>恢复默认设置(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Bench view</source>
+        <translation>测试台视图</translation>
+    </message>
+    <message>
+        <source>Board %1</source>
+        <translation>板卡 %1</translation>
+    </message>
+    <message>
+        <source>%1, firmware %2</source>
+        <translation>%1，固件 %2</translation>
+    </message>
+    <message>
+        <source>%1: connected</source>
+        <translation>%1：已连接</translation>
+    </message>
+    <message>
+        <source>%1: unplugged</source>
+        <translation>%1：已拔出</translation>
+    </message>
+    <message>
+        <source>%1: lent to other programs</source>
+        <translation>%1：已借给其他程序</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Operational &amp;notes</source>
+        <translation>操作说明(&amp;N)</translation>
+    </message>
+</context>
+</TS>
