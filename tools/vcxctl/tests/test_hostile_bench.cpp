@@ -65,9 +65,10 @@ protected:
     // vcxctl ARGS as the unprivileged user, in the arena, ended when it hangs.
     ToolRun run(const std::vector<std::string> &args, const std::string &environment = "") const
     {
-        std::string line = "cd " + quoted(arena.string()) + " && " + dropTo +
-                           "env PELKHID_SIM= PELKHID_TRACE= " + environment + " timeout " +
-                           std::to_string(kHangSeconds) + " " + quoted(VCXCTL_PATH);
+        std::string line =
+            "cd " + quoted(arena.string()) + " && " + dropTo +
+            "env PELKHID_SIM= PELKHID_TRACE= PELKHID_RECORDS=" + quoted((arena / "records.sqlite").string()) + " " +
+            environment + " timeout " + std::to_string(kHangSeconds) + " " + quoted(VCXCTL_PATH);
         for (const std::string &arg : args)
             line += " " + quoted(arg);
         line += " >" + quoted((tool.folder() / "out").string()) + " 2>" + quoted((tool.folder() / "err").string()) +
