@@ -65,14 +65,27 @@ protected:
     // vcxctl ARGS as the unprivileged user, in the arena, ended when it hangs.
     ToolRun run(const std::vector<std::string> &args, const std::string &environment = "") const
     {
-        std::string line =
-            "cd " + quoted(arena.string()) + " && " + dropTo +
-            "env PELKHID_SIM= PELKHID_TRACE= PELKHID_RECORDS=" + quoted((arena / "records.sqlite").string()) + " " +
-            environment + " timeout " + std::to_string(kHangSeconds) + " " + quoted(VCXCTL_PATH);
-        for (const std::string &arg : args)
-            line += " " + quoted(arg);
-        line += " >" + quoted((tool.folder() / "out").string()) + " 2>" + quoted((tool.folder() / "err").string()) +
-                " </dev/null";
+        // Appended piece by piece: one long concatenation makes GCC 12 warn wrongly (-Wrestrict).
+        std::string line = "cd " + quoted(arena.string());
+        line += " && ";
+        line += dropTo;
+        line += "env PELKHID_SIM= PELKHID_TRACE= PELKHID_RECORDS=";
+        line += quoted((arena / "records.sqlite").string());
+        line += " ";
+        line += environment;
+        line += " timeout ";
+        line += std::to_string(kHangSeconds);
+        line += " ";
+        line += quoted(VCXCTL_PATH);
+        for (const std::string &arg : args) {
+            line += " ";
+            line += quoted(arg);
+        }
+        line += " >";
+        line += quoted((tool.folder() / "out").string());
+        line += " 2>";
+        line += quoted((tool.folder() / "err").string());
+        line += " </dev/null";
         const int result = std::system(line.c_str());
         ToolRun r;
         r.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
