@@ -3,14 +3,19 @@
 #include "numbers.h"
 #include "pelkhid.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <functional>
 #include <limits>
-#include <map>
+#include <string_view>
+#include <vector>
 
 namespace vcxctl {
 
 namespace {
 
+// Reads an option's value into the arguments; gives the reason when the value is refused.
 using Setter = std::function<std::string(Arguments &, const std::string &value)>;
 
 Setter realInto(std::optional<double> Arguments::*member)
@@ -32,11 +37,18 @@ Setter textInto(std::optional<std::string> Arguments::*member)
     };
 }
 
-// Options that take a value, by name.
-const std::map<std::string, Setter> &valueOptions()
+struct ValueOption {
+    std::string name;
+    std::string valueName;  // what the value is, in the parser's "needs a value" message
+    bool tool;              // the tool's own option, which every command takes
+    Setter set;
+};
+
+// Options that take a value.
+const std::vector<ValueOption> &valueOptions()
 {
-    static const std::map<std::string, Setter> options = {
-        {"--board",
+    static const std::vector<ValueOption> options = {
+        {"--board", "N", true,
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<int> n = parseInteger(value);
              if (!n || *n < 0 || *n > std::numeric_limits<std::int16_t>::max())
@@ -44,14 +56,14 @@ const std::map<std::string, Setter> &valueOptions()
              a.board = static_cast<std::int16_t>(*n);
              return {};
          }},
-        {"--serial",
+        {"--serial", "S", true,
          [](Arguments &a, const std::string &value) -> std::string {
              if (value.empty())
                  return "the serial number is empty";
              a.serial = value;
              return {};
          }},
-        {"--bits",
+        {"--bits", "8|7", true,
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<vcx5120a::BitMode> mode =
                  value.size() == 1 ? vcx5120a::bitModeOf(value[0] - '0') : std::nullopt;
@@ -60,138 +72,249 @@ const std::map<std::string, Setter> &valueOptions()
              a.bits = *mode;
              return {};
          }},
-        {"--sim",
+        {"--sim", "N", true,
          [](Arguments &a, const std::string &value) -> std::string {
              const std::optional<int> n = parseInteger(value);
              // No board at all is no simulation: --sim never falls back to the USB devices.
-             if (!n || *n < 1 || *n > PELKHID_SIM_BOARDS_MAX)
-                 return "simulated boards must be 1.." + std::to_string(PELKHID_SIM_BOARDS_MAX) + ", not '" + value +
-                        "'";
+             if (!n || *n < 1 || *n > PELKHID_SIM_BOARDS_MAX) {
+                 std::string error = "simulated boards must be 1..";
+                 error += std::to_string(PELKHID_SIM_BOARDS_MAX);
+                 error += ", not '";
+                 error += value;
+                 error += "'";
+                 return error;
+             }
              a.simulatedBoards = *n;
              return {};
          }},
-        {"--bench",
+        {"--bench", "DIR", true,
          [](Arguments &a, const std::string &value) -> std::string {
              if (value.empty())
                  return "the bench needs a folder";
              a.benchFolder = value;
              return {};
          }},
-        {"--trace", textInto(&Arguments::traceFile)},
-        {"--vcom", realInto(&Arguments::vcom)},
-        {"--avdd", realInto(&Arguments::avdd)},
-        {"--rset", realInto(&Arguments::rset)},
-        {"--r1", realInto(&Arguments::r1)},
-        {"--r2", realInto(&Arguments::r2)},
-        {"--vmax", realInto(&Arguments::vmax)},
-        {"--vmin", realInto(&Arguments::vmin)},
-        {"--target", realInto(&Arguments::target)},
-        {"--tolerance", realInto(&Arguments::tolerance)},
-        {"--measure-timeout", realInto(&Arguments::measureTimeout)},
-        {"--code", textInto(&Arguments::code)},
-        {"--series", textInto(&Arguments::series)},
-        {"--measure", textInto(&Arguments::measure)},
-        {"--gain", realInto(&Arguments::gain)},
-        {"--offset", realInto(&Arguments::offset)},
-        {"--noise", realInto(&Arguments::noise)},
-        {"--meter", textInto(&Arguments::meter)},
-        {"--query", textInto(&Arguments::query)},
-        {"--settle", textInto(&Arguments::settle)},
-        {"--average", textInto(&Arguments::average)},
-        {"--records", textInto(&Arguments::records)},
-        {"--station", textInto(&Arguments::station)},
-        {"--operator", textInto(&Arguments::operatorName)},
-        {"--panel", textInto(&Arguments::panel)},
-        {"--since", textInto(&Arguments::since)},
-        {"--listen", textInto(&Arguments::listen)},
-        {"--flicker-optimum", textInto(&Arguments::flickerOptimum)},
+        {"--trace", "FILE", true, textInto(&Arguments::traceFile)},
+        {"--vcom", "VOLTS", false, realInto(&Arguments::vcom)},
+        {"--avdd", "V", false, realInto(&Arguments::avdd)},
+        {"--rset", "OHM", false, realInto(&Arguments::rset)},
+        {"--r1", "OHM", false, realInto(&Arguments::r1)},
+        {"--r2", "OHM", false, realInto(&Arguments::r2)},
+        {"--vmax", "V", false, realInto(&Arguments::vmax)},
+        {"--vmin", "V", false, realInto(&Arguments::vmin)},
+        {"--target", "VOLTS", false, realInto(&Arguments::target)},
+        {"--tolerance", "V", false, realInto(&Arguments::tolerance)},
+        {"--measure-timeout", "S", false, realInto(&Arguments::measureTimeout)},
+        {"--code", "CODE", false, textInto(&Arguments::code)},
+        {"--series", "E24|E96", false, textInto(&Arguments::series)},
+        {"--measure", "COMMAND", false, textInto(&Arguments::measure)},
+        {"--gain", "G", false, realInto(&Arguments::gain)},
+        {"--offset", "V", false, realInto(&Arguments::offset)},
+        {"--noise", "V", false, realInto(&Arguments::noise)},
+        {"--meter", "URL", false, textInto(&Arguments::meter)},
+        {"--query", "Q", false, textInto(&Arguments::query)},
+        {"--settle", "MS", false, textInto(&Arguments::settle)},
+        {"--average", "N", false, textInto(&Arguments::average)},
+        {"--records", "WHERE", false, textInto(&Arguments::records)},
+        {"--station", "S", false, textInto(&Arguments::station)},
+        {"--operator", "NAME", false, textInto(&Arguments::operatorName)},
+        {"--panel", "ID", false, textInto(&Arguments::panel)},
+        {"--since", "TIME", false, textInto(&Arguments::since)},
+        {"--listen", "ADDRESS:PORT", false, textInto(&Arguments::listen)},
+        {"--flicker-optimum", "CODE", false, textInto(&Arguments::flickerOptimum)},
     };
     return options;
 }
 
-// The tool's own options; the others belong to commands.
-bool isToolOption(const std::string &name)
+struct Flag {
+    std::string names;  // as the parser takes them: "-y,--yes"
+    std::string longName;
+    std::string given;  // the name a command's list of the options it takes uses
+    bool tool;
+    bool Arguments::*member;
+};
+
+const std::vector<Flag> &flags()
 {
-    return name == "--board" || name == "--serial" || name == "--bits" || name == "--json" || name == "--trace" ||
-           name == "--sim" || name == "--bench" || name == "--help" || name == "-h" || name == "--version";
+    static const std::vector<Flag> list = {
+        {"--json", "--json", "--json", true, &Arguments::json},
+        {"-h,--help", "--help", "--help", true, &Arguments::help},
+        {"--version", "--version", "--version", true, &Arguments::version},
+        {"--store", "--store", "--store", false, &Arguments::store},
+        {"-y,--yes", "--yes", "-y", false, &Arguments::yes},
+        {"--clamp", "--clamp", "--clamp", false, &Arguments::clamp},
+        {"--no-verify", "--no-verify", "--no-verify", false, &Arguments::noVerify},
+        {"--minimize", "--minimize", "--minimize", false, &Arguments::minimize},
+        {"--csv", "--csv", "--csv", false, &Arguments::csv},
+    };
+    return list;
+}
+
+bool takesValue(std::string_view name)
+{
+    const std::vector<ValueOption> &options = valueOptions();
+    return std::any_of(options.begin(), options.end(), [&](const ValueOption &o) { return o.name == name; });
+}
+
+// The parser's words, last first as it takes them. "--name=" with nothing after the sign is an
+// empty value, as it reads; the parser would take the next word instead, so it gets the empty
+// value as a word of its own.
+std::vector<std::string> parserWords(std::span<const std::string> args)
+{
+    std::vector<std::string> words;
+    words.reserve(args.size() + 1);
+    for (const std::string &arg : args) {
+        if (arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1 &&
+            takesValue(std::string_view(arg).substr(0, arg.size() - 1))) {
+            words.push_back(arg.substr(0, arg.size() - 1));
+            words.emplace_back();
+        } else {
+            words.push_back(arg);
+        }
+    }
+    std::reverse(words.begin(), words.end());
+    return words;
+}
+
+// The option that a word the parser did not know names: "--name" of "--name=VALUE".
+std::string unknownOptionName(const std::string &word)
+{
+    if (word.starts_with("--"))
+        return word.substr(0, word.find('='));
+    return word;
+}
+
+// The parser's two mismatches in the tool's words: an option that takes a value ends the line
+// without one (the parser takes the next word as the value whatever it is), or a flag was given
+// one ("--json=yes").
+std::string mismatchError(std::span<const std::string> args, const CLI::ArgumentMismatch &error)
+{
+    if (!args.empty())
+        for (const ValueOption &option : valueOptions())
+            if (args.back() == option.name)
+                return option.name + " needs a value";
+    for (const std::string &arg : args) {
+        const std::string name = arg.substr(0, arg.find('='));
+        if (name.size() < arg.size())
+            for (const Flag &flag : flags())
+                if (name == flag.longName)
+                    return name + " takes no value";
+    }
+    return error.what();
+}
+
+// CLI11 2.1's clear() keeps the list of the options each earlier parse read, so a parser used
+// for many command lines grows by every word it has ever read; this one forgets that list before
+// each parse (later CLI11 versions clear it themselves).
+class ReusableApp : public CLI::App {
+public:
+    void forgetEarlierParses() { parse_order_.clear(); }
+    std::size_t optionsReadSoFar() const { return parse_order().size(); }
+};
+
+// The parser, its options bound to a scratch Arguments that each parse starts afresh. Options
+// stand anywhere after the program name: the command and its operands are the words that are no
+// option, in their order. The help is the tool's own (help.cpp), so the parser's is left out;
+// options it does not know are collected, to be named in the tool's words.
+class CommandLine {
+public:
+    CommandLine()
+    {
+        app_.set_help_flag();
+        app_.allow_extras();
+        app_.add_option("words", words_)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        for (const ValueOption &option : valueOptions()) {
+            CLI::Option *added =
+                app_.add_option_function<std::string>(option.name, [this, &option](const std::string &value) {
+                    if (std::string error = option.set(scratch_, value); !error.empty())
+                        throw CLI::ValidationError(option.name, error);
+                });
+            // A repeated option keeps its last value.
+            added->type_name(option.valueName)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            if (!option.tool)
+                commandOptions_.emplace_back(added, &option.name);
+        }
+        for (const Flag &flag : flags()) {
+            // A flag takes no value: "--json=false" is refused rather than read as no --json (the
+            // parser lets "--json=true" through, which says the same as "--json").
+            CLI::Option *added = app_.add_flag(flag.names, scratch_.*flag.member)->disable_flag_override();
+            if (!flag.tool)
+                commandOptions_.emplace_back(added, &flag.given);
+        }
+    }
+    CommandLine(const CommandLine &) = delete;
+    CommandLine &operator=(const CommandLine &) = delete;
+
+    std::size_t optionsRemembered() const { return app_.optionsReadSoFar(); }
+
+    ParsedArguments parse(std::span<const std::string> args)
+    {
+        scratch_ = Arguments{};
+        words_.clear();
+        ParsedArguments parsed;
+        parsed.error = read(args);
+        parsed.arguments = std::move(scratch_);
+        return parsed;
+    }
+
+private:
+    std::string read(std::span<const std::string> args)
+    {
+        try {
+            app_.forgetEarlierParses();
+            app_.parse(parserWords(args));
+        } catch (const CLI::ArgumentMismatch &error) {
+            return mismatchError(args, error);
+        } catch (const CLI::Error &error) {
+            return error.what();
+        }
+        if (const std::vector<std::string> unknown = app_.remaining(); !unknown.empty())
+            return "unknown option " + unknownOptionName(unknown.front());
+        Arguments &a = scratch_;
+        if (!words_.empty()) {
+            a.command = words_.front();
+            a.operands.assign(words_.begin() + 1, words_.end());
+        }
+        for (const auto &[option, name] : commandOptions_)
+            if (option->count() > 0)
+                a.given.insert(*name);
+        // The library takes the boards of a bench only without PELKHID_SIM; both at once is a mistake.
+        if (a.simulatedBoards && a.benchFolder)
+            return "--sim and --bench name different simulated boards; give one of them";
+        // A number and a serial number might name two boards; the tool does not guess which one.
+        if (app_.count("--board") > 0 && a.serial)
+            return "--board and --serial both choose the board; give one of them";
+        return {};
+    }
+
+    ReusableApp app_;
+    Arguments scratch_;
+    std::vector<std::string> words_;
+    // The commands' options, with the name a command's list of the options it takes uses.
+    std::vector<std::pair<const CLI::Option *, const std::string *>> commandOptions_;
+};
+
+}  // namespace
+
+namespace {
+
+CommandLine &threadsCommandLine()
+{
+    // Made once per thread: making the parser costs far more than a parse.
+    thread_local CommandLine commandLine;
+    return commandLine;
 }
 
 }  // namespace
 
 ParsedArguments parseArguments(std::span<const std::string> args)
 {
-    ParsedArguments parsed;
-    Arguments &a = parsed.arguments;
-    bool boardGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (name.starts_with("--")) {
-            if (const std::size_t equals = name.find('='); equals != std::string::npos) {
-                inlineValue = name.substr(equals + 1);
-                name.resize(equals);
-            }
-        }
-        if (name == "--yes")
-            name = "-y";
-        const bool isOption = name.size() > 1 && name[0] == '-' && !parseReal(name);
-        if (!isOption) {
-            if (a.command.empty())
-                a.command = name;
-            else
-                a.operands.push_back(name);
-            continue;
-        }
-        if (!isToolOption(name))
-            a.given.insert(name);
-        if (name == "--board")
-            boardGiven = true;
-        if (const auto option = valueOptions().find(name); option != valueOptions().end()) {
-            if (!inlineValue && i + 1 >= args.size()) {
-                parsed.error = name + " needs a value";
-                return parsed;
-            }
-            const std::string value = inlineValue ? *inlineValue : args[++i];
-            if (std::string error = option->second(a, value); !error.empty()) {
-                parsed.error = name + ": " + error;
-                return parsed;
-            }
-            continue;
-        }
-        if (inlineValue) {
-            parsed.error = name + " takes no value";
-            return parsed;
-        }
-        if (name == "--json")
-            a.json = true;
-        else if (name == "--help" || name == "-h")
-            a.help = true;
-        else if (name == "--version")
-            a.version = true;
-        else if (name == "--store")
-            a.store = true;
-        else if (name == "-y")
-            a.yes = true;
-        else if (name == "--clamp")
-            a.clamp = true;
-        else if (name == "--no-verify")
-            a.noVerify = true;
-        else if (name == "--minimize")
-            a.minimize = true;
-        else if (name == "--csv")
-            a.csv = true;
-        else {
-            parsed.error = "unknown option " + name;
-            return parsed;
-        }
-    }
-    // The library takes the boards of a bench only without PELKHID_SIM; both at once is a mistake.
-    if (a.simulatedBoards && a.benchFolder)
-        parsed.error = "--sim and --bench name different simulated boards; give one of them";
-    // A number and a serial number might name two boards; the tool does not guess which one.
-    else if (boardGiven && a.serial)
-        parsed.error = "--board and --serial both choose the board; give one of them";
-    return parsed;
+    return threadsCommandLine().parse(args);
+}
+
+std::size_t parserOptionsRemembered()
+{
+    return threadsCommandLine().optionsRemembered();
 }
 
 std::string refuseOtherOptions(const Arguments &arguments, const std::set<std::string> &allowed)

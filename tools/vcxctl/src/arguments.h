@@ -4,6 +4,7 @@
 
 #include "vcx5120a/dcp_code.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -53,6 +54,10 @@ struct ParsedArguments {
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args);
+
+// The options and words the calling thread's parser keeps from its parses (for tests: only the
+// last parse's are kept, however many command lines the parser has read).
+std::size_t parserOptionsRemembered();
 
 // An error naming the first option in `given` that is not in `allowed`; empty when there is none.
 std::string refuseOtherOptions(const Arguments &arguments, const std::set<std::string> &allowed);

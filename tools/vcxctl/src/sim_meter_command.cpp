@@ -69,6 +69,17 @@ std::optional<int> boardOperand(const std::vector<std::string> &operands, Consol
     return board;
 }
 
+// Reads board B of the bench into `state`; when it cannot, says why and gives the exit status:
+// 1 when a file of the bench could not be read, 3 when there is no such board.
+std::optional<int> readBenchBoard(const std::string &bench, int board, pelkBench_Board &state, Console &console)
+{
+    const std::int32_t result = pelkBench_getBoard(bench.c_str(), board, &state);
+    if (result == pelkBench_ok)
+        return std::nullopt;
+    console.err << "vcxctl: bench " << bench << ", board " << board << ": " << pelkBench_resultText(result) << '\n';
+    return result == pelkBench_fileError ? kFailed : kNoBoard;
+}
+
 }  // namespace
 
 int serveSimMeter(const std::string &bench, const std::vector<std::string> &operands, const Arguments &arguments,
@@ -95,11 +106,8 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
         return kUsage;
     }
     pelkBench_Board state{};
-    if (const std::int32_t result = pelkBench_getBoard(bench.c_str(), *board, &state); result != pelkBench_ok) {
-        console.err << "vcxctl: bench " << bench << ", board " << *board << ": " << pelkBench_resultText(result)
-                    << '\n';
-        return result == pelkBench_fileError ? kFailed : kNoBoard;
-    }
+    if (const std::optional<int> failed = readBenchBoard(bench, *board, state, console))
+        return *failed;
     const std::string identity = std::string("PELKHID,SIMULATED-METER,") + state.serial + ",1.0";
 
     ScpiServer server;
@@ -148,11 +156,8 @@ int setSimDivider(const std::string &bench, const std::vector<std::string> &oper
     if (!board)
         return kUsage;
     pelkBench_Board state{};
-    if (const std::int32_t result = pelkBench_getBoard(bench.c_str(), *board, &state); result != pelkBench_ok) {
-        console.err << "vcxctl: bench " << bench << ", board " << *board << ": " << pelkBench_resultText(result)
-                    << '\n';
-        return result == pelkBench_fileError ? kFailed : kNoBoard;
-    }
+    if (const std::optional<int> failed = readBenchBoard(bench, *board, state, console))
+        return *failed;
     std::optional<SimDivider> divider = loadSimDivider(bench, *board);
     if (!divider) {
         console.err << "vcxctl: bench " << bench << ", board " << *board << ": its divider file cannot be read\n";

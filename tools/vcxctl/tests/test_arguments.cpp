@@ -1,0 +1,144 @@
+// The command line as the tool reads it: where options may stand, how their values are taken,
+// and the usage errors, each of which ends the tool with status 2 before anything is sent.
+#include "arguments.h"
+#include "exit_status.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace vcxctl;
+
+// The parser is made once per thread and reads every command line of it; what it keeps from a
+// parse is let go at the next, so a host that parses many lines does not grow with them.
+TEST(Arguments, TheParserKeepsNothingOfEarlierLines)
+{
+    const std::vector<std::string> line = {"set", "42", "--board", "1", "--json", "--r1", "5e3"};
+    ASSERT_EQ(parseArguments(line).error, "");
+    const std::size_t afterOne = parserOptionsRemembered();
+    EXPECT_GT(afterOne, 0u);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(parseArguments(line).error, "");
+    EXPECT_EQ(parserOptionsRemembered(), afterOne);
+}
+
+// Lines that are understood, and what they give.
+TEST(Arguments, OptionsStandAnywhereAndTakeTheirValueInEitherForm)
+{
+    {
+        const std::vector<std::string> line = {"set", "--vcom=4.2", "--board", "3", "--r1", "-5e3", "--clamp"};
+        const ParsedArguments parsed = parseArguments(line);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.arguments.command, "set");
+        EXPECT_TRUE(parsed.arguments.operands.empty());
+        EXPECT_EQ(parsed.arguments.vcom, 4.2);
+        EXPECT_EQ(parsed.arguments.r1, -5e3);
+        EXPECT_EQ(parsed.arguments.board, 3);
+        EXPECT_TRUE(parsed.arguments.clamp);
+        // The tool's own options are not the command's business.
+        EXPECT_EQ(parsed.arguments.given, (std::set<std::string>{"--vcom", "--r1", "--clamp"}));
+    }
+    {
+        // Negative numbers are operands; a value is the next word whatever it looks like.
+        const std::vector<std::string> line = {"--yes", "store", "-1", "--operator", "-x", "--json", "7"};
+        const ParsedArguments parsed = parseArguments(line);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.arguments.command, "store");
+        EXPECT_EQ(parsed.arguments.operands, (std::vector<std::string>{"-1", "7"}));
+        EXPECT_EQ(parsed.arguments.operatorName, "-x");
+        EXPECT_TRUE(parsed.arguments.yes);
+        EXPECT_TRUE(parsed.arguments.json);
+        // --yes is -y to the commands that take it.
+        EXPECT_EQ(parsed.arguments.given, (std::set<std::string>{"-y", "--operator"}));
+    }
+    {
+        // A repeated option keeps its last value; "--name=" is an empty value, not the next word.
+        const std::vector<std::string> line = {"--bits", "8", "--bits=7", "tune", "--panel=", "P1"};
+        const ParsedArguments parsed = parseArguments(line);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.arguments.bits, vcx5120a::BitMode::sevenBit);
+        EXPECT_EQ(parsed.arguments.panel, "");
+        EXPECT_EQ(parsed.arguments.operands, std::vector<std::string>{"P1"});
+    }
+    {
+        const std::vector<std::string> line = {"-h", "sim", "--bench", "/tmp/b", "show", "2"};
+        const ParsedArguments parsed = parseArguments(line);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_TRUE(parsed.arguments.help);
+        EXPECT_EQ(parsed.arguments.benchFolder, "/tmp/b");
+        EXPECT_EQ(parsed.arguments.operands, (std::vector<std::string>{"show", "2"}));
+        EXPECT_TRUE(parsed.arguments.given.empty());
+    }
+    {
+        // Nothing stays from the lines read before, nor from one that was refused.
+        EXPECT_NE(parseArguments(std::vector<std::string>{"--yes", "--bits=7", "get", "--fast"}).error, "");
+        const ParsedArguments parsed = parseArguments(std::vector<std::string>{"get"});
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.arguments.command, "get");
+        EXPECT_TRUE(parsed.arguments.operands.empty());
+        EXPECT_FALSE(parsed.arguments.yes || parsed.arguments.json || parsed.arguments.help);
+        EXPECT_EQ(parsed.arguments.bits, vcx5120a::BitMode::eightBit);
+        EXPECT_FALSE(parsed.arguments.panel || parsed.arguments.benchFolder || parsed.arguments.operatorName);
+        EXPECT_TRUE(parsed.arguments.given.empty());
+    }
+}
+
+struct UsageError {
+    const char *name;
+    std::vector<std::string> args;
+    const char *says;
+};
+
+void PrintTo(const UsageError &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ArgumentsRefused : public ::testing::TestWithParam<UsageError> {};
+
+// The parse names the fault, and the tool ends with status 2 and says it on standard error with
+// nothing on standard output.
+TEST_P(ArgumentsRefused, NamesTheFaultAndEndsWithStatusTwo)
+{
+    const UsageError &c = GetParam();
+    EXPECT_EQ(parseArguments(c.args).error, c.says);
+
+    std::ostringstream out, err;
+    Console console{out, err, {}};
+    EXPECT_EQ(run(c.args, console), kUsage);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), std::string("vcxctl: ") + c.says + "\n(vcxctl --help lists the commands and options)\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ArgumentsRefused,
+    ::testing::Values(
+        UsageError{"value_missing_at_the_end", {"set", "--vcom"}, "--vcom needs a value"},
+        UsageError{"tool_value_missing", {"get", "--board"}, "--board needs a value"},
+        UsageError{"unknown_option", {"get", "--fast"}, "unknown option --fast"},
+        UsageError{"unknown_option_with_value", {"get", "--fast=1"}, "unknown option --fast"},
+        UsageError{"unknown_short_option", {"get", "-q"}, "unknown option -q"},
+        UsageError{"unknown_in_a_flag_group", {"store", "-yq"}, "unknown option -q"},
+        UsageError{"no_prefix_matching", {"set", "--vc", "4"}, "unknown option --vc"},
+        UsageError{"flag_with_a_value", {"--json=yes", "get"}, "--json takes no value"},
+        // Not read as "without --store": a flag is only there or not.
+        UsageError{"flag_with_false", {"store", "--store=false"}, "--store takes no value"},
+        UsageError{"long_yes_with_a_value", {"store", "--yes=1"}, "--yes takes no value"},
+        UsageError{"not_a_number", {"set", "--vcom", "4V"}, "--vcom: '4V' is not a number"},
+        UsageError{"empty_inline_value", {"set", "--vcom="}, "--vcom: '' is not a number"},
+        UsageError{"empty_bench", {"--bench=", "sim", "show"}, "--bench: the bench needs a folder"},
+        UsageError{"board_negative", {"--board", "-1", "get"}, "--board: board number '-1' is not a number from 0"},
+        UsageError{"board_too_large", {"--board=32768", "get"}, "--board: board number '32768' is not a number from 0"},
+        UsageError{"bits_word", {"--bits", "eight", "get"}, "--bits: bits must be 8 or 7, not 'eight'"},
+        UsageError{"sim_and_bench",
+                   {"--sim", "1", "--bench", "/tmp/b", "get"},
+                   "--sim and --bench name different simulated boards; give one of them"},
+        UsageError{"board_and_serial",
+                   {"get", "--serial", "S1", "--board", "0"},
+                   "--board and --serial both choose the board; give one of them"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
