@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -130,19 +131,26 @@ void beginCall(HostVars *vars)
     reentered = false;
 }
 
-void check(bool ok)
+// A failed check names its line, so that a finding says which rule the library broke.
+void check(bool ok, int line = __builtin_LINE())
 {
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "library_fuzz: check at line %d failed\n", line);
         std::abort();
+    }
 }
 
 using Report = std::array<std::uint8_t, 64>;
+
+// Every id the simulation can hand out between two resets (pelkSim_plugBoard stops at 64 devices);
+// a board plugged in by a hostile move has an id beyond the first few.
+constexpr int kSimulationIds = 64;
 
 // Every report every simulated device has received so far.
 std::vector<Report> allRequests()
 {
     std::vector<Report> out;
-    for (int id = 0; id < 16; ++id) {
+    for (int id = 0; id < kSimulationIds; ++id) {
         const int n = pelkSim_requestCount(id);
         for (int i = 0; i < n; ++i) {
             Report r{};
@@ -169,7 +177,7 @@ std::vector<Report> newSince(const std::vector<Report> &before)
 std::size_t requestTotal()
 {
     std::size_t n = 0;
-    for (int id = 0; id < 16; ++id)
+    for (int id = 0; id < kSimulationIds; ++id)
         n += static_cast<std::size_t>(std::max(0, pelkSim_requestCount(id)));
     return n;
 }

@@ -124,7 +124,8 @@ typedef struct pelkSim_BusTime {
 /* Copies the device's bus time into *out. Returns 0, or -1 for an unknown id or a NULL out. */
 PELKHID_API int32_t PELKHID_CALL pelkSim_busTime(int32_t id, pelkSim_BusTime *out);
 
-/* 1: an unanswerable wait really sleeps its time-out; 0 (default): it returns at once. */
+/* 1: an unanswerable wait really sleeps its time-out, and a failed open waits before it is tried
+ * again; 0 (default): both return at once. */
 PELKHID_API void PELKHID_CALL pelkSim_setRealWaits(int32_t on);
 
 /* Board settings as the board holds them now (-1 for an unknown id). */

@@ -3,6 +3,7 @@
 // system's devices through hidapi (here), and the simulated boards (sim/sim_backend.h).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ public:
     // Opens the device and takes its lock (backend/device_lock.h): a device that another process
     // holds is not opened, and the result names the holder. The lock goes with the device.
     virtual OpenResult open(const std::string &path) = 0;
+    // How long to wait before trying again to open a device that could not be opened: a device
+    // can be busy for a moment (another program probing it, the kernel still setting it up).
+    virtual std::chrono::milliseconds openRetryPause() const { return std::chrono::milliseconds(25); }
 };
 
 }  // namespace pelkhid

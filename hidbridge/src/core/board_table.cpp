@@ -26,17 +26,16 @@ struct KnownFailure {
     std::optional<DeviceHolder> heldBy;
 };
 
-// A device can be busy for a moment (another program probing it, the kernel still setting it
-// up); a board is tried a few times before it is given up.
+// A device can be busy for a moment; a board is tried a few times, with the backend's pause in
+// between, before it is given up.
 constexpr int kOpenTries = 4;
-constexpr auto kOpenPause = std::chrono::milliseconds(25);
 
 // A board that another process holds is not tried again: its holder keeps it.
 OpenResult openWithRetries(const std::string &path)
 {
     OpenResult opened = hidBackend().open(path);
     for (int tries = 1; !opened.device && !opened.heldBy && tries < kOpenTries; ++tries) {
-        std::this_thread::sleep_for(kOpenPause);
+        std::this_thread::sleep_for(hidBackend().openRetryPause());
         opened = hidBackend().open(path);
     }
     return opened;

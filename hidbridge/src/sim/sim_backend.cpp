@@ -219,6 +219,15 @@ public:
         }
         return {nullptr, std::strerror(ENOENT), {}};
     }
+
+    // The in-memory boards fail to open only as scripted, so nothing is gained by waiting between
+    // tries, unless the test asked for real waits.
+    std::chrono::milliseconds openRetryPause() const override
+    {
+        World &w = world();
+        std::lock_guard lock(w.mutex);
+        return w.realWaits ? HidBackend::openRetryPause() : std::chrono::milliseconds(0);
+    }
 };
 
 }  // namespace
