@@ -4,6 +4,7 @@
 
 #include "core/board_table.h"
 #include "core/exchange.h"
+#include "core/exchange_lock.h"
 #include "env_var.h"
 #include "sim_fixture.h"
 
@@ -215,3 +216,21 @@ TEST_F(Exchange, DrainTryWaitsItsMillisecondOnTheRealClock)
 }
 
 }  // namespace
+
+// Every plug-in of a simulated board gives it a new path. A path's lock is let go once no exchange
+// holds it (at the latest when the next new path comes), so a host that keeps going through
+// replugs does not pile up a lock per path it ever used.
+TEST(ExchangeLocks, APathsLockGoesWithItsLastExchange)
+{
+    ASSERT_EQ(pelkSim_reset(1), 0);
+    for (int plug = 0; plug < 50; ++plug) {
+        ASSERT_EQ(pelkSim_unplug(0), 0);
+        ASSERT_EQ(pelkSim_replug(0), 0);
+        ASSERT_EQ(pelkHID_connect(), 1);
+        const std::int16_t led = 0;
+        const std::int16_t board = 0;
+        pelkHID_getLEDState(&led, &board);
+        EXPECT_LE(exchangeLocksKept(), 1u) << "after plug-in " << plug;
+    }
+    EXPECT_EQ(pelkSim_requestCount(0), 50);
+}

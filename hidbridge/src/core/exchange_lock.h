@@ -5,7 +5,9 @@
 // handler may call the library, and other threads may use the board, while the user answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace pelkhid {
@@ -20,8 +22,13 @@ public:
     ExchangeLock &operator=(const ExchangeLock &) = delete;
 
 private:
+    std::shared_ptr<std::mutex> owner_;  // keeps the path's lock while this exchange holds it
     std::mutex *mutex_ = nullptr;
 };
+
+// The number of device paths whose lock is kept now (for tests: the lock of a path nobody
+// exchanges with is let go when the next new path comes).
+std::size_t exchangeLocksKept();
 
 // Lets the calling thread's exchange lock go for its lifetime (while a box is open).
 class ExchangeLockPause {
