@@ -1,5 +1,5 @@
 // The reference for the start-up benchmark: an empty Qt Widgets window, measured exactly like
-// VCX5120A_1_3 (VCX5120A_STARTUP_PROBE: report at the first paint, then end).
+// VCX5120A_1_3 (VCX5120A_STARTUP_PROBE: report once the first frame is painted, then end).
 #include "app/startup_probe.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/board_table.h"
@@ -40,24 +40,42 @@ std::string withPlainNewlines(const std::string &text)
     return out;
 }
 
+// One line of standard input without its newline; nothing at the end of the input. Plain C
+// streams, not iostreams: a library that includes <iostream> builds the standard streams and
+// their locale when it is loaded, which every program that loads it pays for at its start.
+std::optional<std::string> readLine(std::FILE *in)
+{
+    std::string line;
+    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
+        if (c == '\n')
+            return line;
+        line.push_back(static_cast<char>(c));
+    }
+    if (line.empty())
+        return std::nullopt;
+    return line;
+}
+
 // Without a host handler: tell the text on standard error, and ask on the terminal when there
 // is one. Without a terminal nobody can answer, so the box is answered OK or Cancel at once.
 int32_t defaultHandler(const std::string &text, int32_t buttons)
 {
-    std::cerr << "pelkhid: " << withPlainNewlines(text) << std::endl;
+    std::fprintf(stderr, "pelkhid: %s\n", withPlainNewlines(text).c_str());
+    std::fflush(stderr);
     const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
     if (!standardInputIsTerminal())
         return retryCancel ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
     for (;;) {
-        std::cerr << (retryCancel ? "[R]etry or [C]ancel? " : "Press Enter to continue. ") << std::flush;
-        std::string line;
-        if (!std::getline(std::cin, line))
+        std::fputs(retryCancel ? "[R]etry or [C]ancel? " : "Press Enter to continue. ", stderr);
+        std::fflush(stderr);
+        const std::optional<std::string> line = readLine(stdin);
+        if (!line)
             return retryCancel ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
         if (!retryCancel)
             return PELKHID_ANSWER_OK;
-        if (!line.empty() && (line[0] == 'r' || line[0] == 'R'))
+        if (!line->empty() && ((*line)[0] == 'r' || (*line)[0] == 'R'))
             return PELKHID_ANSWER_RETRY;
-        if (!line.empty() && (line[0] == 'c' || line[0] == 'C'))
+        if (!line->empty() && ((*line)[0] == 'c' || (*line)[0] == 'C'))
             return PELKHID_ANSWER_CANCEL;
     }
 }
