@@ -1,5 +1,5 @@
-// The program's command line: a mistyped option ends the program with its usage before anything
-// starts; the program's and Qt's own options still work.
+// The program's command line: a mistyped option, or --demo with a board, ends the program with its
+// usage before anything starts; the program's and Qt's own options still work.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -21,7 +21,15 @@ TEST(ProgramOptions, UnknownOptionsPrintTheUsageAndExitTwo)
     const OptionCase cases[] = {
         {"mistyped demo", {"--dmeo"}, 2, "unknown option --dmeo", ""},
         {"unknown before help", {"--colour", "--help"}, 2, "usage: VCX5120A_1_3", ""},
-        {"help", {"--help"}, 0, "", "usage: VCX5120A_1_3"},
+        {"help", {"--help"}, 0, "", "usage: VCX5120A_1_3 [--demo | --serial SERIAL]"},
+        {"demo with a board",
+         {"--demo", "--serial", "BENCH-1"},
+         2,
+         "--demo uses simulated boards and takes no --serial",
+         ""},
+        {"board before demo", {"--serial=BENCH-1", "--demo"}, 2, "usage: VCX5120A_1_3", ""},
+        {"board without a serial number", {"--serial"}, 2, "--serial needs the USB serial number", ""},
+        {"board", {"--serial", "BENCH-1", "--version"}, 0, "", "VCX5120A_1_3 "},
         {"Qt's option with two dashes", {"--platform", "offscreen", "--version"}, 0, "", "VCX5120A_1_3 "},
         {"Qt's option with a value", {"--style=fusion", "--version"}, 0, "", "VCX5120A_1_3 "},
         {"language", {"--lang", "zh_CN", "--version"}, 0, "", "VCX5120A_1_3 "},

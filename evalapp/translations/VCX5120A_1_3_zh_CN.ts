@@ -64,6 +64,53 @@
     </message>
 </context>
 <context>
+    <name>MeasuredPoints</name>
+    <message>
+        <source>No board chosen: no measured points.</source>
+        <translation>未选择板卡：无测量点。</translation>
+    </message>
+    <message>
+        <source>No calibration records at %1: no measured points.</source>
+        <translation>%1 处没有校准记录：无测量点。</translation>
+    </message>
+    <message>
+        <source>The calibration records cannot be read: %1</source>
+        <translation>无法读取校准记录：%1</translation>
+    </message>
+    <message>
+        <source>No calibration records of %1 at %2.</source>
+        <translation>%2 处没有 %1 的校准记录。</translation>
+    </message>
+    <message>
+        <source>No measured points: none of %1&apos;s records at %2 measured VCOM with this divider in %3-bit mode</source>
+        <translation>无测量点：%2 处 %1 的记录中没有以此分压器在 %3 位模式下测量 VCOM 的记录</translation>
+    </message>
+    <message>
+        <source>Measured: %1 from %2 of %3</source>
+        <translation>测量值：%1，来自 %3 的 %2</translation>
+    </message>
+    <message>
+        <source>1 point</source>
+        <translation>1 个点</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 个点</translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation>1 条记录</translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation>%1 条记录</translation>
+    </message>
+    <message>
+        <source>; %1 with another divider not drawn</source>
+        <translation>；%1 使用其他分压器，未绘制</translation>
+    </message>
+</context>
+<context>
     <name>RegisterPane</name>
     <message>
         <source>0x%1 (8-bit code %2, 7-bit code %3)</source>
@@ -205,6 +252,21 @@
     </message>
 </context>
 <context>
+    <name>boardRecords</name>
+    <message>
+        <source>The records module %1 is of another version (%2, the program needs %3): no measured points.</source>
+        <translation>记录模块 %1 的版本不同（%2，程序需要 %3）：无测量点。</translation>
+    </message>
+    <message>
+        <source>The records module %1 cannot read records: no measured points.</source>
+        <translation>记录模块 %1 无法读取记录：无测量点。</translation>
+    </message>
+    <message>
+        <source>The records module is missing (looked for %1): no measured points.</source>
+        <translation>缺少记录模块（查找位置 %1）：无测量点。</translation>
+    </message>
+</context>
+<context>
     <name>frmMain</name>
     <message>
         <source>&amp;View</source>
@@ -249,6 +311,18 @@
     <message>
         <source>Operational &amp;notes</source>
         <translation>操作说明(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Reading the calibration records of %1...</source>
+        <translation>正在读取 %1 的校准记录...</translation>
+    </message>
+    <message>
+        <source>%1: not connected, waiting for it</source>
+        <translation>%1：未连接，正在等待</translation>
+    </message>
+    <message>
+        <source>Not connected: waiting for bridge board %1; click CONNECT to use the boards that are there instead.</source>
+        <translation>未连接：正在等待桥接板 %1；单击 CONNECT 改用现有的板卡。</translation>
     </message>
 </context>
 </TS>

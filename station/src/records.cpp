@@ -301,6 +301,7 @@ QueriedRecords RecordStore::query(const RecordFilter &filter)
     };
     condition("panel", " = ", filter.panel);
     condition("station", " = ", filter.station);
+    condition("serial", " = ", filter.serial);
     // Times compare as text: the ISO form sorts as time does.
     std::optional<std::string> since = filter.since;
     if (since && since->ends_with('Z'))

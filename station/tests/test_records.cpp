@@ -169,6 +169,9 @@ TEST_P(Records, FiltersAndTextThatStaysData)
     EXPECT_EQ(store->query({{}, {}, "2026-12-18T00:00:01Z"}).records.size(), 1u);
     EXPECT_EQ(store->query({{}, "line9", {}}).records.size(), 0u);
     EXPECT_EQ(store->query({}).records.size(), 3u);
+    EXPECT_EQ(store->query({{}, {}, {}, "BENCH-1"}).records.size(), 3u);
+    EXPECT_EQ(store->query({{}, {}, {}, "BENCH-1' OR '1'='1"}).records.size(), 0u);
+    EXPECT_EQ(store->query({"P-1", {}, {}, "BENCH-2"}).records.size(), 0u);
 }
 
 TEST_P(Records, StationsOpeningAtOnceMakeTheSchemaOnce)

@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
     // reads the variables when it first looks for boards, which is when the window connects.
     if (options.demo)
         chooseDemoBoards();
+    frmMain::wantedSerial = QString::fromStdString(options.serial);
 
     // The window connects to the board while it is built, before it is first shown; a library
     // that cannot be bound ends the program there.

@@ -21,11 +21,32 @@ bool isQtOption(std::string_view name)
            std::find(qtFlags.begin(), qtFlags.end(), name) != qtFlags.end();
 }
 
+// An option with a value, as "--name VALUE" or "--name=VALUE": true when `argument` is the option;
+// `value` gets the value (empty when none is given).
+bool optionValue(std::string_view name, int argc, const char *const *argv, int &i, std::string &value)
+{
+    const std::string_view argument = argv[i];
+    if (argument == name) {
+        value = i + 1 < argc ? argv[++i] : "";
+        return true;
+    }
+    if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=') {
+        value = std::string(argument.substr(name.size() + 1));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ProgramOptions readProgramOptions(int argc, const char *const *argv)
 {
     ProgramOptions options;
+    const auto fail = [&](std::string error) {
+        if (options.error.empty())
+            options.error = std::move(error);
+    };
+    bool serialGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--demo")
@@ -34,24 +55,28 @@ ProgramOptions readProgramOptions(int argc, const char *const *argv)
             options.help = true;
         else if (argument == "--version")
             options.version = true;
-        else if (argument == "--lang" || argument.starts_with("--lang=")) {
-            if (argument == "--lang" && i + 1 < argc)
-                options.language = argv[++i];
-            else if (argument != "--lang")
-                options.language = std::string(argument.substr(7));
-            if (options.language.empty() && options.error.empty())
-                options.error = "--lang needs a language, such as zh_CN";
-        } else if (argument.starts_with("--") && !isQtOption(argument.substr(2)) && options.error.empty())
+        else if (optionValue("--lang", argc, argv, i, options.language)) {
+            if (options.language.empty())
+                fail("--lang needs a language, such as zh_CN");
+        } else if (optionValue("--serial", argc, argv, i, options.serial)) {
+            serialGiven = true;
+            if (options.serial.empty())
+                fail("--serial needs the USB serial number of a bridge board");
+        } else if (argument.starts_with("--") && !isQtOption(argument.substr(2)))
             // A mistyped option (--dmeo) must not start the program on the USB hardware.
-            options.error = "unknown option " + std::string(argument);
+            fail("unknown option " + std::string(argument));
     }
+    // The demo's boards are the program's own simulated ones: a board named for the hardware
+    // would be a mistake in the command line, not a choice among them.
+    if (options.demo && serialGiven)
+        fail("--demo uses simulated boards and takes no --serial");
     return options;
 }
 
 std::string programHelpText(const std::string &programName)
 {
     return "usage: " + programName +
-           " [--demo] [--lang LANGUAGE]\n"
+           " [--demo | --serial SERIAL] [--lang LANGUAGE]\n"
            "The evaluation program of the VCX5120A VCOM calibrator board: reads, sets and stores the\n"
            "calibrator's DCP code and computes the VCOM divider.\n"
            "\n"
@@ -60,6 +85,11 @@ std::string programHelpText(const std::string &programName)
            "              local data folder (~/.local/share/VCX5120A_1_3/), whose calibrator keeps its\n"
            "              EEPROM between runs; one simulated board in the program when that folder\n"
            "              cannot be made\n"
+           "  --serial SERIAL\n"
+           "              connect to the bridge board with this USB serial number and make it the\n"
+           "              program's board, over the one remembered from the last run; while it is not\n"
+           "              plugged in, the program uses no board and takes it when it comes (CONNECT\n"
+           "              uses whatever board is there instead)\n"
            "  --lang LANGUAGE\n"
            "              the language of the program's own texts (menus, bench view, status bar):\n"
            "              zh_CN (Simplified Chinese) or en; the system's locale by default. The\n"

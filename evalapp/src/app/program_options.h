@@ -4,6 +4,8 @@
 //   --help      the options, then exit
 //   --version   the program's version, then exit
 //   --lang L    the language of the program's own texts (platform/program_language.h)
+//   --serial S  the board with USB serial number S is the program's board from the start, over
+//               the remembered one; not with --demo, whose boards are the program's own
 // Every other argument is left for Qt (-platform, -style, ...); an argument with two dashes that
 // is neither the program's nor Qt's is an error: the program prints its usage and exits 2.
 #pragma once
@@ -15,6 +17,7 @@ struct ProgramOptions {
     bool help = false;
     bool version = false;
     std::string language;  // empty: the system's locale
+    std::string serial;    // empty: the remembered board, else board 0
     std::string error;     // the first argument that is no option of the program's or Qt's
 };
 

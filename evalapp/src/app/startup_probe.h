@@ -1,7 +1,12 @@
 // Start-up measurement for the benchmark only: with VCX5120A_STARTUP_PROBE set in the
-// environment, the first paint of the window prints the wall-clock time (ns since the epoch),
-// the CPU time the process used so far (user and system) and the peak resident memory, then ends
-// the event loop. Without the variable nothing happens.
+// environment, once the window's first frame is painted (the window and all its controls) the
+// program prints the wall-clock time (ns since the epoch), the CPU time the process used so far
+// (user and system) and the peak resident memory, then ends the event loop. Without the variable
+// nothing happens.
+//
+// The window's own Paint event comes before its controls paint theirs: the figures are taken
+// from the event loop right after it, when the whole frame is done, so that the text, pictures
+// and styles of the controls count for a window that has them.
 #pragma once
 
 #include <QCoreApplication>
@@ -32,21 +37,27 @@ protected:
     {
         if (event->type() == QEvent::Paint && !reported_) {
             reported_ = true;
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
-                                    usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-            std::printf("startup_probe shown_ns=%lld cpu_us=%lld maxrss_kb=%ld\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                        cpuUs, usage.ru_maxrss);
-            std::fflush(stdout);
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, this, &StartupProbe::report);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     explicit StartupProbe(QObject *parent) : QObject(parent) {}
+
+    static void report()
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+                                usage.ru_stime.tv_usec;
+        std::printf("startup_probe shown_ns=%lld cpu_us=%lld maxrss_kb=%ld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()), cpuUs,
+                    usage.ru_maxrss);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
     bool reported_ = false;
 };

@@ -1,5 +1,6 @@
 #include "window/bench_view.h"
 
+#include "window/board_records_reader.h"
 #include "window/bus_log_pane.h"
 #include "window/register_pane.h"
 #include "window/series_pane.h"
@@ -25,6 +26,7 @@ BenchView::BenchView(QWidget *parent) : QWidget(parent)
     splitter->addWidget(tabs);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    records = new BoardRecordsReader(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(splitter);

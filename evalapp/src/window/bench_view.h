@@ -1,10 +1,12 @@
-// The bench view: VCOM against code above, the bus log, the registers and the calculator's
+// The bench view: VCOM against code above (with the measured points of the board's calibration
+// records, read by `records`), the bus log, the registers and the calculator's
 // standard parts below in tabs. frmMain
 // docks it beside itself (or floats it as a window of its own) and builds it on first use only.
 #pragma once
 
 #include <QWidget>
 
+class BoardRecordsReader;
 class BusLogPane;
 class QTabWidget;
 class RegisterPane;
@@ -21,4 +23,5 @@ public:
     BusLogPane *busLog = nullptr;
     RegisterPane *registers = nullptr;
     SeriesPane *series = nullptr;
+    BoardRecordsReader *records = nullptr;
 };

@@ -203,6 +203,12 @@ private:
     void connectPresenceWatch();
     void watchBoard();
     void watchForTheSameBoard();
+    // --serial: the board wanted as the program's board while it is not there (the boards closed
+    // meanwhile, the watch takes it when it comes); empty once it was taken or CONNECT was clicked.
+    QString waitingForSerial;
+    bool toolTipNamesWantedBoard = false;  // CONNECT's tooltip says the wanted board is waited for
+    int16_t takeWantedBoard(int16_t boards);
+    void watchForWantedBoard();
     // lent: the program closed its boards so that other programs may use them (Board menu).
     enum class BoardLink { none, connected, unplugged, lent };
     BoardLink boardLink = BoardLink::none;
@@ -274,6 +280,9 @@ public:
     // frm_main_settings.cpp: whether windows built from now on read and write the remembered
     // settings (QSettings); the window tests turn it on where they test it.
     static bool rememberSettings;
+    // The USB serial number of the board that windows built from now on take as theirs (--serial),
+    // over the remembered one; empty: the remembered board, else board 0.
+    static QString wantedSerial;
     void saveSettings();
     void resetSettings();
 

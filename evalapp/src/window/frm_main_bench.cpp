@@ -2,15 +2,19 @@
 // ("BENCH-1, firmware 1.3: connected") and the board's serial number in the title.
 //
 // The bench view is built when it is first asked for, so a start that does not open it does not
-// pay for it. It follows the window through the signals of its controls (the code mirrored into
-// the calculator, the divider's boxes, the bit mode), so the other concerns know nothing of it.
+// pay for it. The board's calibration records are read each time it is shown and when another
+// board is chosen, in a thread of their own, through the records module. It follows the window through the signals of
+// its controls (the code mirrored into the calculator, the divider's boxes, the bit mode), so the other concerns know
+// nothing of it.
 #include "window/frm_main.h"
 
 #include "bridge_host/board_session.h"
 #include "platform/program_identity.h"
 #include "text/code_text.h"
 #include "window/bench_view.h"
+#include "window/board_records_reader.h"
 #include "window/bus_log_pane.h"
+#include "window/measured_points.h"
 #include "window/register_pane.h"
 #include "window/series_pane.h"
 #include "window/show_watch.h"
@@ -93,11 +97,15 @@ void frmMain::showBenchView(bool shown)
                 benchView->registers->showRegisters(benchView->busLog->busState().registers(board));
         });
         connect(benchView->registers->refresh, &QPushButton::clicked, this, &frmMain::showCodeFromChip);
+        connect(benchView->records, &BoardRecordsReader::read, this, &frmMain::followCodeAndDivider);
         followCodeAndDivider();
         benchView->registers->showBoard(boardSerial, boardFirmware);
     }
     benchDock->show();
     benchDock->raise();
+    // Read again on every showing: a tune may have added records since.
+    benchView->records->readBoard(boardSerial);
+    followCodeAndDivider();
 }
 
 // The plot shows the divider the calculator's boxes hold (missing values as the calculator fills
@@ -116,6 +124,12 @@ void frmMain::followCodeAndDivider()
     benchView->series->showDivider(values, boxNumber(txtVoutMax).value_or(divider.result.voutMax),
                                    boxNumber(txtVOutMin).value_or(divider.result.voutMin), mode);
     benchView->plot->setCode(codeText::boxCode(txtDVR->text(), state.displayInHex, vcx5120a::topCode(mode)));
+    if (benchView->records->reading()) {
+        benchView->plot->setMeasured({}, tr("Reading the calibration records of %1...").arg(boardSerial));
+    } else {
+        MeasuredPoints measured = measuredPoints(benchView->records->records(), values, mode);
+        benchView->plot->setMeasured(std::move(measured.points), measured.caption);
+    }
 }
 
 void frmMain::showConnectionState()
@@ -132,7 +146,10 @@ void frmMain::showConnectionState()
     case BoardLink::connected: text = tr("%1: connected").arg(who); break;
     case BoardLink::unplugged: text = tr("%1: unplugged").arg(who); break;
     case BoardLink::lent: text = tr("%1: lent to other programs").arg(who); break;
-    case BoardLink::none: text = tr("not connected"); break;
+    case BoardLink::none:
+        text = waitingForSerial.isEmpty() ? tr("not connected")
+                                          : tr("%1: not connected, waiting for it").arg(waitingForSerial);
+        break;
     }
     connectionState->setText(text);
     // Room for the words even before the status bar is laid out.
@@ -141,9 +158,15 @@ void frmMain::showConnectionState()
     setWindowTitle(boardLink != BoardLink::none && !boardSerial.isEmpty()
                        ? QStringLiteral("%1 - %2").arg(title, boardSerial)
                        : title);
-    if (benchView)
+    if (benchView) {
         benchView->registers->showBoard(boardLink == BoardLink::connected ? boardSerial : QString(),
                                         boardLink == BoardLink::connected ? boardFirmware : QString());
+        // The measured points are those of the chosen board, whether or not it is there now.
+        if (benchDock->isVisible() && boardSerial != benchView->records->requestedSerial()) {
+            benchView->records->readBoard(boardSerial);
+            followCodeAndDivider();
+        }
+    }
 }
 
 // The firmware is asked of the board (one request) when the window is shown, from the event loop:

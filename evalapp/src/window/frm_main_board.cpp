@@ -13,6 +13,11 @@
 // picks a board in the Board menu. The program's board back but not to be opened (another program
 // holds it) is told once in the tooltip, with the holder, and tried again when something changes.
 // The watch never shows a box.
+//
+// A board wanted by its serial number (--serial) is the program's board from the start. While it
+// is not plugged in, the boards stay closed (no request can reach another board), the status bar
+// and CONNECT's tooltip name it, and the watch takes it when it comes; CONNECT ends the wait and
+// connects as always.
 #include "window/frm_main.h"
 
 #include "bridge_host/board_session.h"
@@ -47,6 +52,7 @@ QString joined(const std::vector<std::string> &names)
 }  // namespace
 
 int frmMain::presenceWatchIntervalMs = 500;
+QString frmMain::wantedSerial;
 
 std::optional<int16_t> frmMain::openBoardSession()
 {
@@ -59,10 +65,48 @@ std::optional<int16_t> frmMain::openBoardSession()
     api.setMessageHandler(&libraryMessageHandler, nullptr);
     boardSession = std::make_unique<bridgehost::BoardSession>(
         api, bridgehost::BoardSession::Options{.captureBoxes = false, .answerer = {}, .pause = pauses::programPause});
-    // Connect (the library asks the user while no board is found); the program talks to board 0.
-    const int16_t boards = boardSession->connect();
+    // Connect (the library asks the user while no board is found); the program talks to board 0,
+    // or to the board wanted by its serial number.
+    waitingForSerial = wantedSerial;
+    const int16_t boards = takeWantedBoard(boardSession->connect());
     state.boardNumber = boardSession->chosen();
     return boards;
+}
+
+// While a board is wanted by its serial number: chooses it when the connect that found `boards`
+// opened it, and returns `boards`; otherwise closes the boards again and returns 0.
+int16_t frmMain::takeWantedBoard(int16_t boards)
+{
+    if (waitingForSerial.isEmpty())
+        return boards;
+    const std::vector<int16_t> found = boardSession->findSerial(waitingForSerial.toStdString());
+    if (!found.empty() && boardSession->select(found.front())) {
+        waitingForSerial.clear();
+        return boards;
+    }
+    boardSession->lend();
+    return 0;
+}
+
+// Connects again, quietly, when the boards listed have changed since the last look, and keeps
+// the connection only when the wanted board is among them.
+void frmMain::watchForWantedBoard()
+{
+    const int attached = boardSession->attachedBoards();
+    if (attached == watchedAttached)
+        return;
+    watchedAttached = attached;
+    if (attached <= 0)
+        return;
+    int16_t boards = 0;
+    {
+        HeldLibraryBoxes held;
+        boards = takeWantedBoard(boardSession->connect());
+    }
+    if (boards > 0) {
+        watchedAttached = -1;
+        boardEstablished(boards);
+    }
 }
 
 vcx5120a::Calibrator &frmMain::calibrator(bool quiet)
@@ -77,6 +121,7 @@ void frmMain::cmdConnect_Click()
     // board while its number is still open; otherwise board 0 is.
     watchedAttached = -1;
     foundInstead.clear();
+    waitingForSerial.clear();
     boardEstablished(boardSession->connect());
 }
 
@@ -91,14 +136,25 @@ void frmMain::boardEstablished(int16_t boards)
 void frmMain::markBoard(int16_t boards)
 {
     // A connect after an unplug (the watch's own or a click) or a loan ends that state's tooltip.
-    if (boardLink == BoardLink::unplugged || boardLink == BoardLink::lent)
+    if (boardLink == BoardLink::unplugged || boardLink == BoardLink::lent || toolTipNamesWantedBoard)
         cmdConnect->setToolTip(connectedToolTip);
+    toolTipNamesWantedBoard = false;
     if (boards != 0) {
         boardSession->markChosen();
         cmdConnect->setBackColour(connectedColour());
         cmdConnect->setAccessibleDescription(
             QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boards));
         boardLink = BoardLink::connected;
+    } else if (!waitingForSerial.isEmpty()) {
+        cmdConnect->setBackColour(noBoardColour());
+        const QString waiting = tr("Not connected: waiting for bridge board %1; click CONNECT to use the "
+                                   "boards that are there instead.")
+                                    .arg(waitingForSerial);
+        connectedToolTip = cmdConnect->toolTip();
+        cmdConnect->setToolTip(waiting);
+        cmdConnect->setAccessibleDescription(waiting);
+        toolTipNamesWantedBoard = true;
+        boardLink = BoardLink::none;
     } else {
         cmdConnect->setBackColour(noBoardColour());
         cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
@@ -234,6 +290,8 @@ void frmMain::watchBoard()
         }
     } else if (boardLink == BoardLink::unplugged) {
         watchForTheSameBoard();
+    } else if (boardLink == BoardLink::none && !waitingForSerial.isEmpty()) {
+        watchForWantedBoard();
     }
     watchingBoard = false;
 }

@@ -64,8 +64,9 @@ void frmMain::restoreSettings()
         chkUse7bit->setChecked(true);
     updateRangeFromResistors();
 
+    // A board wanted on the command line goes before the remembered one.
     const QString serial = settings.value(QStringLiteral("board/serial")).toString();
-    if (!serial.isEmpty() && boardCount > 1 && boardSerial != serial) {
+    if (wantedSerial.isEmpty() && !serial.isEmpty() && boardCount > 1 && boardSerial != serial) {
         const std::vector<int16_t> found = boardSession->findSerial(serial.toStdString());
         if (!found.empty())
             chooseBoard(found.front());

@@ -65,6 +65,14 @@ void VcomPlot::setCode(int code)
     update();
 }
 
+void VcomPlot::setMeasured(std::vector<QPointF> points, const QString &caption)
+{
+    measured_ = std::move(points);
+    caption_ = caption;
+    setToolTip(caption);
+    update();
+}
+
 void VcomPlot::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -92,6 +100,9 @@ void VcomPlot::paintEvent(QPaintEvent *)
         p.drawText(rect(), Qt::AlignCenter, tr("The divider gives no finite VCOM."));
         return;
     }
+    // Measured points far off the model still show.
+    for (const QPointF &point : measured_)
+        low = std::min(low, point.y()), high = std::max(high, point.y());
     // Some room above and below the range, and never a flat axis.
     const double margin = std::max((high - low) * 0.08, 0.05);
     low -= margin;
@@ -151,6 +162,15 @@ void VcomPlot::paintEvent(QPaintEvent *)
     }
     p.setPen(QPen(QColor(0, 64, 192), 2));
     p.drawPath(path);
+
+    // The measured points, and the caption that counts them.
+    p.setPen(QPen(QColor(230, 120, 0), 1.5));
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF &point : measured_)
+        p.drawRect(QRectF(x(point.x()) - 3, y(point.y()) - 3, 6, 6));
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRectF(area.left(), 0, area.width(), metrics.height()), Qt::AlignLeft,
+               metrics.elidedText(caption_, Qt::ElideRight, static_cast<int>(area.width())));
 
     // The current code.
     const double volts = curve_[static_cast<std::size_t>(code_)].y();

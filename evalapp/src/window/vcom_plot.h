@@ -1,6 +1,7 @@
 // VCOM against code: the divider model's curve over the whole code range of a bit mode, the range
-// VOUTmin..VOUTmax, and the current code marked on the curve. Drawn with QPainter; the widget keeps
-// the curve it draws, so what is shown can be read back.
+// VOUTmin..VOUTmax, the current code marked on the curve, and measured points of the board's
+// calibration records over it with a caption that counts them (or says why there are none).
+// Drawn with QPainter; the widget keeps what it draws, so what is shown can be read back.
 #pragma once
 
 #include <vcx5120a/dcp_code.h>
@@ -27,12 +28,17 @@ public:
     // The current code, in the mode's range (clamped to it).
     void setCode(int code);
 
+    // The measured points (x the code, y the reading in volts) and the caption above the plot.
+    void setMeasured(std::vector<QPointF> points, const QString &caption);
+
     // What is drawn: one point per code (x the code, y VOUT in volts), the marked code, the range.
     const std::vector<QPointF> &curve() const { return curve_; }
     int markedCode() const { return code_; }
     vcx5120a::BitMode mode() const { return mode_; }
     double voutMin() const { return voutMin_; }
     double voutMax() const { return voutMax_; }
+    const std::vector<QPointF> &measuredPoints() const { return measured_; }
+    const QString &measuredCaption() const { return caption_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,4 +52,6 @@ private:
     int code_ = 0;
     double voutMin_ = 0.0;
     double voutMax_ = 0.0;
+    std::vector<QPointF> measured_;
+    QString caption_;
 };

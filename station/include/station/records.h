@@ -20,6 +20,9 @@ struct RecordFilter {
     std::optional<std::string> panel;
     std::optional<std::string> station;
     std::optional<std::string> since;  // an ISO 8601 date or UTC time; records at or after it
+    // The bridge board's USB serial number. Its initializer lets a filter written as {panel,
+    // station, since} leave it out.
+    std::optional<std::string> serial = std::nullopt;
 };
 
 class RecordStore;

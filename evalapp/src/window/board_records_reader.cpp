@@ -1,0 +1,48 @@
+#include "window/board_records_reader.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+BoardRecordsReader::~BoardRecordsReader()
+{
+    // A read still under way (a database server that does not answer) must not hold up the
+    // window's end: its thread deletes itself when it is done.
+    for (QThread *thread : threads_) {
+        thread->disconnect(this);
+        if (thread->isFinished())
+            delete thread;
+        else
+            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    }
+}
+
+void BoardRecordsReader::readBoard(const QString &serial)
+{
+    const quint64 ticket = ++ticket_;
+    requested_ = serial;
+    if (serial.isEmpty()) {
+        reading_ = false;
+        records_ = boardRecords::read(serial);
+        emit read();
+        return;
+    }
+    reading_ = true;
+    auto result = std::make_shared<boardRecords::BoardRecords>();
+    QThread *thread = QThread::create([serial, result] { *result = boardRecords::read(serial); });
+    threads_.push_back(thread);
+    // Delivered in this object's thread. The thread is done with by then: it is deleted here, so
+    // that none is left over when the reader goes.
+    connect(thread, &QThread::finished, this, [this, thread, result, ticket] {
+        thread->wait();
+        threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
+        delete thread;
+        if (ticket != ticket_)
+            return;
+        reading_ = false;
+        records_ = std::move(*result);
+        emit read();
+    });
+    thread->start();
+}

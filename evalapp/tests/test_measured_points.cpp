@@ -1,0 +1,177 @@
+// The measured points of the chosen board's calibration records over the VCOM plot: read through
+// the records module when the bench view opens; only the board's voltage records of the plot's
+// mode and divider are drawn; without records, module or a readable file the plot says why and no
+// box is shown.
+#include "code_entry_fixture.h"
+
+#include "platform/board_records.h"
+#include "window/bench_view.h"
+#include "window/board_records_reader.h"
+#include "window/vcom_plot.h"
+
+#include "station/records.h"
+
+#include <vcx5120a/divider.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<std::pair<int, double>>;
+
+class MeasuredPointsTest : public CodeEntryTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        recordsFile = folder.filePath(QStringLiteral("records.sqlite"));
+        qputenv("PELKHID_RECORDS", recordsFile.toUtf8());
+        CodeEntryTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CodeEntryTest::TearDown();
+        qunsetenv("PELKHID_RECORDS");
+        boardRecords::configureModule();
+    }
+
+    // A voltage record of `serial` with the window's default divider unless told otherwise.
+    void addRecord(const std::string &serial, const std::string &mode, int bits, const Points &steps,
+                   double r1 = vcx5120a::kDefaultR1)
+    {
+        station::OpenedStore opened = station::RecordStore::open(recordsFile.toStdString());
+        ASSERT_TRUE(opened.store) << opened.error;
+        station::CalibrationRecord record;
+        record.time = station::utcNow();
+        record.station = "bench-test";
+        record.serial = serial;
+        record.mode = mode;
+        record.bits = bits;
+        record.avdd = vcx5120a::kDefaultAvdd, record.rset = vcx5120a::kDefaultRset, record.r1 = r1,
+        record.r2 = vcx5120a::kDefaultR2;
+        for (const auto &[code, reading] : steps)
+            record.steps.push_back({code, reading});
+        record.toolVersion = "1.3.0";
+        ASSERT_EQ(opened.store->add(record), "");
+    }
+
+    // Opens the bench view and waits until the board's records are read.
+    VcomPlot &openAndRead()
+    {
+        w->mnuBenchView->trigger();
+        EXPECT_NE(w->benchView, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->benchView->records->reading(); }, 20000));
+        return *w->benchView->plot;
+    }
+
+    static Points drawn(const VcomPlot &plot)
+    {
+        Points points;
+        for (const QPointF &point : plot.measuredPoints())
+            points.emplace_back(static_cast<int>(point.x()), point.y());
+        return points;
+    }
+
+    QTemporaryDir folder;
+    QString recordsFile;
+};
+
+TEST_F(MeasuredPointsTest, TheBoardsRecordsOfThePlotsModeAndDividerAreDrawn)
+{
+    addRecord("SIM1000", "voltage", 8, {{100, 3.91}, {120, 4.02}});
+    addRecord("SIM1000", "voltage", 8, {{130, 4.1}});
+    addRecord("SIM2000", "voltage", 8, {{50, 3.0}});            // another board
+    addRecord("SIM1000", "voltage", 8, {{10, 2.0}}, 100000.0);  // another divider
+    addRecord("SIM1000", "flicker", 8, {{97, 0.25}});           // no voltage
+    addRecord("SIM1000", "voltage", 7, {{60, 3.9}});            // the other mode
+
+    VcomPlot &plot = openAndRead();
+    EXPECT_EQ(drawn(plot), (Points{{100, 3.91}, {120, 4.02}, {130, 4.1}}));
+    EXPECT_EQ(plot.measuredCaption().toStdString(),
+              "Measured: 3 points from 2 records of SIM1000; 1 record with another divider not drawn");
+
+    // 7-bit mode draws the 7-bit record only.
+    choose7Bit(true);
+    EXPECT_EQ(drawn(plot), (Points{{60, 3.9}}));
+    EXPECT_EQ(plot.measuredCaption().toStdString(), "Measured: 1 point from 1 record of SIM1000");
+
+    // The other divider, computed in the calculator: its record is drawn, the others not.
+    choose7Bit(false);
+    w->txtR1->setText(QStringLiteral("100000"));
+    QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);
+    EXPECT_EQ(drawn(plot), (Points{{10, 2.0}}));
+    EXPECT_EQ(plot.measuredCaption().toStdString(),
+              "Measured: 1 point from 1 record of SIM1000; 2 records with another divider not drawn");
+
+    // A record made while the view was hidden shows when it is opened again.
+    addRecord("SIM1000", "voltage", 8, {{11, 2.05}}, 100000.0);
+    w->mnuBenchView->trigger();
+    ASSERT_FALSE(w->benchDock->isVisible());
+    openAndRead();
+    EXPECT_EQ(drawn(plot), (Points{{10, 2.0}, {11, 2.05}}));
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(MeasuredPointsTest, WithoutUsableRecordsNothingIsDrawnAndThePlotSaysWhy)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        const char *captionPart;
+    };
+    const Case cases[] = {
+        {"no records file", [] {}, "No calibration records at "},
+        {"none of this board",
+         [&] {
+             addRecord("SIM2000", "voltage", 8, {{50, 3.0}});
+         },
+         "No calibration records of SIM1000 at "},
+        {"no voltage record",
+         [&] {
+             addRecord("SIM1000", "flicker", 8, {{97, 0.25}});
+             addRecord("SIM1000", "store", 8, {});
+         },
+         "No measured points: none of SIM1000's records at "},
+        {"not a records file",
+         [&] {
+             QFile file(recordsFile);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         },
+         "The calibration records cannot be read: "},
+        {"module missing", [&] { boardRecords::configureModule({folder.filePath(QStringLiteral("nothing"))}); },
+         "The records module is missing (looked for "},
+        {"module of another version",
+         [] { boardRecords::configureModule({QStringLiteral(VCX_RECORDS_OTHER_VERSION)}); },
+         "is of another version (2, the program needs 1)"},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(recordsFile);
+        boardRecords::configureModule();
+        startShown(1);
+        c.prepare();
+        VcomPlot &plot = openAndRead();
+        EXPECT_TRUE(plot.measuredPoints().empty()) << c.name;
+        EXPECT_TRUE(plot.measuredCaption().contains(QLatin1String(c.captionPart)))
+            << c.name << ": " << plot.measuredCaption().toStdString();
+        EXPECT_TRUE(boxes().shown.empty()) << c.name;
+        // The curve is there all the same.
+        EXPECT_EQ(plot.curve().size(), 256u) << c.name;
+    }
+    // Looking for records made no file.
+    QFile::remove(recordsFile);
+    boardRecords::configureModule();
+    startShown(1);
+    openAndRead();
+    EXPECT_FALSE(QFile::exists(recordsFile));
+}
+
+}  // namespace
