@@ -37,6 +37,7 @@ protected:
         environment.remove(QStringLiteral("PELKHID_SIM"));
         environment.remove(QStringLiteral("PELKHID_SIM_BENCH"));
         environment.remove(QStringLiteral("PELKHID_SIM_LOCKS"));
+        environment.remove(QStringLiteral("PELKHID_RECORDS"));
         environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));

@@ -1,8 +1,9 @@
 // The measured points of the chosen board's calibration records over the VCOM plot: read through
 // the records module when the bench view opens; only the board's voltage records of the plot's
 // mode and divider are drawn; without records, module or a readable file the plot says why and no
-// box is shown.
+// box is shown. Records on a PostgreSQL server go through the module that brings its client.
 #include "code_entry_fixture.h"
+#include "postgres_server.h"
 
 #include "platform/board_records.h"
 #include "window/bench_view.h"
@@ -33,21 +34,34 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         recordsFile = folder.filePath(QStringLiteral("records.sqlite"));
-        qputenv("PELKHID_RECORDS", recordsFile.toUtf8());
+        useRecords(recordsFile.toStdString());
         CodeEntryTest::SetUp();
     }
     void TearDown() override
     {
         CodeEntryTest::TearDown();
         qunsetenv("PELKHID_RECORDS");
-        boardRecords::configureModule();
+        resetModules();
+    }
+
+    // The records the window reads, and the test writes.
+    void useRecords(const std::string &location)
+    {
+        recordsLocation = location;
+        qputenv("PELKHID_RECORDS", QByteArray::fromStdString(location));
+    }
+
+    static void resetModules()
+    {
+        boardRecords::configureModule(boardRecords::ModuleKind::sqlite);
+        boardRecords::configureModule(boardRecords::ModuleKind::postgres);
     }
 
     // A voltage record of `serial` with the window's default divider unless told otherwise.
     void addRecord(const std::string &serial, const std::string &mode, int bits, const Points &steps,
                    double r1 = vcx5120a::kDefaultR1)
     {
-        station::OpenedStore opened = station::RecordStore::open(recordsFile.toStdString());
+        station::OpenedStore opened = station::RecordStore::open(recordsLocation);
         ASSERT_TRUE(opened.store) << opened.error;
         station::CalibrationRecord record;
         record.time = station::utcNow();
@@ -82,6 +96,7 @@ protected:
 
     QTemporaryDir folder;
     QString recordsFile;
+    std::string recordsLocation;
 };
 
 TEST_F(MeasuredPointsTest, TheBoardsRecordsOfThePlotsModeAndDividerAreDrawn)
@@ -147,15 +162,22 @@ TEST_F(MeasuredPointsTest, WithoutUsableRecordsNothingIsDrawnAndThePlotSaysWhy)
              file.write(QByteArray(4096, 'x'));
          },
          "The calibration records cannot be read: "},
-        {"module missing", [&] { boardRecords::configureModule({folder.filePath(QStringLiteral("nothing"))}); },
+        {"module missing",
+         [&] {
+             boardRecords::configureModule(boardRecords::ModuleKind::sqlite,
+                                           {folder.filePath(QStringLiteral("nothing"))});
+         },
          "The records module is missing (looked for "},
         {"module of another version",
-         [] { boardRecords::configureModule({QStringLiteral(VCX_RECORDS_OTHER_VERSION)}); },
+         [] {
+             boardRecords::configureModule(boardRecords::ModuleKind::sqlite,
+                                           {QStringLiteral(VCX_RECORDS_OTHER_VERSION)});
+         },
          "is of another version (2, the program needs 1)"},
     };
     for (const Case &c : cases) {
         QFile::remove(recordsFile);
-        boardRecords::configureModule();
+        resetModules();
         startShown(1);
         c.prepare();
         VcomPlot &plot = openAndRead();
@@ -168,10 +190,38 @@ TEST_F(MeasuredPointsTest, WithoutUsableRecordsNothingIsDrawnAndThePlotSaysWhy)
     }
     // Looking for records made no file.
     QFile::remove(recordsFile);
-    boardRecords::configureModule();
+    resetModules();
     startShown(1);
     openAndRead();
     EXPECT_FALSE(QFile::exists(recordsFile));
+}
+
+// Records on a PostgreSQL server of the test's own are drawn like those of a file, read by the
+// module that brings the PostgreSQL client; the SQLite reader is never asked (it points at nothing
+// here, which would say so in the caption).
+TEST_F(MeasuredPointsTest, RecordsOnAPostgresServerAreDrawnThroughItsOwnModule)
+{
+    stationtest::PostgresServer server;
+    ASSERT_EQ(server.error(), "");
+    const std::string url = server.newDatabase("bench_view");
+    ASSERT_FALSE(url.empty()) << server.error();
+    useRecords(url);
+    addRecord("SIM1000", "voltage", 8, {{100, 3.91}, {120, 4.02}});
+    boardRecords::configureModule(boardRecords::ModuleKind::sqlite, {folder.filePath(QStringLiteral("nothing"))});
+
+    VcomPlot &plot = openAndRead();
+    EXPECT_EQ(drawn(plot), (Points{{100, 3.91}, {120, 4.02}}));
+    EXPECT_EQ(plot.measuredCaption().toStdString(), "Measured: 2 points from 1 record of SIM1000");
+    EXPECT_TRUE(boxes().shown.empty());
+
+    // And the other way round: a file is not read by the PostgreSQL reader.
+    useRecords(recordsFile.toStdString());
+    addRecord("SIM1000", "voltage", 8, {{130, 4.1}});
+    resetModules();
+    boardRecords::configureModule(boardRecords::ModuleKind::postgres, {folder.filePath(QStringLiteral("nothing"))});
+    w->mnuBenchView->trigger();
+    openAndRead();
+    EXPECT_EQ(drawn(plot), (Points{{130, 4.1}}));
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ protected:
         environment.remove(QStringLiteral("PELKHID_SIM"));
         environment.remove(QStringLiteral("PELKHID_TRACE"));
         environment.insert(QStringLiteral("PELKHID_SIM_BENCH"), QFile::decodeName(folder_));
+        // The record a store keeps goes to the test's folder, never to the user's.
+        environment.insert(QStringLiteral("PELKHID_RECORDS"), path(QStringLiteral("records.sqlite")));
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());

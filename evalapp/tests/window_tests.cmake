@@ -64,14 +64,17 @@ add_library(records_module_other_version MODULE ${CMAKE_CURRENT_LIST_DIR}/record
 target_link_libraries(records_module_other_version PRIVATE evalapp_records_interface)
 set_target_properties(records_module_other_version PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 target_sources(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_measured_points.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_wanted_board.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/test_wanted_board.cpp ${PROJECT_SOURCE_DIR}/station/tests/postgres_server.cpp)
+target_include_directories(evalapp_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/station/tests)
 target_link_libraries(evalapp_window_tests PRIVATE station)
 target_compile_definitions(evalapp_window_tests PRIVATE
   VCX_RECORDS_OTHER_VERSION="$<TARGET_FILE:records_module_other_version>")
-add_dependencies(evalapp_window_tests vcx5120a_records records_module_other_version)
+add_dependencies(evalapp_window_tests vcx5120a_records vcx5120a_records_postgres records_module_other_version)
 find_program(EVALAPP_READELF NAMES readelf)
 if(EVALAPP_READELF)
   add_test(NAME program_links_no_database_client
            COMMAND ${CMAKE_COMMAND} -DREADELF=${EVALAPP_READELF} -DPROGRAM=$<TARGET_FILE:VCX5120A_1_3>
-                   -DMODULE=$<TARGET_FILE:vcx5120a_records> -P ${CMAKE_CURRENT_LIST_DIR}/check_program_links.cmake)
+                   -DSQLITE_MODULE=$<TARGET_FILE:vcx5120a_records>
+                   -DPOSTGRES_MODULE=$<TARGET_FILE:vcx5120a_records_postgres>
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check_program_links.cmake)
 endif()

@@ -21,6 +21,14 @@ using namespace pelkhid_test;
 
 namespace {
 
+// The tests make their own benches and lock folders: none of the shell's is used. (ctest's
+// ENVIRONMENT property keeps only the first of several variables for discovered tests, so the
+// lock folder is cleared here, before main.)
+const bool kShellLocksCleared = [] {
+    ::setenv("PELKHID_SIM_LOCKS", "", 1);
+    return true;
+}();
+
 constexpr std::uint8_t kCalibrator = 0x28;
 constexpr std::uint8_t kData = 0x00;
 constexpr std::uint8_t kControl = 0x02;

@@ -18,6 +18,7 @@ namespace {
 using InterfaceVersion = int32_t (*)();
 using ReadBoard = int32_t (*)(const char *, const char *, vcxRecords_RunSink, void *, char *, int32_t, char *, int32_t);
 
+// One of the two modules: the SQLite reader, or the PostgreSQL reader (which brings libpq).
 struct Module {
     std::mutex mutex;
     QStringList names;
@@ -26,18 +27,26 @@ struct Module {
     QString unusable;  // why the module cannot be used, once it was looked for
 };
 
-Module &module()
+Module &module(ModuleKind kind)
 {
-    static Module state;
-    return state;
+    static std::array<Module, 2> modules;
+    return modules[kind == ModuleKind::postgres ? 1 : 0];
+}
+
+// The module that reads the records at `location`.
+ModuleKind kindFor(const QString &location)
+{
+    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"))
+               ? ModuleKind::postgres
+               : ModuleKind::sqlite;
 }
 
 // Loads the module and checks its interface version; the module's lock is held.
-void load(Module &state)
+void load(Module &state, ModuleKind kind)
 {
     if (state.readBoard || !state.unusable.isEmpty())
         return;
-    const QStringList names = state.names.isEmpty() ? defaultModuleNames() : state.names;
+    const QStringList names = state.names.isEmpty() ? defaultModuleNames(kind) : state.names;
     QStringList tried;
     for (const QString &name : names) {
         auto library = std::make_unique<QLibrary>(name);
@@ -90,17 +99,18 @@ QString recordsLocation()
     return qEnvironmentVariable("PELKHID_RECORDS");
 }
 
-QStringList defaultModuleNames()
+QStringList defaultModuleNames(ModuleKind kind)
 {
+    const QString name =
+        kind == ModuleKind::postgres ? QStringLiteral("vcx5120a_records_postgres") : QStringLiteral("vcx5120a_records");
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.filePath(QStringLiteral("vcx5120a_records")),
-            QDir::cleanPath(
-                program.filePath(QString::fromLatin1(recordsModuleFolder) + QStringLiteral("/vcx5120a_records")))};
+    return {program.filePath(name),
+            QDir::cleanPath(program.filePath(QString::fromLatin1(recordsModuleFolder) + QLatin1Char('/') + name))};
 }
 
-void configureModule(QStringList moduleNames)
+void configureModule(ModuleKind kind, QStringList moduleNames)
 {
-    Module &state = module();
+    Module &state = module(kind);
     const std::lock_guard lock(state.mutex);
     state.names = std::move(moduleNames);
     state.library.reset();
@@ -114,9 +124,11 @@ BoardRecords read(const QString &serial)
     records.serial = serial;
     if (serial.isEmpty())
         return records;
-    Module &state = module();
+    const QString location = recordsLocation();
+    const ModuleKind kind = kindFor(location);
+    Module &state = module(kind);
     const std::lock_guard lock(state.mutex);
-    load(state);
+    load(state, kind);
     if (!state.readBoard) {
         records.outcome = Outcome::noModule;
         records.message = state.unusable;
@@ -124,7 +136,7 @@ BoardRecords read(const QString &serial)
     }
     std::array<char, 1024> place{};
     std::array<char, 1024> message{};
-    const int32_t result = state.readBoard(recordsLocation().toUtf8().constData(), serial.toUtf8().constData(), &addRun,
+    const int32_t result = state.readBoard(location.toUtf8().constData(), serial.toUtf8().constData(), &addRun,
                                            &records.runs, place.data(), static_cast<int32_t>(place.size()),
                                            message.data(), static_cast<int32_t>(message.size()));
     records.place = QString::fromUtf8(place.data());

@@ -49,11 +49,16 @@ BoardRecords read(const QString &serial);
 // Where the records are: PELKHID_RECORDS, else empty (the default file).
 QString recordsLocation();
 
+// The two records modules: SQLite files are read by one that brings only SQLite, so that a bench
+// without a database server never loads the PostgreSQL client (libpq and its TLS, Kerberos and
+// LDAP libraries); a postgresql:// location is read by the other.
+enum class ModuleKind { sqlite, postgres };
+
 // Where the module is looked for, in order (QLibrary names): beside the program (the build tree),
 // then the program's own folder of the installed layout.
-QStringList defaultModuleNames();
+QStringList defaultModuleNames(ModuleKind kind);
 
-// Replaces the module names (empty: the defaults) and forgets the module loaded so far.
-void configureModule(QStringList moduleNames = {});
+// Replaces one module's names (empty: the defaults) and forgets that module if it was loaded.
+void configureModule(ModuleKind kind, QStringList moduleNames = {});
 
 }  // namespace boardRecords
