@@ -7,14 +7,15 @@
 
 BoardRecordsReader::~BoardRecordsReader()
 {
-    // A read still under way (a database server that does not answer) must not hold up the
-    // window's end: its thread deletes itself when it is done.
+    // A read under way runs code of the records module and of the database client: the reader
+    // waits for it, so that it never runs on while the program tears down what it uses (the
+    // application object, the module, the client's own state), which crashed programs that were
+    // closed as the bench view began to read. An SQLite read takes milliseconds; a database server
+    // that does not answer holds the end for at most the connection time-out.
     for (QThread *thread : threads_) {
         thread->disconnect(this);
-        if (thread->isFinished())
-            delete thread;
-        else
-            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->wait();
+        delete thread;
     }
 }
 
