@@ -20,8 +20,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,31 +196,18 @@ TEST_F(MeasuredPointsTest, WithoutUsableRecordsNothingIsDrawnAndThePlotSaysWhy)
     EXPECT_FALSE(QFile::exists(recordsFile));
 }
 
-// The threads of this process, as the kernel lists them.
-std::size_t threadCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto &task : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
-
 // A window closed while its bench view reads records leaves no read running behind it, which
 // would go on using the module and the application object while the program ends.
 TEST_F(MeasuredPointsTest, ClosingTheWindowDuringAReadLeavesNoReadBehind)
 {
     addRecord("SIM1000", "voltage", 8, {{100, 3.91}});
-    // A first read to its end: the threads Qt starts once and keeps are counted from then on.
-    openAndRead();
-    w.reset();
     for (int round = 0; round < 5; ++round) {
         startShown(1);
-        const std::size_t before = threadCount();
         resetModules();  // each read loads the module anew, so that it is still under way below
         w->mnuBenchView->trigger();
         ASSERT_TRUE(w->benchView->records->reading());
         w.reset();
-        EXPECT_EQ(threadCount(), before) << "round " << round;
+        EXPECT_EQ(BoardRecordsReader::readsUnderWay(), 0) << "round " << round;
     }
 }
 

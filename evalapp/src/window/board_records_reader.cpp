@@ -3,7 +3,17 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+
+namespace {
+std::atomic<int> readsRunning{0};
+}  // namespace
+
+int BoardRecordsReader::readsUnderWay()
+{
+    return readsRunning.load();
+}
 
 BoardRecordsReader::~BoardRecordsReader()
 {
@@ -31,7 +41,11 @@ void BoardRecordsReader::readBoard(const QString &serial)
     }
     reading_ = true;
     auto result = std::make_shared<boardRecords::BoardRecords>();
-    QThread *thread = QThread::create([serial, result] { *result = boardRecords::read(serial); });
+    ++readsRunning;
+    QThread *thread = QThread::create([serial, result] {
+        *result = boardRecords::read(serial);
+        --readsRunning;
+    });
     threads_.push_back(thread);
     // Delivered in this object's thread. The thread is done with by then: it is deleted here, so
     // that none is left over when the reader goes.

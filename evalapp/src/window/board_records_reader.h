@@ -25,6 +25,9 @@ public:
     // The serial number of the last read started.
     const QString &requestedSerial() const { return requested_; }
 
+    // The reads started by any reader whose thread has not finished them (for tests).
+    static int readsUnderWay();
+
 signals:
     void read();
 
