@@ -198,7 +198,7 @@ TuneResult tune(const py::function &setCode, int bits, std::optional<double> tar
         return sum / average;
     };
     if (minimize) {
-        const station::MinimumOutcome outcome = station::minimizeCode(0, top, probe);
+        const station::MinimumOutcome outcome = station::minimizeCode({0, top}, probe);
         for (const station::Step &step : outcome.steps)
             result.steps.emplace_back(step.code, step.reading);
         result.found = outcome.completed;
@@ -211,8 +211,8 @@ TuneResult tune(const py::function &setCode, int bits, std::optional<double> tar
         result.target = settings.target;
         result.tolerance = settings.tolerance;
         const station::TuneOutcome outcome = station::searchCode(settings, probe);
-        for (const station::TuneStep &step : outcome.steps)
-            result.steps.emplace_back(step.code, step.measured);
+        for (const station::Step &step : outcome.steps)
+            result.steps.emplace_back(step.code, step.reading);
         result.code = outcome.code;
         result.reading = outcome.measured;
         result.found = outcome.completed && std::fabs(outcome.measured - settings.target) <= settings.tolerance;

@@ -36,8 +36,24 @@ private:
 
 }  // namespace
 
-MinimumOutcome minimizeCode(int lowest, int highest, const CodeProbe &probe)
+std::string_view searchName(MinimumSearch search)
 {
+    return search == MinimumSearch::golden ? "golden" : "model";
+}
+
+std::optional<MinimumSearch> searchNamed(std::string_view name)
+{
+    if (name == "golden")
+        return MinimumSearch::golden;
+    if (name == "model")
+        return MinimumSearch::model;
+    return std::nullopt;
+}
+
+MinimumOutcome minimizeCode(const MinimizeSettings &settings, const CodeProbe &probe)
+{
+    const int lowest = settings.lowest;
+    const int highest = settings.highest;
     MinimumOutcome outcome;
     Measured measured(probe, outcome.steps);
     // The bracket low..high and its two inner points; each narrowing keeps one inner point, whose
@@ -100,6 +116,7 @@ MinimumOutcome minimizeCode(int lowest, int highest, const CodeProbe &probe)
         bestReading = nextReading;
     }
     outcome.completed = true;
+    outcome.found = true;
     outcome.code = best;
     outcome.reading = *bestReading;
     return outcome;

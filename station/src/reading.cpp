@@ -82,7 +82,40 @@ std::string quoted(std::string_view text)
     return out + "'";
 }
 
+std::string markerName(double value)
+{
+    return std::fabs(value) >= 9.905e37 ? "the meter's not-a-number marker, no reading"
+                                        : "the meter's overload marker, no reading";
+}
+
 }  // namespace
+
+Reading checkedReading(double value, std::string_view source)
+{
+    if (std::isnan(value))
+        return {std::nullopt, std::string(source) + ": not a number, no reading"};
+    if (!std::isfinite(value))
+        return {std::nullopt, std::string(source) + ": an infinite value, no reading"};
+    if (std::fabs(value) >= kScpiMarkerMagnitude)
+        return {std::nullopt, std::string(source) + ": " + markerName(value)};
+    return {value, {}};
+}
+
+Reading meanOf(std::span<const double> values, std::string_view source)
+{
+    if (values.empty())
+        return {std::nullopt, std::string(source) + ": no reading to average"};
+    // Each term is divided first, so that the sum of finite readings stays finite.
+    const double count = static_cast<double>(values.size());
+    double mean = 0.0;
+    for (const double value : values)
+        mean += value / count;
+    Reading checked = checkedReading(mean, source);
+    if (!checked.value)
+        checked.error = std::string(source) + ": the mean of " + std::to_string(values.size()) +
+                        " readings is no reading";
+    return checked;
+}
 
 Reading readingOf(std::string_view output, std::string_view source)
 {
@@ -110,7 +143,9 @@ Reading readingOf(std::string_view output, std::string_view source)
         const double scaled = value * *factor;
         if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(scaled))
             return {std::nullopt, printed + ": " + quoted(token) + " is not a finite number"};
-        return {scaled, {}};
+        if (std::fabs(value) >= kScpiMarkerMagnitude)
+            return {std::nullopt, printed + ": " + quoted(token) + " is " + markerName(value)};
+        return checkedReading(scaled, printed);
     }
     return {std::nullopt,
             std::string(source) + " no number" + (line.empty() ? std::string() : " (" + quoted(line) + ")")};

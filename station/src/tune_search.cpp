@@ -9,15 +9,15 @@ namespace station {
 namespace {
 
 // The measured code nearest to the target among `candidates`.
-TuneStep nearest(const std::map<int, double> &measured, std::initializer_list<int> candidates, double target)
+Step nearest(const std::map<int, double> &measured, std::initializer_list<int> candidates, double target)
 {
-    std::optional<TuneStep> best;
+    std::optional<Step> best;
     for (const int code : candidates) {
         const auto it = measured.find(code);
         if (it == measured.end())
             continue;
-        if (!best || std::fabs(it->second - target) < std::fabs(best->measured - target))
-            best = TuneStep{code, it->second};
+        if (!best || std::fabs(it->second - target) < std::fabs(best->reading - target))
+            best = Step{code, it->second};
     }
     return *best;
 }
@@ -30,10 +30,10 @@ TuneOutcome searchCode(const TuneSettings &settings, const Probe &probe)
     std::map<int, double> measured;
     // Codes known to lie below (`below`) and above (`above`) the target; the ends stand outside
     // the code range until a measurement moves them.
-    int below = -1;
+    int below = settings.lowestCode - 1;
     int above = settings.topCode + 1;
-    int code = std::clamp(settings.startCode, 0, settings.topCode);
-    std::optional<TuneStep> previous;
+    int code = std::clamp(settings.startCode, settings.lowestCode, settings.topCode);
+    std::optional<Step> previous;
     for (;;) {
         const std::optional<double> volts = probe(code);
         if (!volts)
@@ -49,15 +49,15 @@ TuneOutcome searchCode(const TuneSettings &settings, const Probe &probe)
         else
             above = code;
         if (above - below <= 1) {
-            const TuneStep best = nearest(measured, {below, above}, settings.target);
-            outcome = {true, best.code, best.measured, std::move(outcome.steps)};
+            const Step best = nearest(measured, {below, above}, settings.target);
+            outcome = {true, best.code, best.reading, std::move(outcome.steps)};
             return outcome;
         }
 
         double slope = settings.modelSlope;
         if (previous && previous->code != code)
-            slope = (*volts - previous->measured) / (code - previous->code);
-        previous = TuneStep{code, *volts};
+            slope = (*volts - previous->reading) / (code - previous->code);
+        previous = Step{code, *volts};
 
         const int bisection = below + (above - below) / 2;
         int next = bisection;

@@ -12,7 +12,7 @@ namespace {
 TEST(Minimize, FindsTheValleyWithFewMeasurements)
 {
     for (const int optimum : {0, 1, 37, 127, 128, 200, 254, 255}) {
-        const station::MinimumOutcome found = station::minimizeCode(0, 255, [&](int code) -> std::optional<double> {
+        const station::MinimumOutcome found = station::minimizeCode({0, 255}, [&](int code) -> std::optional<double> {
             return 0.3 + 0.001 * (code - optimum) * (code - optimum);
         });
         ASSERT_TRUE(found.completed) << optimum;
@@ -28,14 +28,14 @@ TEST(Minimize, FindsTheValleyWithFewMeasurements)
 TEST(Minimize, AsymmetricValleyAndSevenBitRange)
 {
     const station::MinimumOutcome found = station::minimizeCode(
-        0, 127, [](int code) -> std::optional<double> { return code < 90 ? (90 - code) * 0.5 : (code - 90) * 0.01; });
+        {0, 127}, [](int code) -> std::optional<double> { return code < 90 ? (90 - code) * 0.5 : (code - 90) * 0.01; });
     EXPECT_EQ(found.code, 90);
 }
 
 TEST(Minimize, NoisyShallowBottomEndsNearTheOptimum)
 {
     unsigned state = 12345;
-    const station::MinimumOutcome found = station::minimizeCode(0, 255, [&](int code) -> std::optional<double> {
+    const station::MinimumOutcome found = station::minimizeCode({0, 255}, [&](int code) -> std::optional<double> {
         state = state * 1103515245u + 12345u;
         const double noise = ((state >> 16) % 1000) / 1000.0 * 0.002;
         return std::fabs(code - 150) * 0.01 + noise;
@@ -46,7 +46,7 @@ TEST(Minimize, NoisyShallowBottomEndsNearTheOptimum)
 TEST(Minimize, AFailingProbeStopsTheSearch)
 {
     int probes = 0;
-    const station::MinimumOutcome found = station::minimizeCode(0, 255, [&](int code) -> std::optional<double> {
+    const station::MinimumOutcome found = station::minimizeCode({0, 255}, [&](int code) -> std::optional<double> {
         if (++probes == 4)
             return std::nullopt;
         return code;

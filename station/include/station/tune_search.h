@@ -6,6 +6,8 @@
 // log2(256) + 2 steps.
 #pragma once
 
+#include "station/minimize.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,20 +18,16 @@ struct TuneSettings {
     double target;      // volts
     double tolerance;   // volts; a measurement this close ends the search
     int startCode;      // the calculator's code for the target
-    int topCode;        // 255 or 127
+    int topCode;        // the highest code searched (255 or 127, or the code window's top)
     double modelSlope;  // volts per code step that the calculator expects
-};
-
-struct TuneStep {
-    int code;
-    double measured;
+    int lowestCode = 0;  // the lowest code searched (the code window's bottom)
 };
 
 struct TuneOutcome {
     bool completed = false;  // false: the probe failed, and the search stopped there
     int code = 0;            // the best code found
     double measured = 0.0;   // its measured voltage
-    std::vector<TuneStep> steps;
+    std::vector<Step> steps;
 };
 
 // Writes `code`, measures, and returns the voltage; nothing when either failed.

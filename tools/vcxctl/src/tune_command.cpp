@@ -24,7 +24,6 @@ namespace {
 using station::searchCode;
 using station::TuneOutcome;
 using station::TuneSettings;
-using station::TuneStep;
 
 struct TuneResult {
     bool minimize;
@@ -38,8 +37,8 @@ struct TuneResult {
 JsonObject resultJson(const TuneResult &r, const TuneOutcome &outcome)
 {
     std::vector<JsonObject> steps;
-    for (const TuneStep &step : outcome.steps)
-        steps.push_back(JsonObject().integer("code", step.code).number("measured", step.measured));
+    for (const station::Step &step : outcome.steps)
+        steps.push_back(JsonObject().integer("code", step.code).number("measured", step.reading));
     JsonObject json;
     json.text("mode", r.minimize ? "flicker" : "voltage");
     if (r.target)
@@ -60,10 +59,7 @@ JsonObject resultJson(const TuneResult &r, const TuneOutcome &outcome)
 
 TuneOutcome fromMinimum(const station::MinimumOutcome &minimum)
 {
-    TuneOutcome outcome{minimum.completed, minimum.code, minimum.reading, {}};
-    for (const station::Step &step : minimum.steps)
-        outcome.steps.push_back({step.code, step.reading});
-    return outcome;
+    return TuneOutcome{minimum.completed, minimum.code, minimum.reading, minimum.steps};
 }
 
 std::string checkOptions(const Arguments &arguments)
@@ -179,9 +175,9 @@ int tune(const Arguments &arguments, Console &console)
         return reading;
     };
     const TuneOutcome outcome =
-        minimize ? fromMinimum(station::minimizeCode(0, top, probe)) : searchCode(settings, probe);
-    for (const TuneStep &s : outcome.steps)
-        record.steps.push_back({s.code, s.measured});
+        minimize ? fromMinimum(station::minimizeCode({0, top}, probe)) : searchCode(settings, probe);
+    for (const station::Step &s : outcome.steps)
+        record.steps.push_back({s.code, s.reading});
     if (!outcome.completed) {
         console.failure.result = resultJson(result, outcome);
         return finish(status);
