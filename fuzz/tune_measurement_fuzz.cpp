@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "measurement.h"
+#include "station/measure_command.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const vcxctl::Measurement m = vcxctl::readingInVolts(std::string_view(reinterpret_cast<const char *>(data), size));
+    const station::Measurement m =
+        station::readingInVolts(std::string_view(reinterpret_cast<const char *>(data), size));
     if (m.volts.has_value() == !m.error.empty())
         std::abort();
     if (m.volts && !std::isfinite(*m.volts))

@@ -41,7 +41,7 @@ struct TuneRunSettings {
     // The code window searched, ends included; without it the bit mode's whole range.
     std::optional<int> lowestCode, highestCode;
     MinimumSearch search = MinimumSearch::model;  // flicker tunes
-    bool store = false;  // store a code that passes into the EEPROM
+    bool store = false;                           // store a code that passes into the EEPROM
     vcx5120a::StoreCheck check = vcx5120a::StoreCheck::verify;
 };
 
@@ -82,20 +82,20 @@ std::string_view endName(RunEnd end);
 
 struct TuneRunOutcome {
     RunEnd end = RunEnd::done;
-    std::vector<Step> steps;       // every code written with its (averaged) reading, in order
-    int readings = 0;              // single readings taken, all codes together
-    std::optional<int> code;       // the best code found (none when no step was measured)
-    std::optional<double> reading; // its reading
+    std::vector<Step> steps;                  // every code written with its (averaged) reading, in order
+    int readings = 0;                         // single readings taken, all codes together
+    std::optional<int> code;                  // the best code found (none when no step was measured)
+    std::optional<double> reading;            // its reading
     std::optional<double> target, tolerance;  // the voltage tune's, as applied
-    bool inTolerance = false;      // a voltage tune's best code within the tolerance; a found minimum
+    bool inTolerance = false;                 // a voltage tune's best code within the tolerance; a found minimum
     bool stored = false;
     bool verified = false;
-    std::optional<int> readBack;   // the code the store's verification read back
+    std::optional<int> readBack;    // the code the store's verification read back
     std::optional<int> codeBefore;  // the DAC's code when the run began (none when it was not read)
     bool restored = false;          // the DAC was put back to codeBefore
     // The failing board operation (boardFailed, storeFailed); its `failure` is none otherwise.
     vcx5120a::CalibratorResult boardFailure;
-    std::string message;            // what went wrong, in words; empty for done
+    std::string message;  // what went wrong, in words; empty for done
     std::chrono::milliseconds settleWaited{0};
 };
 

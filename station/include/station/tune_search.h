@@ -15,11 +15,11 @@
 namespace station {
 
 struct TuneSettings {
-    double target;      // volts
-    double tolerance;   // volts; a measurement this close ends the search
-    int startCode;      // the calculator's code for the target
-    int topCode;        // the highest code searched (255 or 127, or the code window's top)
-    double modelSlope;  // volts per code step that the calculator expects
+    double target;       // volts
+    double tolerance;    // volts; a measurement this close ends the search
+    int startCode;       // the calculator's code for the target
+    int topCode;         // the highest code searched (255 or 127, or the code window's top)
+    double modelSlope;   // volts per code step that the calculator expects
     int lowestCode = 0;  // the lowest code searched (the code window's bottom)
 };
 

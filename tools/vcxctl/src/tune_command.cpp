@@ -1,7 +1,8 @@
 // tune: the calibrator's code for a measured target voltage, or (--minimize) for the smallest
-// reading of a quantity such as flicker. Each step writes a code to the DAC register, waits for the
-// output to settle, and reads it from the measurement command or the meter (tune_measuring); the
-// searches are the station's (tune_search, minimize). The DAC is left at the best code.
+// reading of a quantity such as flicker, through the station's tune run: each step writes a code to
+// the DAC register, waits for the output to settle, and reads it from the measurement command or the
+// meter (tune_measuring). The DAC is left at the best code; a run that cannot finish (a failed
+// reading, no minimum) puts it back to the code it held before and stores nothing.
 // Only a code measured within the tolerance counts as found: with --store it goes into the EEPROM
 // and is read back; a miss stores nothing and fails. Every run, failed or not, leaves a record.
 #include "board_session.h"
@@ -11,8 +12,7 @@
 #include "exit_status.h"
 #include "json_writer.h"
 #include "numbers.h"
-#include "station/minimize.h"
-#include "station/tune_search.h"
+#include "station/tune_run.h"
 #include "tune_measuring.h"
 
 #include <cmath>
@@ -21,45 +21,31 @@ namespace vcxctl {
 
 namespace {
 
-using station::searchCode;
-using station::TuneOutcome;
-using station::TuneSettings;
+using station::RunEnd;
+using station::TuneRunOutcome;
 
-struct TuneResult {
-    bool minimize;
-    std::optional<double> target, tolerance;
-    std::string serial;
-    bool inTolerance = false;
-    bool stored = false;
-    bool verified = false;
-};
-
-JsonObject resultJson(const TuneResult &r, const TuneOutcome &outcome)
+JsonObject resultJson(const station::TuneRunSettings &settings, const TuneRunOutcome &outcome,
+                      const std::string &serial)
 {
     std::vector<JsonObject> steps;
     for (const station::Step &step : outcome.steps)
         steps.push_back(JsonObject().integer("code", step.code).number("measured", step.reading));
     JsonObject json;
-    json.text("mode", r.minimize ? "flicker" : "voltage");
-    if (r.target)
-        json.number("target", *r.target).number("tolerance", *r.tolerance);
+    json.text("mode", std::string(station::modeName(settings.mode)));
+    if (outcome.target)
+        json.number("target", *outcome.target).number("tolerance", *outcome.tolerance);
     else
         json.null("target").null("tolerance");
-    json.text("serial", r.serial)
+    json.text("serial", serial)
         .objects("steps", steps)
-        .boolean("in_tolerance", r.inTolerance)
-        .boolean("stored", r.stored)
-        .boolean("verified", r.verified);
-    if (outcome.steps.empty())
-        json.null("code").null("measured");
+        .boolean("in_tolerance", outcome.inTolerance)
+        .boolean("stored", outcome.stored)
+        .boolean("verified", outcome.verified);
+    if (outcome.code)
+        json.integer("code", *outcome.code).number("measured", *outcome.reading);
     else
-        json.integer("code", outcome.code).number("measured", outcome.measured);
+        json.null("code").null("measured");
     return json;
-}
-
-TuneOutcome fromMinimum(const station::MinimumOutcome &minimum)
-{
-    return TuneOutcome{minimum.completed, minimum.code, minimum.reading, minimum.steps};
 }
 
 std::string checkOptions(const Arguments &arguments)
@@ -107,24 +93,24 @@ int tune(const Arguments &arguments, Console &console)
     const vcx5120a::RangeComputation divider = dividerFromArguments(arguments, top, console);
     if (!dividerHasRange(divider, console))
         return kUsage;
-    const double slope = (divider.result.voutMax - divider.result.voutMin) / top;
     const bool minimize = arguments.minimize;
-    const TuneSettings settings{
-        arguments.target.value_or(0.0),
-        arguments.tolerance ? *arguments.tolerance : std::fabs(slope) / 2.0,
-        minimize
-            ? 0
-            : vcx5120a::nearestCodeForVout(*arguments.target, divider.avdd, divider.rset, divider.r1, divider.r2, bits),
-        top,
-        slope,
-    };
-    TuneResult result{minimize, std::nullopt, std::nullopt, {}};
-    if (!minimize)
-        result.target = settings.target, result.tolerance = settings.tolerance;
+    station::TuneRunSettings settings;
+    settings.bits = bits;
+    settings.avdd = divider.avdd, settings.rset = divider.rset, settings.r1 = divider.r1, settings.r2 = divider.r2;
+    settings.mode = minimize ? station::RunMode::flicker : station::RunMode::voltage;
+    settings.target = arguments.target;
+    settings.tolerance = arguments.tolerance;
+    settings.settle = TuneMeasuring::settle(arguments);
+    settings.average = TuneMeasuring::average(arguments);
+    settings.store = arguments.store;
+    settings.check = arguments.noVerify ? vcx5120a::StoreCheck::noVerify : vcx5120a::StoreCheck::verify;
+    if (std::string error = station::TuneRun::check(settings); !error.empty()) {
+        console.err << "vcxctl: " << error << '\n';
+        return kUsage;
+    }
 
-    station::CalibrationRecord record = beginRecord(arguments, minimize ? "flicker" : "voltage");
+    station::CalibrationRecord record = beginRecord(arguments, std::string(station::modeName(settings.mode)));
     record.avdd = divider.avdd, record.rset = divider.rset, record.r1 = divider.r1, record.r2 = divider.r2;
-    record.target = result.target, record.tolerance = result.tolerance;
     if (arguments.meter)
         record.meter = *arguments.meter;
     // The board's serial number and firmware are asked for after the tune's own bus traffic.
@@ -138,7 +124,7 @@ int tune(const Arguments &arguments, Console &console)
     if (const int status = session.open(arguments); status != kDone)
         return finish(status);
     opened = true;
-    result.serial = session.boards().serialNumber(session.board());
+    const std::string serial = session.boards().serialNumber(session.board());
 
     TuneMeasuring measuring;
     if (std::string error = measuring.open(arguments); !error.empty()) {
@@ -147,97 +133,63 @@ int tune(const Arguments &arguments, Console &console)
         console.err << "vcxctl: " << error << '\n';
         return finish(kFailed);
     }
-    record.meter = measuring.identity();
+    record.meter = measuring.source().identity();
 
-    int status = kDone;
-    int lastWritten = -1;
-    int step = 0;
-    const auto probe = [&](int code) -> std::optional<double> {
-        const vcx5120a::CalibratorResult written = session.calibrator().writeDac(code, bits);
-        if (!written.ok()) {
-            status = session.failed(written);
-            return std::nullopt;
-        }
-        lastWritten = code;
-        std::string error;
-        const std::optional<double> reading = measuring.readingAt(code, error);
-        if (!reading) {
-            console.failure.kind = "measure";
-            console.failure.message =
-                error + " at code " + std::to_string(code) + "; the DAC keeps code " + std::to_string(code);
-            console.err << "vcxctl: " << console.failure.message << '\n';
-            status = kFailed;
-            return std::nullopt;
-        }
-        console.err << "tune: step " << ++step << ": code " << code << (minimize ? " read " : " measured ")
-                    << shortestText(*reading)
-                    << (minimize ? "\n" : " V (target " + shortestText(settings.target) + " V)\n");
-        return reading;
+    station::TuneRunHooks hooks;
+    hooks.onStep = [&](int number, const station::Step &step) {
+        console.err << "tune: step " << number << ": code " << step.code << (minimize ? " read " : " measured ")
+                    << shortestText(step.reading)
+                    << (minimize ? "\n" : " V (target " + shortestText(*settings.target) + " V)\n");
     };
-    const TuneOutcome outcome =
-        minimize ? fromMinimum(station::minimizeCode({0, top}, probe)) : searchCode(settings, probe);
-    for (const station::Step &s : outcome.steps)
-        record.steps.push_back({s.code, s.reading});
-    if (!outcome.completed) {
-        console.failure.result = resultJson(result, outcome);
-        return finish(status);
-    }
-    record.finalCode = outcome.code;
-    record.finalReading = outcome.measured;
+    if (!arguments.yes)
+        hooks.confirmStore = [&](int code) {
+            return console.ask("Store code " + std::to_string(code) + " into the EEPROM of board " +
+                               std::to_string(session.board()) + "? [y/N] ");
+        };
+    station::CalibratorBoard board(session.calibrator());
+    station::TuneRun run(settings, board, measuring.source(), hooks);
+    const TuneRunOutcome outcome = run.run();
+    station::fillRecord(record, settings, outcome, measuring.source());
 
-    if (outcome.code != lastWritten) {
-        const vcx5120a::CalibratorResult back = session.calibrator().writeDac(outcome.code, bits);
-        if (!back.ok()) {
-            console.failure.result = resultJson(result, outcome);
-            return finish(session.failed(back));
-        }
-    }
-    result.inTolerance = minimize || std::fabs(outcome.measured - settings.target) <= settings.tolerance;
-    if (!result.inTolerance) {
-        console.failure.kind = "measure";
-        console.failure.message = "no measurement came within " + readableText(settings.tolerance) + " V of " +
-                                  shortestText(settings.target) + " V; the best code, " + std::to_string(outcome.code) +
-                                  ", measured " + shortestText(outcome.measured) + " V and stays in the DAC" +
-                                  (arguments.store ? "; nothing stored" : "");
-        console.failure.result = resultJson(result, outcome);
-        console.err << "vcxctl: " << console.failure.message << '\n';
+    const auto failedWith = [&](const std::string &kind, const std::string &message) {
+        console.failure.kind = kind;
+        console.failure.message = message;
+        console.failure.result = resultJson(settings, outcome, serial);
+        console.err << "vcxctl: " << message << '\n';
         return finish(kFailed);
+    };
+    switch (outcome.end) {
+    case RunEnd::measureFailed:
+    case RunEnd::noMinimum:
+    case RunEnd::stopped: return failedWith("measure", outcome.message);
+    case RunEnd::boardFailed:
+    case RunEnd::storeFailed:
+        console.failure.result = resultJson(settings, outcome, serial);
+        return finish(session.failed(outcome.boardFailure));
+    case RunEnd::outOfTolerance:
+        return failedWith("measure", "no measurement came within " + readableText(*outcome.tolerance) + " V of " +
+                                         shortestText(*outcome.target) + " V; the best code, " +
+                                         std::to_string(*outcome.code) + ", measured " +
+                                         shortestText(*outcome.reading) + " V and stays in the DAC" +
+                                         (arguments.store ? "; nothing stored" : ""));
+    case RunEnd::declined: console.err << "vcxctl: not stored\n"; break;
+    case RunEnd::done: break;
     }
-
-    if (arguments.store) {
-        const bool confirmed =
-            arguments.yes || console.ask("Store code " + std::to_string(outcome.code) + " into the EEPROM of board " +
-                                         std::to_string(session.board()) + "? [y/N] ");
-        if (confirmed) {
-            const vcx5120a::CalibratorResult stored = session.calibrator().storeEeprom(
-                outcome.code, bits, arguments.noVerify ? vcx5120a::StoreCheck::noVerify : vcx5120a::StoreCheck::verify);
-            record.readBack = stored.readBack;
-            if (!stored.ok()) {
-                console.failure.result = resultJson(result, outcome);
-                return finish(session.failed(stored));
-            }
-            result.stored = record.stored = true;
-            result.verified = record.verified = stored.verified;
-        } else {
-            console.err << "vcxctl: not stored\n";
-            record.failure = "not stored: the user declined";
-        }
-    }
-    console.err << "tune: " << outcome.steps.size() << " steps, " << measuring.waited().count()
-                << " ms of settle waits\n";
-    const int kept = finish(result.stored || !arguments.store ? kDone : kUsage);
+    console.err << "tune: " << outcome.steps.size() << " steps, " << outcome.readings << " readings, "
+                << outcome.settleWaited.count() << " ms of settle waits\n";
+    const int kept = finish(outcome.end == RunEnd::declined ? kUsage : kDone);
     if (arguments.json) {
-        JsonObject json = resultJson(result, outcome);
+        JsonObject json = resultJson(settings, outcome, serial);
         if (record.id > 0)
             json.integer("record", static_cast<int>(record.id));
         else
             json.null("record");
         console.out << json.str() << '\n';
     } else {
-        console.out << "code " << outcome.code << '\n'
-                    << (minimize ? "minimum " + shortestText(outcome.measured)
-                                 : "measured " + shortestText(outcome.measured) + " V")
-                    << "\nsteps " << outcome.steps.size() << "\nstored " << (result.stored ? "yes" : "no") << '\n';
+        console.out << "code " << *outcome.code << '\n'
+                    << (minimize ? "minimum " + shortestText(*outcome.reading)
+                                 : "measured " + shortestText(*outcome.reading) + " V")
+                    << "\nsteps " << outcome.steps.size() << "\nstored " << (outcome.stored ? "yes" : "no") << '\n';
     }
     return kept;
 }

@@ -1,10 +1,9 @@
 #include "tune_measuring.h"
 
-#include "measurement.h"
 #include "numbers.h"
+#include "station/measure_command.h"
 
 #include <cmath>
-#include <thread>
 
 namespace vcxctl {
 
@@ -45,55 +44,29 @@ std::string TuneMeasuring::check(const Arguments &arguments)
     return {};
 }
 
+std::chrono::milliseconds TuneMeasuring::settle(const Arguments &arguments)
+{
+    return std::chrono::milliseconds(arguments.settle ? *parseInteger(*arguments.settle) : 0);
+}
+
+int TuneMeasuring::average(const Arguments &arguments)
+{
+    return arguments.average ? *parseInteger(*arguments.average) : 1;
+}
+
 std::string TuneMeasuring::open(const Arguments &arguments)
 {
-    if (arguments.average)
-        average_ = *parseInteger(*arguments.average);
-    if (arguments.settle)
-        settle_ = std::chrono::milliseconds(*parseInteger(*arguments.settle));
-    if (arguments.query)
-        query_ = *arguments.query;
     if (arguments.measure) {
-        command_ = arguments.measure;
-        timeout_ = timeoutOf(arguments, kDefaultMeasureTimeout);
+        source_ = station::commandReadings(*arguments.measure, timeoutOf(arguments, station::kDefaultMeasureTimeout));
         return {};
     }
-    timeout_ = timeoutOf(arguments, station::kDefaultMeterTimeout);
-    station::OpenedMeter opened = station::Meter::open(*arguments.meter, timeout_);
+    station::OpenedMeter opened =
+        station::Meter::open(*arguments.meter, timeoutOf(arguments, station::kDefaultMeterTimeout));
+    if (!opened.meter)
+        return opened.error;
     meter_ = std::move(opened.meter);
-    return opened.error;
-}
-
-std::optional<double> TuneMeasuring::readingAt(int code, std::string &error)
-{
-    if (settle_.count() > 0) {
-        std::this_thread::sleep_for(settle_);
-        waited_ += settle_;
-    }
-    if (command_) {
-        // The command is run --average times too, and its readings averaged.
-        double sum = 0.0;
-        for (int i = 0; i < average_; ++i) {
-            const Measurement m = measure(*command_, code, timeout_);
-            if (!m.volts) {
-                error = m.error;
-                return std::nullopt;
-            }
-            sum += *m.volts;
-        }
-        return sum / average_;
-    }
-    const station::Reading reading = meter_->read(query_, average_);
-    if (!reading.value)
-        error = reading.error;
-    return reading.value;
-}
-
-std::string TuneMeasuring::identity() const
-{
-    if (meter_)
-        return meter_->identity();
-    return command_ ? "command: " + *command_ : std::string();
+    source_ = station::meterReadings(*meter_, arguments.query.value_or(station::kDefaultQuery));
+    return {};
 }
 
 }  // namespace vcxctl

@@ -1,14 +1,14 @@
-// Where a tune's readings come from: the user's measurement command, or a meter (SCPI over TCP or
-// USBTMC) asked its query --average times. Either waits --settle milliseconds after each DAC write
-// before it reads.
+// Where a tune's readings come from: the user's measurement command, or a meter (SCPI over one of
+// the station's transports) asked its query. The tune run waits --settle milliseconds after each
+// DAC write and takes --average readings from it.
 #pragma once
 
 #include "arguments.h"
 #include "station/meter.h"
+#include "station/reading_source.h"
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace vcxctl {
@@ -17,25 +17,18 @@ class TuneMeasuring {
 public:
     // Checks the options that choose it; empty when they are sound, else why not.
     static std::string check(const Arguments &arguments);
-    // Connects the meter, when one is chosen; empty on success, else why not.
+    // The --settle wait and the --average count, once check() passed.
+    static std::chrono::milliseconds settle(const Arguments &arguments);
+    static int average(const Arguments &arguments);
+
+    // Connects the meter, when one is chosen, and makes the source; empty on success, else why not.
     std::string open(const Arguments &arguments);
 
-    // The reading after `code` was written; nothing with the reason in `error`.
-    std::optional<double> readingAt(int code, std::string &error);
-
-    // What the record names as the meter: its *IDN? answer, or the command.
-    std::string identity() const;
-    // The settle waits so far.
-    std::chrono::milliseconds waited() const { return waited_; }
+    station::ReadingSource &source() { return *source_; }
 
 private:
-    std::optional<std::string> command_;
     std::unique_ptr<station::Meter> meter_;
-    std::string query_ = station::kDefaultQuery;
-    int average_ = 1;
-    std::chrono::milliseconds settle_{0};
-    std::chrono::milliseconds timeout_{0};
-    std::chrono::milliseconds waited_{0};
+    std::unique_ptr<station::ReadingSource> source_;
 };
 
 }  // namespace vcxctl

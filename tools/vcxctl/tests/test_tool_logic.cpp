@@ -1,6 +1,6 @@
 // The tool's pure parts: the tune search, number reading and writing, the sim command's operands.
 #include "json_writer.h"
-#include "measurement.h"
+#include "station/measure_command.h"
 #include "numbers.h"
 #include "sim_arguments.h"
 #include "station/tune_search.h"
@@ -13,6 +13,8 @@
 namespace {
 
 using namespace vcxctl;
+using station::Measurement;
+using station::readingInVolts;
 using station::searchCode;
 using station::TuneOutcome;
 

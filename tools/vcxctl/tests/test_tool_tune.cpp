@@ -148,9 +148,10 @@ TEST_F(ToolTune, AMissStoresNothingAndFails)
     }
 }
 
-// Output that needs a guess, a command that fails, floods or hangs: each is a failed measurement
-// that names what it read, with the DAC at the last code written.
-TEST_F(ToolTune, AFailedMeasurementEndsWithStatusOneAtTheLastCode)
+// Output that needs a guess, a command that fails, floods or hangs, or a number that is no reading
+// (SCPI's markers, NaN, infinity): each is a failed measurement that names what it read, stores
+// nothing and puts the DAC back to the code it held before the tune.
+TEST_F(ToolTune, AFailedMeasurementEndsWithStatusOneAndTheDacAsBefore)
 {
     const int estimate = estimateFor(4.5);
     struct Case {
@@ -161,14 +162,23 @@ TEST_F(ToolTune, AFailedMeasurementEndsWithStatusOneAtTheLastCode)
          {Case{"exit 4", "failed (exit status 4)"}, Case{"echo no reading here", "printed no number"},
           Case{"echo CH1: 4.44", "'CH1:' is no number in volts"}, Case{"echo 4,44", "'4,44' is no number in volts"},
           Case{"echo 1e999", "'1e999' is not a finite number"},
-          Case{"printf 4.5; sleep 30", "did not end within 0.5 s"}}) {
-        const ToolRun run = tool.run(
-            {"--sim", "1", "--json", "tune", "--target", "4.5", "--measure-timeout", "0.5", "--measure", c.command});
+          Case{"printf 4.5; sleep 30", "did not end within 0.5 s"},
+          Case{"echo +9.9E+37", "overload marker, no reading"}, Case{"echo 9.91E37", "not-a-number marker"},
+          Case{"echo nan", "no number"}, Case{"echo inf V", "no number"}}) {
+        const ToolRun run = tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure-timeout", "0.5",
+                                      "--store", "-y", "--measure", c.command});
         EXPECT_EQ(run.status, 1) << c.command;
         EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("the DAC keeps code " + std::to_string(estimate)), std::string::npos) << run.err;
-        EXPECT_EQ(lastCodeWritten(), estimate);
+        const std::string back = "nothing stored, the DAC is back at code ";
+        const std::size_t at = run.err.find(back);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("at code " + std::to_string(estimate)), std::string::npos) << run.err;
+        const int before = std::stoi(run.err.substr(at + back.size()));
+        EXPECT_NE(before, estimate);
+        EXPECT_EQ(lastCodeWritten(), before) << c.command;
+        EXPECT_FALSE(anyStore()) << c.command;
         EXPECT_NE(run.out.find("\"kind\":\"measure\""), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"stored\":false"), std::string::npos) << run.out;
     }
 }
 

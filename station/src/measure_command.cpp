@@ -1,7 +1,8 @@
-#include "measurement.h"
+#include "station/measure_command.h"
 
-#include "numbers.h"
 #include "station/reading.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,7 @@
 
 extern char **environ;
 
-namespace vcxctl {
+namespace station {
 
 namespace {
 
@@ -76,6 +77,14 @@ int millisecondsUntil(Clock::time_point deadline)
     return static_cast<int>(std::clamp<long long>(left, 0, 50));
 }
 
+// "0.5", "10", "1.25": the time-out in seconds as a user types it.
+std::string secondsText(std::chrono::milliseconds timeout)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%g", static_cast<double>(timeout.count()) / 1000.0);
+    return text.data();
+}
+
 bool enoughRead(const std::string &text)
 {
     return text.find('\n') != std::string::npos || text.size() >= kMeasurementOutputMax;
@@ -102,7 +111,7 @@ bool readAvailable(int fd, std::string &text)
 
 Measurement readingInVolts(std::string_view output)
 {
-    station::Reading reading = station::readingOf(output, "the measurement command printed");
+    Reading reading = readingOf(output, "the measurement command printed");
     return {reading.value, std::move(reading.error)};
 }
 
@@ -137,9 +146,8 @@ Measurement measure(const std::string &command, int code, std::chrono::milliseco
     const Clock::time_point deadline = Clock::now() + timeout;
     const auto timedOut = [&] {
         endGroup(child);
-        return Measurement{std::nullopt, "the measurement command did not end within " +
-                                             shortestText(static_cast<double>(timeout.count()) / 1000.0) +
-                                             " s; it was stopped"};
+        return Measurement{std::nullopt,
+                           "the measurement command did not end within " + secondsText(timeout) + " s; it was stopped"};
     };
 
     // Read until a line, the size limit, the pipe's end, or the command's exit: a background child
@@ -175,4 +183,4 @@ Measurement measure(const std::string &command, int code, std::chrono::milliseco
     return readingInVolts(text);
 }
 
-}  // namespace vcxctl
+}  // namespace station

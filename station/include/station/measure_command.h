@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace vcxctl {
+namespace station {
 
-inline constexpr std::size_t kMeasurementOutputMax = station::kReplyMax;
+inline constexpr std::size_t kMeasurementOutputMax = kReplyMax;
 inline constexpr std::chrono::milliseconds kDefaultMeasureTimeout{10000};
 
 struct Measurement {
@@ -25,9 +25,9 @@ struct Measurement {
 };
 
 // A meter's reading in volts from the first line of its output, by the rules every reading follows
-// (station/reading.h): the first token with a digit is a finite number with an optional volt unit.
+// (reading.h): the first token with a digit is a finite number with an optional volt unit.
 Measurement readingInVolts(std::string_view output);
 
 Measurement measure(const std::string &command, int code, std::chrono::milliseconds timeout);
 
-}  // namespace vcxctl
+}  // namespace station
