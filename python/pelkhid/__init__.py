@@ -50,24 +50,25 @@ def _store(self, code=None, verify=True):
 
 def _tune_calibrator(self, target=None, *, meter=None, measure=None, minimize=False, tolerance=None,
                      query="MEAS:VOLT:DC?", settle=0.0, average=1, avdd=8.0, rset=10000.0, r1=83000.0,
-                     r2=133000.0, store=False, verify=True):
+                     r2=133000.0, store=False, verify=True, search="model"):
     """Finds the code whose measured output is nearest to `target` volts, or with minimize=True
     the code of the smallest reading (a flicker that falls to one minimum and rises after it;
-    give query="MEAS:FLIC?" with a meter). Each step writes a code with set(), waits `settle`
-    seconds and takes the mean of `average` readings from `meter` (a Meter, asked `query`) or
-    from `measure(code)` (a callable returning the reading). The search is vcxctl tune's: from
-    the divider's calculated code (avdd, rset, r1, r2) by secant and bisection to within
-    `tolerance` (default half a code step); or a golden-section search and a check of the
-    neighbours. The DAC is left at the best code. With store=True a found code is stored and
-    read back. Returns a TuneResult; its record() is the calibration record to add to records."""
-    result = _tune(self.set, self.bits, target, tolerance, minimize, meter, measure, query, settle, average,
-                   avdd, rset, r1, r2)
-    if store and result.found:
-        _store_code(self, result.code, verify)
-        result.stored = True
-        result.verified = verify
-        result.read_back = result.code if verify else None
-    return result
+    give query="MEAS:FLIC?" with a meter). This is vcxctl tune's run: each step writes a code with
+    set(), waits `settle` seconds and takes the mean of `average` readings from `meter` (a Meter,
+    asked `query`) or from `measure(code)` (a callable returning a number, or a text read as a
+    meter's reply: "4.5 V", "4502 mV"). Every reading must be a finite number and not one of
+    SCPI's overload or not-a-number markers (9.9E37, 9.91E37). The voltage search goes from the
+    divider's calculated code (avdd, rset, r1, r2) by secant and bisection to within `tolerance`
+    (default half a code step); the minimum search is `search` ("model", or "golden") and refuses
+    a curve that does not fall and rise (end "no-minimum"). The DAC is left at the best code; with
+    store=True a code in tolerance is stored and read back.
+    A failed reading raises MeterError (or what measure() raised), a failed board operation
+    BusError, a failed verification VerifyError: each with the TuneResult as its `result`; the
+    DAC is then put back to the code it held before the tune and nothing is stored. Returns a
+    TuneResult; its record() is the calibration record to add to records."""
+    return _tune(self.set, self.get, lambda code, check: _store_code(self, code, check), self.bits, target,
+                 tolerance, minimize, meter, measure, query, settle, average, avdd, rset, r1, r2, store, verify,
+                 search)
 
 
 def _code_for_vout(self, volts, *, avdd=8.0, rset=10000.0, r1=83000.0, r2=133000.0, clamp=False):

@@ -103,11 +103,13 @@ class Calibrator:
                  r2: float = 133000.0, clamp: bool = False) -> int:
         """Writes the code_for_vout() code and returns it."""
     def tune(self, target: Optional[float] = None, *, meter: Optional["Meter"] = None,
-             measure: Optional[Callable[[int], float]] = None, minimize: bool = False,
+             measure: Optional[Callable[[int], Union[float, str]]] = None, minimize: bool = False,
              tolerance: Optional[float] = None, query: str = "MEAS:VOLT:DC?", settle: float = 0.0,
              average: int = 1, avdd: float = 8.0, rset: float = 10000.0, r1: float = 83000.0,
-             r2: float = 133000.0, store: bool = False, verify: bool = True) -> "TuneResult":
-        """vcxctl tune's search: to target volts, or minimize=True to the smallest reading."""
+             r2: float = 133000.0, store: bool = False, verify: bool = True,
+             search: str = "model") -> "TuneResult":
+        """vcxctl tune's run: to target volts, or minimize=True to the smallest reading. A failed
+        reading raises MeterError, a failed store VerifyError or BusError, each with `result`."""
     def store(self, code: Optional[int] = None, verify: bool = True) -> int:
         """Stores the code into the EEPROM (and the DAC register), waits 100 ms, then recalls the
         EEPROM and compares: VerifyError when it gave another code back. verify=False skips that."""
@@ -160,17 +162,26 @@ def resistors(vmax: Optional[float] = None, vmin: Optional[float] = None, avdd: 
     below zero, VOUTmax above AVDD, VOUTmin not below VOUTmax."""
 
 class MeterError(RuntimeError):
-    """A meter could not be reached, did not answer in time, or gave no reading."""
+    """A meter could not be reached, did not answer in time, or gave no reading. Raised by a tune,
+    it carries the tune's `result`."""
+    result: "TuneResult"
 
 class Meter:
-    """A SCPI meter: "scpi-tcp://HOST[:PORT]" or "usbtmc:///dev/usbtmcN"; *IDN? asked once."""
+    """A SCPI meter ("scpi-tcp://HOST[:PORT]", "usbtmc:///dev/usbtmcN", "serial:///dev/ttyUSB0?baud=...",
+    or a VISA TCPIP socket or ASRL resource); *IDN? asked once. A context manager that closes it."""
     def __init__(self, url: str, timeout: float = 5.0) -> None: ...
     @property
     def identity(self) -> str: ...
     @property
     def address(self) -> str: ...
+    @property
+    def closed(self) -> bool: ...
     def read(self, query: str = "MEAS:VOLT:DC?", average: int = 1) -> float: ...
     def ask(self, query: str) -> str: ...
+    def write(self, command: str) -> None: ...
+    def close(self) -> None: ...
+    def __enter__(self) -> "Meter": ...
+    def __exit__(self, *exc: object) -> None: ...
 
 class Record:
     """One calibration record; steps is a list of (code, reading)."""
@@ -200,18 +211,24 @@ class Record:
     failure: Optional[str]
 
 class TuneResult:
-    """What Calibrator.tune() did."""
+    """What Calibrator.tune() did, under vcxctl's JSON names."""
     mode: str
-    code: int
-    reading: float
+    code: Optional[int]
+    reading: Optional[float]
     steps: list[tuple[int, float]]
+    readings: int
+    in_tolerance: bool
     found: bool
+    end: str
+    failure: Optional[str]
     target: Optional[float]
     tolerance: Optional[float]
     meter: Optional[str]
     stored: bool
     verified: bool
     read_back: Optional[int]
+    code_before: Optional[int]
+    restored: bool
     settle_waits: float
     def record(self, *, panel: Optional[str] = None, station: Optional[str] = None,
                operator: Optional[str] = None, serial: Optional[str] = None,

@@ -1,13 +1,13 @@
 // The calibration station for Python, through the station's C++ code that vcxctl uses:
-// pelkhid.Meter (SCPI over TCP or USBTMC), pelkhid.records (the calibration records in SQLite or
-// PostgreSQL, with pelkhid.Record), and the tune's search (_tune, which Calibrator.tune calls with
-// its own set()), returning a TuneResult.
+// pelkhid.Meter (SCPI over the station's transports), pelkhid.records (the calibration records in
+// SQLite or PostgreSQL, with pelkhid.Record), and the station's tune run (_tune, which
+// Calibrator.tune calls with its own set(), get() and store()), returning a TuneResult.
 #include "bindings.h"
 
 #include "station/meter.h"
 #include "station/minimize.h"
 #include "station/records.h"
-#include "station/tune_search.h"
+#include "station/tune_run.h"
 #include "vcx5120a/divider.h"
 
 #include <algorithm>
@@ -51,19 +51,23 @@ public:
         if (!opened.meter)
             raiseMeterError(opened.error);
         meter_ = std::move(opened.meter);
+        address_ = meter_->address();
+        identity_ = meter_->identity();
     }
 
-    const std::string &identity() const { return meter_->identity(); }
-    const std::string &address() const { return meter_->address(); }
+    const std::string &identity() const { return meter_ ? meter_->identity() : identity_; }
+    const std::string &address() const { return address_; }
+    bool closed() const { return !meter_; }
 
     double read(const std::string &query, int average)
     {
         if (average < 1)
             throw py::value_error("average must be 1 or more");
+        station::Meter &meter = open();
         station::Reading reading;
         {
             py::gil_scoped_release released;
-            reading = meter_->read(query, average);
+            reading = meter.read(query, average);
         }
         if (!reading.value)
             raiseMeterError(reading.error);
@@ -72,48 +76,81 @@ public:
 
     std::string ask(const std::string &query)
     {
+        station::Meter &meter = open();
         station::LineReply reply;
         {
             py::gil_scoped_release released;
-            reply = meter_->ask(query);
+            reply = meter.ask(query);
         }
         if (!reply.line)
             raiseMeterError(reply.error);
         return *reply.line;
     }
 
-    station::Meter &meter() { return *meter_; }
+    void write(const std::string &command)
+    {
+        station::Meter &meter = open();
+        std::string error;
+        {
+            py::gil_scoped_release released;
+            error = meter.write(command);
+        }
+        if (!error.empty())
+            raiseMeterError(error);
+    }
+
+    void close() { meter_.reset(); }
+
+    // The open meter; MeterError once it is closed.
+    station::Meter &open()
+    {
+        if (!meter_)
+            raiseMeterError("the meter at " + address_ + " is closed");
+        return *meter_;
+    }
 
     std::string repr() const
     {
-        return "Meter(" + pythonRepr(py::str(address())) + ", identity=" + pythonRepr(py::str(identity())) + ")";
+        return "Meter(" + pythonRepr(py::str(address())) + ", identity=" + pythonRepr(py::str(identity())) +
+               (meter_ ? ")" : ", closed)");
     }
 
 private:
     std::unique_ptr<station::Meter> meter_;
+    std::string address_;
+    std::string identity_;
 };
 
+// What Calibrator.tune() did: the station's outcome with the settings it ran with, so that its
+// record is the one vcxctl would keep.
 struct TuneResult {
-    bool minimize = false;
-    bool found = false;  // a code within the tolerance (always, once a minimum search completed)
-    int code = 0;
-    double reading = 0.0;
-    std::vector<std::pair<int, double>> steps;
-    std::optional<double> target, tolerance;
+    station::TuneRunSettings settings;
+    station::TuneRunOutcome outcome;
     std::optional<std::string> meter;
-    bool stored = false;
-    bool verified = false;
-    std::optional<int> readBack;
-    int bits = 8;
-    double avdd = 0, rset = 0, r1 = 0, r2 = 0;
-    double settleWaits = 0.0;  // seconds
+
+    bool minimize() const { return settings.mode == station::RunMode::flicker; }
+    std::vector<std::pair<int, double>> steps() const
+    {
+        std::vector<std::pair<int, double>> pairs;
+        for (const station::Step &step : outcome.steps)
+            pairs.emplace_back(step.code, step.reading);
+        return pairs;
+    }
+    std::optional<std::string> failure() const
+    {
+        if (outcome.end == station::RunEnd::done || outcome.message.empty())
+            return std::nullopt;
+        return outcome.message;
+    }
 
     std::string repr() const
     {
         std::ostringstream out;
-        out << "TuneResult(mode=" << (minimize ? "'flicker'" : "'voltage'") << ", code=" << code
-            << ", reading=" << pythonRepr(py::float_(reading)) << ", found=" << (found ? "True" : "False")
-            << ", steps=" << steps.size() << ", stored=" << (stored ? "True" : "False") << ")";
+        out << "TuneResult(mode=" << (minimize() ? "'flicker'" : "'voltage'")
+            << ", code=" << (outcome.code ? std::to_string(*outcome.code) : "None")
+            << ", reading=" << (outcome.reading ? pythonRepr(py::float_(*outcome.reading)) : "None")
+            << ", in_tolerance=" << (outcome.inTolerance ? "True" : "False") << ", steps=" << outcome.steps.size()
+            << ", stored=" << (outcome.stored ? "True" : "False") << ")";
         return out.str();
     }
 };
@@ -136,90 +173,195 @@ station::CalibrationRecord recordOf(const TuneResult &r, std::optional<std::stri
     record.operatorName = std::move(operatorName);
     record.panel = std::move(panel);
     record.serial = std::move(serial);
-    record.avdd = r.avdd, record.rset = r.rset, record.r1 = r.r1, record.r2 = r.r2;
-    record.bits = r.bits;
-    record.mode = r.minimize ? "flicker" : "voltage";
-    record.target = r.target, record.tolerance = r.tolerance;
-    for (const auto &[code, reading] : r.steps)
-        record.steps.push_back({code, reading});
-    if (!r.steps.empty())
-        record.finalCode = r.code, record.finalReading = r.reading;
-    record.stored = r.stored, record.verified = r.verified, record.readBack = r.readBack;
-    record.meter = r.meter;
+    struct Named : station::ReadingSource {
+        std::optional<std::string> name;
+        station::Reading read(int) override { return {}; }
+        std::string identity() const override { return name.value_or(""); }
+    } source;
+    source.name = r.meter;
+    station::fillRecord(record, r.settings, r.outcome, source);
     record.toolVersion = "pelkhid-python";
-    record.failure = std::move(failure);
+    if (failure)
+        record.failure = std::move(failure);
     return record;
 }
 
-// The tune's search through the station's C++ code: `setCode` writes a code (Calibrator.set), then
-// the reading comes from the meter or from `measure(code)`.
-TuneResult tune(const py::function &setCode, int bits, std::optional<double> target, std::optional<double> tolerance,
-                bool minimize, MeterHandle *meter, const py::object &measure, const std::string &query, double settle,
-                int average, double avdd, double rset, double r1, double r2)
+// A Python exception raised inside the run (by set(), store() or measure()), kept to be raised
+// again, with the tune's result attached, once the run has put the DAC back.
+class RaisedInRun {
+public:
+    void keep(py::error_already_set &&error)
+    {
+        if (!error_)
+            error_.emplace(std::move(error));
+    }
+    bool any() const { return error_.has_value(); }
+    std::string text() const { return error_ ? std::string(py::str(error_->value())) : std::string(); }
+
+    [[noreturn]] void raise(const TuneResult &result)
+    {
+        py::object value = error_->value();
+        if (py::hasattr(value, "__dict__"))
+            value.attr("result") = py::cast(result);
+        error_->restore();
+        throw py::error_already_set();
+    }
+
+private:
+    std::optional<py::error_already_set> error_;
+};
+
+// The calibrator through Calibrator's own Python methods; a failure they raise is kept and
+// reported to the run as a failed operation.
+class PythonBoard : public station::TuneBoard {
+public:
+    PythonBoard(py::function set, py::function get, py::function store, RaisedInRun &raised)
+        : set_(std::move(set)), get_(std::move(get)), store_(std::move(store)), raised_(raised)
+    {}
+
+    vcx5120a::CalibratorResult writeDac(int code, vcx5120a::BitMode) override
+    {
+        return call([&] { set_(code); }, code);
+    }
+    vcx5120a::CalibratorResult readDac(vcx5120a::BitMode) override
+    {
+        int code = 0;
+        vcx5120a::CalibratorResult result = call([&] { code = get_().cast<int>(); }, 0);
+        result.code = code;
+        return result;
+    }
+    vcx5120a::CalibratorResult storeEeprom(int code, vcx5120a::BitMode, vcx5120a::StoreCheck check) override
+    {
+        vcx5120a::CalibratorResult result = call([&] { store_(code, check == vcx5120a::StoreCheck::verify); }, code);
+        result.verified = result.ok() && check == vcx5120a::StoreCheck::verify;
+        if (result.verified)
+            result.readBack = code;
+        return result;
+    }
+
+private:
+    template <typename Call>
+    vcx5120a::CalibratorResult call(const Call &operation, int code)
+    {
+        vcx5120a::CalibratorResult result;
+        result.code = code;
+        try {
+            operation();
+        } catch (py::error_already_set &error) {
+            result.failure = vcx5120a::CalibratorFailure::writeDataRegister;
+            py::object value = error.value();
+            if (py::hasattr(value, "read_back") && !value.attr("read_back").is_none()) {
+                result.failure = vcx5120a::CalibratorFailure::readBackDiffers;
+                result.readBack = value.attr("read_back").cast<int>();
+            }
+            raised_.keep(std::move(error));
+            result.detail = raised_.text();
+        }
+        return result;
+    }
+
+    py::function set_, get_, store_;
+    RaisedInRun &raised_;
+};
+
+// Readings from a Meter, asked without the GIL.
+class PythonMeterReadings : public station::ReadingSource {
+public:
+    PythonMeterReadings(MeterHandle &meter, std::string query) : meter_(meter), query_(std::move(query)) {}
+    station::Reading read(int) override
+    {
+        station::Meter &meter = meter_.open();
+        py::gil_scoped_release released;
+        return meter.read(query_, 1);
+    }
+    std::string identity() const override { return meter_.identity(); }
+
+private:
+    MeterHandle &meter_;
+    std::string query_;
+};
+
+// Readings from measure(code): a number, or a text read as a meter's reply ("4.5 V", "4502 mV").
+class CallableReadings : public station::ReadingSource {
+public:
+    CallableReadings(py::function measure, RaisedInRun &raised) : measure_(std::move(measure)), raised_(raised) {}
+    station::Reading read(int code) override
+    {
+        py::object value;
+        try {
+            value = measure_(code);
+        } catch (py::error_already_set &error) {
+            raised_.keep(std::move(error));
+            return {std::nullopt, "measure(" + std::to_string(code) + ") raised " + raised_.text()};
+        }
+        const std::string source = "measure(" + std::to_string(code) + ") returned";
+        if (py::isinstance<py::str>(value))
+            return station::readingOf(value.cast<std::string>(), source);
+        if (!py::isinstance<py::bool_>(value) && (py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value)))
+            return station::checkedReading(value.cast<double>(), source);
+        return {std::nullopt, source + " " + pythonRepr(value) + ", which is no number or text"};
+    }
+    std::string identity() const override { return {}; }
+
+private:
+    py::function measure_;
+    RaisedInRun &raised_;
+};
+
+// The station's tune run with Calibrator's set(), get() and store(); the reading comes from the
+// meter or from `measure(code)`.
+TuneResult tune(const py::function &setCode, const py::function &getCode, const py::function &storeCode, int bits,
+                std::optional<double> target, std::optional<double> tolerance, bool minimize, MeterHandle *meter,
+                const py::object &measure, const std::string &query, double settle, int average, double avdd,
+                double rset, double r1, double r2, bool store, bool verify, const std::string &search)
 {
-    const vcx5120a::BitMode mode = bits == 7 ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
     if ((meter != nullptr) == !measure.is_none())
         throw py::value_error("tune needs one of meter= and measure=");
-    if (minimize && (target || tolerance))
-        throw py::value_error("minimize=True looks for the smallest reading: it takes no target or tolerance");
-    if (!minimize && !(target && std::isfinite(*target)))
-        throw py::value_error("tune needs a finite target in volts, or minimize=True");
-    if (tolerance && !(*tolerance >= 0.0 && std::isfinite(*tolerance)))
-        throw py::value_error("tolerance must be finite volts, not negative");
-    if (average < 1)
-        throw py::value_error("average must be 1 or more");
     if (!(settle >= 0.0 && settle <= 600.0))
         throw py::value_error("settle must be 0..600 seconds");
-    const int top = vcx5120a::topCode(mode);
-    const vcx5120a::RangeResult range = vcx5120a::rangeFromResistors(avdd, rset, r1, r2, top, mode);
-    const double slope = (range.voutMax - range.voutMin) / top;
-    if (!minimize && !(std::isfinite(slope) && slope > 0.0))
-        throw py::value_error("the divider has no finite rising range");
-
+    const std::optional<station::MinimumSearch> searchKind = station::searchNamed(search);
+    if (!searchKind)
+        throw py::value_error("search must be 'model' or 'golden'");
     TuneResult result;
-    result.minimize = minimize;
-    result.bits = bits;
-    result.avdd = avdd, result.rset = rset, result.r1 = r1, result.r2 = r2;
+    station::TuneRunSettings &settings = result.settings;
+    settings.bits = bits == 7 ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
+    settings.avdd = avdd, settings.rset = rset, settings.r1 = r1, settings.r2 = r2;
+    settings.mode = minimize ? station::RunMode::flicker : station::RunMode::voltage;
+    settings.target = target;
+    settings.tolerance = tolerance;
+    settings.settle = std::chrono::milliseconds(std::llround(settle * 1000.0));
+    settings.average = average;
+    settings.search = *searchKind;
+    settings.store = store;
+    settings.check = verify ? vcx5120a::StoreCheck::verify : vcx5120a::StoreCheck::noVerify;
+    if (std::string error = station::TuneRun::check(settings); !error.empty())
+        throw py::value_error(error);
+
+    RaisedInRun raised;
+    PythonBoard board(setCode, getCode, storeCode, raised);
+    std::unique_ptr<station::ReadingSource> readings;
     if (meter)
-        result.meter = meter->identity();
-    const auto settleFor = std::chrono::milliseconds(std::llround(settle * 1000.0));
-    const station::CodeProbe probe = [&](int code) -> std::optional<double> {
-        setCode(code);
-        if (settleFor.count() > 0) {
-            py::gil_scoped_release released;
-            std::this_thread::sleep_for(settleFor);
-        }
-        result.settleWaits += settle;
-        if (meter)
-            return meter->read(query, average);
-        double sum = 0.0;
-        for (int i = 0; i < average; ++i)
-            sum += measure(code).cast<double>();
-        return sum / average;
+        readings = std::make_unique<PythonMeterReadings>(*meter, query);
+    else
+        readings = std::make_unique<CallableReadings>(measure.cast<py::function>(), raised);
+    station::TuneRunHooks hooks;
+    hooks.pause = [](std::chrono::milliseconds wait) {
+        py::gil_scoped_release released;
+        std::this_thread::sleep_for(wait);
     };
-    if (minimize) {
-        const station::MinimumOutcome outcome = station::minimizeCode({0, top}, probe);
-        for (const station::Step &step : outcome.steps)
-            result.steps.emplace_back(step.code, step.reading);
-        result.found = outcome.completed;
-        result.code = outcome.code;
-        result.reading = outcome.reading;
-    } else {
-        const station::TuneSettings settings{*target, tolerance ? *tolerance : slope / 2.0,
-                                             vcx5120a::nearestCodeForVout(*target, avdd, rset, r1, r2, mode), top,
-                                             slope};
-        result.target = settings.target;
-        result.tolerance = settings.tolerance;
-        const station::TuneOutcome outcome = station::searchCode(settings, probe);
-        for (const station::Step &step : outcome.steps)
-            result.steps.emplace_back(step.code, step.reading);
-        result.code = outcome.code;
-        result.reading = outcome.measured;
-        result.found = outcome.completed && std::fabs(outcome.measured - settings.target) <= settings.tolerance;
+    station::TuneRun run(settings, board, *readings, hooks);
+    result.outcome = run.run();
+    if (std::string identity = readings->identity(); !identity.empty())
+        result.meter = identity;
+    if (raised.any())
+        raised.raise(result);
+    if (result.outcome.end == station::RunEnd::measureFailed) {
+        PyErr_SetString(meterErrorType, result.outcome.message.c_str());
+        py::error_already_set error;
+        error.value().attr("result") = py::cast(result);
+        error.restore();
+        throw py::error_already_set();
     }
-    // The DAC keeps the best code.
-    if (!result.steps.empty() && result.steps.back().first != result.code)
-        setCode(result.code);
     return result;
 }
 
@@ -257,6 +399,13 @@ optionally with V, mV, uV). Failures raise MeterError.)doc")
         .def("read", &MeterHandle::read, py::arg("query") = station::kDefaultQuery, py::arg("average") = 1,
              "Asks `query` `average` times and returns the mean reading (volts for a voltage).")
         .def("ask", &MeterHandle::ask, py::arg("query"), "Sends `query` and returns its reply line.")
+        .def("write", &MeterHandle::write, py::arg("command"),
+             "Sends a command that has no reply (a setting such as \"CONF:VOLT:DC 10\").")
+        .def("close", &MeterHandle::close,
+             "Closes the connection; later calls raise MeterError. Closing twice is fine.")
+        .def_property_readonly("closed", &MeterHandle::closed)
+        .def("__enter__", [](py::object self) { return self; })
+        .def("__exit__", [](MeterHandle &m, const py::args &) { m.close(); })
         .def("__repr__", &MeterHandle::repr);
 
     py::class_<station::CalibrationRecord>(module, "Record", R"doc(
@@ -354,21 +503,41 @@ when opened; each record is written in one transaction.)doc");
         py::arg("location") = py::none(), "Opens (and makes or migrates) the records at `location`.");
 
     py::class_<TuneResult>(module, "TuneResult", R"doc(
-What Calibrator.tune() did: the `code` found and its `reading`, every step as (code, reading),
-whether the code is `found` (within the tolerance; any completed minimum search), and whether
-it was `stored` and `verified`.)doc")
-        .def_property_readonly("mode", [](const TuneResult &r) { return r.minimize ? "flicker" : "voltage"; })
-        .def_readonly("code", &TuneResult::code)
-        .def_readonly("reading", &TuneResult::reading)
-        .def_readonly("steps", &TuneResult::steps)
-        .def_readonly("found", &TuneResult::found)
-        .def_readonly("target", &TuneResult::target)
-        .def_readonly("tolerance", &TuneResult::tolerance)
+What Calibrator.tune() did, under the names vcxctl's JSON uses: the `code` found and its
+`reading` (None when nothing was measured), every step as (code, reading), whether the code is
+`in_tolerance` (a voltage within the tolerance; a minimum found), whether it was `stored` and
+`verified`, and how the run ended (`end`: "done", "out-of-tolerance", "no-minimum", "declined",
+...; `failure` says why in words). A failed reading, a failed board operation or a failed
+verification raise instead, with this result as the exception's `result`.)doc")
+        .def_property_readonly("mode",
+                               [](const TuneResult &r) { return std::string(station::modeName(r.settings.mode)); })
+        .def_property_readonly("code", [](const TuneResult &r) { return r.outcome.code; })
+        .def_property_readonly("reading", [](const TuneResult &r) { return r.outcome.reading; })
+        .def_property_readonly("steps", &TuneResult::steps)
+        .def_property_readonly(
+            "readings", [](const TuneResult &r) { return r.outcome.readings; },
+            "Single readings taken, all codes together (steps times average).")
+        .def_property_readonly("in_tolerance", [](const TuneResult &r) { return r.outcome.inTolerance; })
+        .def_property_readonly(
+            "found", [](const TuneResult &r) { return r.outcome.inTolerance; }, "The earlier name of in_tolerance.")
+        .def_property_readonly("end", [](const TuneResult &r) { return std::string(station::endName(r.outcome.end)); })
+        .def_property_readonly("failure", &TuneResult::failure)
+        .def_property_readonly("target", [](const TuneResult &r) { return r.outcome.target; })
+        .def_property_readonly("tolerance", [](const TuneResult &r) { return r.outcome.tolerance; })
         .def_readonly("meter", &TuneResult::meter)
-        .def_readwrite("stored", &TuneResult::stored)
-        .def_readwrite("verified", &TuneResult::verified)
-        .def_readwrite("read_back", &TuneResult::readBack)
-        .def_readonly("settle_waits", &TuneResult::settleWaits, "Seconds spent waiting for the output to settle.")
+        .def_property_readonly("stored", [](const TuneResult &r) { return r.outcome.stored; })
+        .def_property_readonly("verified", [](const TuneResult &r) { return r.outcome.verified; })
+        .def_property_readonly("read_back", [](const TuneResult &r) { return r.outcome.readBack; })
+        .def_property_readonly(
+            "code_before", [](const TuneResult &r) { return r.outcome.codeBefore; },
+            "The DAC's code when the tune began.")
+        .def_property_readonly(
+            "restored", [](const TuneResult &r) { return r.outcome.restored; },
+            "Whether a tune that could not finish put the DAC back to code_before.")
+        .def_property_readonly(
+            "settle_waits",
+            [](const TuneResult &r) { return static_cast<double>(r.outcome.settleWaited.count()) / 1000.0; },
+            "Seconds spent waiting for the output to settle.")
         .def(
             "record",
             [](const TuneResult &r, std::optional<std::string> panel, std::optional<std::string> stationName,
@@ -400,9 +569,10 @@ it was `stored` and `verified`.)doc")
         },
         py::arg("volts"), py::arg("bits"), py::arg("avdd"), py::arg("rset"), py::arg("r1"), py::arg("r2"),
         py::arg("clamp"));
-    module.def("_tune", &tune, py::arg("set_code"), py::arg("bits"), py::arg("target"), py::arg("tolerance"),
-               py::arg("minimize"), py::arg("meter").none(true), py::arg("measure"), py::arg("query"),
-               py::arg("settle"), py::arg("average"), py::arg("avdd"), py::arg("rset"), py::arg("r1"), py::arg("r2"));
+    module.def("_tune", &tune, py::arg("set_code"), py::arg("get_code"), py::arg("store_code"), py::arg("bits"),
+               py::arg("target"), py::arg("tolerance"), py::arg("minimize"), py::arg("meter").none(true),
+               py::arg("measure"), py::arg("query"), py::arg("settle"), py::arg("average"), py::arg("avdd"),
+               py::arg("rset"), py::arg("r1"), py::arg("r2"), py::arg("store"), py::arg("verify"), py::arg("search"));
 }
 
 }  // namespace pelkhidpy

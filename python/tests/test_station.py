@@ -155,3 +155,117 @@ def test_resistors_of_a_series_and_readable_objects(boards, sim):
     with pytest.raises(pelkhid.BusError) as failure:
         cal.set(1)
     assert (failure.value.kind, failure.value.step) == ("bus", "selectAccessMode")
+
+
+@pytest.mark.parametrize("bad", [float("nan"), float("inf"), -float("inf"), 9.9e37, "+9.9E+37", "9.91E+37",
+                                 "OVLD", None])
+def test_a_reading_that_is_no_reading_stores_nothing_and_puts_the_dac_back(boards, sim, bad):
+    cal = pelkhid.Calibrator(boards[0])
+    cal.set(60)
+    writes = sim.pelkSim_calibratorEepromWrites(0)
+    calls = []
+
+    def measure(code):
+        calls.append(code)
+        return bad if len(calls) == 3 else 0.5 + abs(code - 173) * 0.01
+
+    with pytest.raises(pelkhid.MeterError, match="no reading|no number") as failure:
+        cal.tune(minimize=True, measure=measure, store=True)
+    result = failure.value.result
+    assert (result.stored, result.in_tolerance, result.end) == (False, False, "measure")
+    assert len(result.steps) == 2 and result.code_before == 60 and result.restored
+    assert cal.get() == 60
+    assert sim.pelkSim_calibratorEepromWrites(0) == writes
+    assert "nothing stored, the DAC is back at code 60" in str(failure.value)
+
+
+def test_a_voltage_tune_refuses_infinity_and_a_measure_that_raises_is_raised_again(boards):
+    cal = pelkhid.Calibrator(boards[0])
+    cal.set(40)
+    with pytest.raises(pelkhid.MeterError, match="infinite"):
+        cal.tune(4.5, measure=lambda code: float("inf"), store=True)
+    assert cal.get() == 40
+
+    def broken(code):
+        raise KeyError("probe unplugged")
+
+    with pytest.raises(KeyError, match="probe unplugged") as failure:
+        cal.tune(4.5, measure=broken)
+    assert failure.value.result.steps == [] and cal.get() == 40
+
+
+def test_measure_may_return_a_meters_text(boards):
+    cal = pelkhid.Calibrator(boards[0])
+    for text in ("%.6f V", "%.3f mV", "VOUT = %.6f"):
+        scale = 1000 if "mV" in text else 1
+
+        def measure(code, text=text, scale=scale):
+            return text % (board_vout(code) * scale)
+
+        result = cal.tune(4.5, measure=measure, tolerance=0.005)
+        assert result.in_tolerance and result.found and abs(result.reading - 4.5) <= 0.005, text
+
+
+def test_flat_and_edge_flicker_curves_find_no_minimum(boards, sim):
+    cal = pelkhid.Calibrator(boards[0])
+    cal.set(90)
+    writes = sim.pelkSim_calibratorEepromWrites(0)
+    for curve in (lambda code: 0.0, lambda code: 0.5 + code * 0.01):
+        result = cal.tune(minimize=True, measure=curve, store=True)
+        assert (result.end, result.in_tolerance, result.stored) == ("no-minimum", False, False)
+        assert result.failure.startswith("no minimum found")
+        assert cal.get() == 90
+    assert sim.pelkSim_calibratorEepromWrites(0) == writes
+
+
+def test_a_failed_verification_keeps_the_steps(boards, sim):
+    cal = pelkhid.Calibrator(boards[0])
+    sim.pelkSim_setCalibratorIgnoresEepromWrites(0, 1)
+    with pytest.raises(pelkhid.VerifyError) as failure:
+        cal.tune(4.5, measure=board_vout, tolerance=0.005, store=True)
+    result = failure.value.result
+    assert result.steps and result.in_tolerance and not result.stored
+    assert result.end == "store"
+    record = result.record(panel="P-9")
+    assert record.steps == result.steps and record.failure and not record.stored
+
+
+def test_meter_write_close_and_context_manager():
+    received = []
+    server = socket.create_server(("127.0.0.1", 0))
+    url = "scpi-tcp://127.0.0.1:%d" % server.getsockname()[1]
+
+    def serve():
+        connection, _ = server.accept()
+        with connection, connection.makefile("rw", newline="\n") as stream:
+            for line in stream:
+                received.append(line.strip())
+                if line.strip() == "*IDN?":
+                    stream.write("TEST,DMM,2,1.0\n")
+                elif line.strip() == "MEAS:VOLT:DC?":
+                    stream.write("+4.5E+00\n")
+                stream.flush()
+
+    thread = threading.Thread(target=serve, daemon=True)
+    thread.start()
+    try:
+        with pelkhid.Meter(url, timeout=0.5) as meter:
+            assert meter.identity == "TEST,DMM,2,1.0" and not meter.closed
+            meter.write("CONF:VOLT:DC 10")
+            assert meter.read() == 4.5
+        assert meter.closed and meter.identity == "TEST,DMM,2,1.0"
+        assert repr(meter) == "Meter('%s', identity='TEST,DMM,2,1.0', closed)" % url
+        with pytest.raises(pelkhid.MeterError, match="is closed"):
+            meter.read()
+        meter.close()
+        thread.join(2)
+        assert received == ["*IDN?", "CONF:VOLT:DC 10", "MEAS:VOLT:DC?"]
+    finally:
+        server.close()
+
+
+def test_the_default_tolerance_is_half_a_code_step(boards):
+    cal = pelkhid.Calibrator(boards[0])
+    result = cal.tune(4.5, measure=board_vout)
+    step = abs(pelkhid.divider(code=255).vout - pelkhid.divider(code=0).vout) / 255
+    assert result.tolerance == pytest.approx(step / 2, rel=1e-12)

@@ -25,12 +25,9 @@ std::string codeText(int code)
 std::string_view modeName(RunMode mode)
 {
     switch (mode) {
-    case RunMode::voltage:
-        return "voltage";
-    case RunMode::flicker:
-        return "flicker";
-    case RunMode::store:
-        return "store";
+    case RunMode::voltage: return "voltage";
+    case RunMode::flicker: return "flicker";
+    case RunMode::store: return "store";
     }
     return "voltage";
 }
@@ -46,22 +43,14 @@ std::optional<RunMode> modeNamed(std::string_view name)
 std::string_view endName(RunEnd end)
 {
     switch (end) {
-    case RunEnd::done:
-        return "done";
-    case RunEnd::outOfTolerance:
-        return "out-of-tolerance";
-    case RunEnd::noMinimum:
-        return "no-minimum";
-    case RunEnd::measureFailed:
-        return "measure";
-    case RunEnd::boardFailed:
-        return "board";
-    case RunEnd::declined:
-        return "declined";
-    case RunEnd::storeFailed:
-        return "store";
-    case RunEnd::stopped:
-        return "stopped";
+    case RunEnd::done: return "done";
+    case RunEnd::outOfTolerance: return "out-of-tolerance";
+    case RunEnd::noMinimum: return "no-minimum";
+    case RunEnd::measureFailed: return "measure";
+    case RunEnd::boardFailed: return "board";
+    case RunEnd::declined: return "declined";
+    case RunEnd::storeFailed: return "store";
+    case RunEnd::stopped: return "stopped";
     }
     return "done";
 }
@@ -209,9 +198,9 @@ TuneRunOutcome TuneRun::run()
             const vcx5120a::CalibratorResult back = board_.writeDac(*out.codeBefore, bits);
             out.restored = back.ok();
         }
-        out.message += out.restored ? "; nothing stored, the DAC is back at " + codeText(*out.codeBefore)
-                                    : "; nothing stored, and the DAC could not be put back to " +
-                                          codeText(*out.codeBefore);
+        out.message += out.restored
+                           ? "; nothing stored, the DAC is back at " + codeText(*out.codeBefore)
+                           : "; nothing stored, and the DAC could not be put back to " + codeText(*out.codeBefore);
     };
 
     bool searched = false;
@@ -250,8 +239,8 @@ TuneRunOutcome TuneRun::run()
         if (!back.ok()) {
             out.end = RunEnd::boardFailed;
             out.boardFailure = back;
-            out.message = "writing the best code, " + std::to_string(*out.code) +
-                          ", back failed: " + vcx5120a::describe(back);
+            out.message =
+                "writing the best code, " + std::to_string(*out.code) + ", back failed: " + vcx5120a::describe(back);
             return out;
         }
     }
