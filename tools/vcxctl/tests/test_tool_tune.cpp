@@ -2,6 +2,7 @@
 // by a gain error and an offset, as the VCOM amplifier makes it: the loop has to find the code
 // that the calculator would not. Then against meters that miss, print units or text a reading
 // cannot be taken from, flood their output, hang, or leave a child behind.
+#include "scripted_meter.h"
 #include "tool_process.h"
 #include "vcx5120a/divider.h"
 
@@ -191,6 +192,33 @@ TEST_F(ToolTune, ReadsOneLineAndStopsWhenTheCommandExits)
             tool.run({"--sim", "1", "tune", "--target", "4.5", "--measure-timeout", "5", "--measure", command});
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;
         EXPECT_NE(run.out.find("measured 4.5 V"), std::string::npos) << run.out;
+    }
+}
+
+// A meter that answers SCPI's overload or not-a-number marker, and a flicker that is flat or
+// smallest at an edge: no code is stored, the tune fails with one JSON object, and the DAC is as
+// it was.
+TEST_F(ToolTune, MarkersAndCurvesWithoutAMinimumStoreNothing)
+{
+    for (const char *marker : {"+9.9E+37", "+9.91E+37", "-9.9E+37"}) {
+        const stationtest::ScriptedMeter meter([&](const std::string &line) -> std::string {
+            return line == "*IDN?" ? "TEST,DMM,1,1.0\n" : std::string(marker) + "\n";
+        });
+        const ToolRun run = tool.run({"--sim", "1", "--json", "tune", "--minimize", "--store", "-y", "--meter",
+                                      meter.url(), "--query", "MEAS:FLIC?"});
+        EXPECT_EQ(run.status, 1) << marker;
+        EXPECT_NE(run.err.find("marker, no reading at code"), std::string::npos) << run.err;
+        EXPECT_FALSE(anyStore()) << marker;
+        EXPECT_NE(run.out.find("\"stored\":false"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one JSON object";
+    }
+    for (const char *command : {"echo 0.000", "echo $VCX_CODE", "echo $((300 - VCX_CODE))"}) {
+        const ToolRun run = tool.run({"--sim", "1", "--json", "tune", "--minimize", "--store", "-y", "--measure",
+                                      command});
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_NE(run.err.find("no minimum found"), std::string::npos) << command << ": " << run.err;
+        EXPECT_FALSE(anyStore()) << command;
+        EXPECT_NE(run.out.find("\"kind\":\"measure\""), std::string::npos) << run.out;
     }
 }
 
