@@ -64,7 +64,7 @@ int32_t readBoard(const std::string &location, const std::string &serial, vcxRec
         const vcxRecords_Run run{
             record.id,
             record.time.c_str(),
-            record.mode.c_str(),
+            station::modeName(record.mode).data(),
             record.bits,
             hasDivider ? 1 : 0,
             record.avdd.value_or(0.0),

@@ -67,7 +67,7 @@ protected:
         record.time = station::utcNow();
         record.station = "bench-test";
         record.serial = serial;
-        record.mode = mode;
+        record.mode = *station::modeNamed(mode);
         record.bits = bits;
         record.avdd = vcx5120a::kDefaultAvdd, record.rset = vcx5120a::kDefaultRset, record.r1 = r1,
         record.r2 = vcx5120a::kDefaultR2;

@@ -370,7 +370,8 @@ std::string recordRepr(const station::CalibrationRecord &r)
     std::ostringstream out;
     out << "Record(id=" << r.id << ", time=" << pythonRepr(py::str(r.time))
         << ", station=" << pythonRepr(py::str(r.station))
-        << ", panel=" << (r.panel ? pythonRepr(py::str(*r.panel)) : "None") << ", mode=" << pythonRepr(py::str(r.mode))
+        << ", panel=" << (r.panel ? pythonRepr(py::str(*r.panel)) : "None")
+        << ", mode=" << pythonRepr(py::str(std::string(station::modeName(r.mode))))
         << ", code=" << (r.finalCode ? std::to_string(*r.finalCode) : "None") << ", steps=" << r.steps.size()
         << ", stored=" << (r.stored ? "True" : "False")
         << ", failure=" << (r.failure ? pythonRepr(py::str(*r.failure)) : "None") << ")";
@@ -424,7 +425,14 @@ with which meter; failed runs carry their `failure`. `steps` is a list of (code,
         .def_readwrite("r1", &station::CalibrationRecord::r1)
         .def_readwrite("r2", &station::CalibrationRecord::r2)
         .def_readwrite("bits", &station::CalibrationRecord::bits)
-        .def_readwrite("mode", &station::CalibrationRecord::mode)
+        .def_property(
+            "mode", [](const station::CalibrationRecord &r) { return std::string(station::modeName(r.mode)); },
+            [](station::CalibrationRecord &r, const std::string &name) {
+                const std::optional<station::RunMode> mode = station::modeNamed(name);
+                if (!mode)
+                    throw py::value_error("mode must be 'voltage', 'flicker' or 'store'");
+                r.mode = *mode;
+            })
         .def_readwrite("target", &station::CalibrationRecord::target)
         .def_readwrite("tolerance", &station::CalibrationRecord::tolerance)
         .def_property(

@@ -258,7 +258,7 @@ std::string RecordStore::add(CalibrationRecord &record)
          number(record.r1),
          number(record.r2),
          integer(record.bits),
-         record.mode,
+         std::string(modeName(record.mode)),
          number(record.target),
          number(record.tolerance),
          integer(record.finalCode),
@@ -333,7 +333,7 @@ QueriedRecords RecordStore::query(const RecordFilter &filter)
         r.r1 = numberOf(row[9]);
         r.r2 = numberOf(row[10]);
         r.bits = integerOf(row[11]).value_or(8);
-        r.mode = row[12].value_or("");
+        r.mode = modeNamed(row[12].value_or("")).value_or(RunMode::store);
         r.target = numberOf(row[13]);
         r.tolerance = numberOf(row[14]);
         r.finalCode = integerOf(row[15]);

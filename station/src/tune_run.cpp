@@ -22,24 +22,6 @@ std::string codeText(int code)
 
 }  // namespace
 
-std::string_view modeName(RunMode mode)
-{
-    switch (mode) {
-    case RunMode::voltage: return "voltage";
-    case RunMode::flicker: return "flicker";
-    case RunMode::store: return "store";
-    }
-    return "voltage";
-}
-
-std::optional<RunMode> modeNamed(std::string_view name)
-{
-    for (const RunMode mode : {RunMode::voltage, RunMode::flicker, RunMode::store})
-        if (modeName(mode) == name)
-            return mode;
-    return std::nullopt;
-}
-
 std::string_view endName(RunEnd end)
 {
     switch (end) {
@@ -273,7 +255,7 @@ void fillRecord(CalibrationRecord &record, const TuneRunSettings &settings, cons
 {
     record.avdd = settings.avdd, record.rset = settings.rset, record.r1 = settings.r1, record.r2 = settings.r2;
     record.bits = settings.bits == vcx5120a::BitMode::sevenBit ? 7 : 8;
-    record.mode = std::string(modeName(settings.mode));
+    record.mode = settings.mode;
     record.target = outcome.target;
     record.tolerance = outcome.tolerance;
     record.steps = outcome.steps;

@@ -91,7 +91,7 @@ protected:
         r.serial = "BENCH-1";
         r.firmware = "1.3 2026-03-15";
         r.avdd = 8.0, r.rset = 10000.0, r.r1 = 83000.0, r.r2 = 133000.0;
-        r.mode = "voltage";
+        r.mode = station::RunMode::voltage;
         r.target = 4.5, r.tolerance = 0.002;
         r.steps = {{211, 4.4781234567}, {214, 0.1 + 0.2}, {215, 4.5011}};
         r.finalCode = 215, r.finalReading = 4.5011;
@@ -114,7 +114,7 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     CalibrationRecord failed;
     failed.time = "2026-12-18T05:00:00Z";
     failed.station = "line1-st4";
-    failed.mode = "flicker";
+    failed.mode = station::RunMode::flicker;
     failed.toolVersion = "1.3.0";
     failed.steps = {{97, 0.25}};
     failed.failure = "the meter at scpi-tcp://127.0.0.1:5025 gave no reading: 'MEAS:FLIC?': no answer within 5 s";
@@ -132,7 +132,7 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     EXPECT_EQ(r.serial, "BENCH-1");
     EXPECT_EQ(r.firmware, "1.3 2026-03-15");
     EXPECT_EQ(r.r1, 83000.0);
-    EXPECT_EQ(r.mode, "voltage");
+    EXPECT_EQ(r.mode, station::RunMode::voltage);
     EXPECT_EQ(r.target, 4.5);
     EXPECT_EQ(r.tolerance, 0.002);
     ASSERT_EQ(r.steps.size(), 3u);

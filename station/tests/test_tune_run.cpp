@@ -153,9 +153,8 @@ TEST(TuneRun, AFailedReadNamesItsCode)
 TEST(TuneRun, FlatAndEdgeCurvesFindNoMinimumAndStoreNothing)
 {
     const std::function<double(int)> curves[] = {
-        [](int) { return 0.0; },
-        [](int code) { return 0.5 + 0.001 * code; },            // smallest at the window's low edge
-        [](int code) { return std::hypot(0.02, 0.004 * (code - 255)); },  // at the top edge
+        [](int) { return 0.0; }, [](int code) { return 0.5 + 0.001 * code; },  // smallest at the window's low edge
+        [](int code) { return std::hypot(0.02, 0.004 * (code - 255)); },       // at the top edge
     };
     for (const auto &curve : curves) {
         MemoryBoard board;
@@ -202,7 +201,7 @@ TEST(TuneRun, AGoodRunLeavesTheBestCodeStoresAndVerifies)
 
         station::CalibrationRecord record;
         station::fillRecord(record, settings, out, readings);
-        EXPECT_EQ(record.mode, base.mode == RunMode::flicker ? "flicker" : "voltage");
+        EXPECT_EQ(record.mode, base.mode);
         EXPECT_EQ(record.finalCode, out.code);
         EXPECT_EQ(record.steps.size(), out.steps.size());
         EXPECT_EQ(record.meter, "TEST,METER");
@@ -217,9 +216,10 @@ TEST(TuneRun, TheDefaultToleranceIsHalfACodeStep)
     MemoryBoard board;
     ScriptedReadings readings([](int code) { return station::Reading{vout(code), {}}; });
     const station::TuneRun run(voltage(4.5), board, readings);
-    const double step = std::fabs(vcx5120a::voutAtCode(8.0, 10000.0, 83000.0, 133000.0, 255, vcx5120a::BitMode::eightBit) -
-                                  vcx5120a::voutAtCode(8.0, 10000.0, 83000.0, 133000.0, 0, vcx5120a::BitMode::eightBit)) /
-                        255.0;
+    const double step =
+        std::fabs(vcx5120a::voutAtCode(8.0, 10000.0, 83000.0, 133000.0, 255, vcx5120a::BitMode::eightBit) -
+                  vcx5120a::voutAtCode(8.0, 10000.0, 83000.0, 133000.0, 0, vcx5120a::BitMode::eightBit)) /
+        255.0;
     station::TuneRun copy = run;
     EXPECT_DOUBLE_EQ(*copy.run().tolerance, step / 2.0);
 }

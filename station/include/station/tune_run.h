@@ -21,13 +21,6 @@
 
 namespace station {
 
-// What a run does: tune to a voltage, tune to the smallest reading (flicker), or store a given
-// code (no tune). The same names are the record's mode.
-enum class RunMode { voltage, flicker, store };
-
-std::string_view modeName(RunMode mode);  // "voltage", "flicker", "store"
-std::optional<RunMode> modeNamed(std::string_view name);
-
 struct TuneRunSettings {
     vcx5120a::BitMode bits = vcx5120a::BitMode::eightBit;
     // The divider the calculator models the output with (AVDD, RSET, R1, R2).

@@ -31,7 +31,7 @@ std::string recordsLocation(const Arguments &arguments)
     return {};
 }
 
-station::CalibrationRecord beginRecord(const Arguments &arguments, const std::string &mode)
+station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunMode mode)
 {
     station::CalibrationRecord record;
     record.time = station::utcNow();

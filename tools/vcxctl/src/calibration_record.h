@@ -18,8 +18,8 @@ namespace vcxctl {
 // The options that name the record and where it goes.
 inline const std::set<std::string> kRecordOptions = {"--records", "--station", "--operator", "--panel"};
 
-// A record of `mode` ("voltage", "flicker" or "store") as the command line starts it.
-station::CalibrationRecord beginRecord(const Arguments &arguments, const std::string &mode);
+// A record of `mode` as the command line starts it.
+station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunMode mode);
 
 // The board's serial number and firmware into the record.
 void recordBoard(station::CalibrationRecord &record, const bridgehost::BoardSession &boards, std::int16_t board);

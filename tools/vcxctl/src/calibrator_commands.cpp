@@ -160,7 +160,7 @@ int storeCode(const Arguments &arguments, Console &console)
 
     // Every store leaves a record, kept at its end whatever the outcome.
     // The board's serial number and firmware are asked for after the store's own bus sequence.
-    station::CalibrationRecord record = beginRecord(arguments, "store");
+    station::CalibrationRecord record = beginRecord(arguments, station::RunMode::store);
     BoardSession session(console);
     bool opened = false;
     const auto finish = [&](int status) {

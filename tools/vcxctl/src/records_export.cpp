@@ -58,7 +58,7 @@ const std::vector<Column> &columns()
         {"r1", [](const CalibrationRecord &r) { return numberText(r.r1); }, false},
         {"r2", [](const CalibrationRecord &r) { return numberText(r.r2); }, false},
         {"bits", [](const CalibrationRecord &r) { return std::to_string(r.bits); }, false},
-        {"mode", [](const CalibrationRecord &r) { return r.mode; }, true},
+        {"mode", [](const CalibrationRecord &r) { return std::string(station::modeName(r.mode)); }, true},
         {"target", [](const CalibrationRecord &r) { return numberText(r.target); }, false},
         {"tolerance", [](const CalibrationRecord &r) { return numberText(r.tolerance); }, false},
         {"steps", [](const CalibrationRecord &r) { return stepsText(r); }, false},
@@ -103,7 +103,7 @@ std::string recordsText(const std::vector<CalibrationRecord> &records)
     std::ostringstream out;
     for (const CalibrationRecord &r : records) {
         out << r.id << "  " << r.time << "  " << r.station << "  panel " << r.panel.value_or("-") << "  "
-            << r.serial.value_or("-") << "  " << r.mode;
+            << r.serial.value_or("-") << "  " << station::modeName(r.mode);
         if (r.target)
             out << " " << shortestText(*r.target) << " V";
         out << "  " << r.steps.size() << (r.steps.size() == 1 ? " step" : " steps");

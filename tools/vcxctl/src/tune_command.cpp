@@ -109,7 +109,7 @@ int tune(const Arguments &arguments, Console &console)
         return kUsage;
     }
 
-    station::CalibrationRecord record = beginRecord(arguments, std::string(station::modeName(settings.mode)));
+    station::CalibrationRecord record = beginRecord(arguments, settings.mode);
     record.avdd = divider.avdd, record.rset = divider.rset, record.r1 = divider.r1, record.r2 = divider.r2;
     if (arguments.meter)
         record.meter = *arguments.meter;

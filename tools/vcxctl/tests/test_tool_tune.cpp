@@ -213,8 +213,8 @@ TEST_F(ToolTune, MarkersAndCurvesWithoutAMinimumStoreNothing)
         EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one JSON object";
     }
     for (const char *command : {"echo 0.000", "echo $VCX_CODE", "echo $((300 - VCX_CODE))"}) {
-        const ToolRun run = tool.run({"--sim", "1", "--json", "tune", "--minimize", "--store", "-y", "--measure",
-                                      command});
+        const ToolRun run =
+            tool.run({"--sim", "1", "--json", "tune", "--minimize", "--store", "-y", "--measure", command});
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_NE(run.err.find("no minimum found"), std::string::npos) << command << ": " << run.err;
         EXPECT_FALSE(anyStore()) << command;
