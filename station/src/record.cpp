@@ -9,12 +9,9 @@ namespace station {
 std::string_view modeName(RunMode mode)
 {
     switch (mode) {
-    case RunMode::voltage:
-        return "voltage";
-    case RunMode::flicker:
-        return "flicker";
-    case RunMode::store:
-        return "store";
+    case RunMode::voltage: return "voltage";
+    case RunMode::flicker: return "flicker";
+    case RunMode::store: return "store";
     }
     return "voltage";
 }
@@ -30,14 +27,10 @@ std::optional<RunMode> modeNamed(std::string_view name)
 std::string_view verdictName(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::pass:
-        return "pass";
-    case Verdict::fail:
-        return "fail";
-    case Verdict::error:
-        return "error";
-    case Verdict::aborted:
-        return "aborted";
+    case Verdict::pass: return "pass";
+    case Verdict::fail: return "fail";
+    case Verdict::error: return "error";
+    case Verdict::aborted: return "aborted";
     }
     return "error";
 }
@@ -63,10 +56,9 @@ std::string newUuid()
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     std::array<char, 37> text{};
-    std::snprintf(text.data(), text.size(),
-                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0], bytes[1],
-                  bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10], bytes[11],
-                  bytes[12], bytes[13], bytes[14], bytes[15]);
+    std::snprintf(text.data(), text.size(), "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9],
+                  bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return text.data();
 }
 

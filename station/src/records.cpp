@@ -167,7 +167,7 @@ bool isIsoTime(const std::string &text)
     return std::regex_match(text, iso);
 }
 
-OpenedStore RecordStore::open(const std::string &location)
+OpenedStore RecordStore::open(const std::string &location, Access)
 {
     OpenedDatabase opened;
     std::string place;
