@@ -16,6 +16,7 @@ public:
 
     Reading read(int) override { return meter_.read(query_, 1); }
     std::string identity() const override { return meter_.identity(); }
+    std::string condition() const override { return query_; }
 
 private:
     Meter &meter_;
@@ -34,6 +35,7 @@ public:
         return {m.volts, std::move(m.error)};
     }
     std::string identity() const override { return "command: " + command_; }
+    std::string condition() const override { return command_; }
 
 private:
     std::string command_;

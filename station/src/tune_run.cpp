@@ -4,6 +4,8 @@
 #include "vcx5120a/divider.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -20,13 +22,21 @@ std::string codeText(int code)
     return "code " + std::to_string(code);
 }
 
+// A reading as a person reads it: six significant digits.
+std::string numberText(double value)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.6g", value);
+    return text.data();
+}
+
 }  // namespace
 
 std::string_view endName(RunEnd end)
 {
     switch (end) {
     case RunEnd::done: return "done";
-    case RunEnd::outOfTolerance: return "out-of-tolerance";
+    case RunEnd::failed: return "fail";
     case RunEnd::noMinimum: return "no-minimum";
     case RunEnd::measureFailed: return "measure";
     case RunEnd::boardFailed: return "board";
@@ -70,7 +80,16 @@ std::string TuneRun::check(const TuneRunSettings &s)
     const int lowest = s.lowestCode.value_or(0);
     const int highest = s.highestCode.value_or(top);
     if (lowest < 0 || highest > top || lowest > highest)
+        return "the codes searched must lie within 0.." + std::to_string(top) + ", the lowest first";
+    if ((s.codeLow && (*s.codeLow < 0 || *s.codeLow > top)) || (s.codeHigh && (*s.codeHigh < 0 || *s.codeHigh > top)) ||
+        (s.codeLow && s.codeHigh && *s.codeLow > *s.codeHigh))
         return "the code window must lie within 0.." + std::to_string(top) + ", its low end first";
+    if (s.maxReading && s.mode != RunMode::flicker)
+        return "a maximum reading goes with a flicker tune";
+    if (s.maxReading && !std::isfinite(*s.maxReading))
+        return "the maximum reading must be a finite number";
+    if (s.storeOnFail && !s.store)
+        return "storing a failed panel goes with storing";
     if (s.mode == RunMode::voltage) {
         const vcx5120a::RangeResult range = vcx5120a::rangeFromResistors(s.avdd, s.rset, s.r1, s.r2, top, s.bits);
         const double slope = (range.voutMax - range.voutMin) / top;
@@ -104,6 +123,33 @@ int TuneRun::startCode() const
 }
 
 TuneRunOutcome TuneRun::run()
+{
+    const auto started = std::chrono::steady_clock::now();
+    TuneRunOutcome out = runSteps();
+    out.duration = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    switch (out.end) {
+    case RunEnd::done: out.verdict = Verdict::pass; break;
+    case RunEnd::failed: break;  // judged with its reason where the limits were checked
+    case RunEnd::noMinimum:
+        out.verdict = Verdict::fail;
+        out.verdictReason = out.message;
+        break;
+    case RunEnd::measureFailed:
+    case RunEnd::boardFailed:
+    case RunEnd::storeFailed:
+        out.verdict = Verdict::error;
+        out.verdictReason = out.message;
+        break;
+    case RunEnd::declined:
+    case RunEnd::stopped:
+        out.verdict = Verdict::aborted;
+        out.verdictReason = out.message;
+        break;
+    }
+    return out;
+}
+
+TuneRunOutcome TuneRun::runSteps()
 {
     const TuneRunSettings &s = settings_;
     const vcx5120a::BitMode bits = s.bits;
@@ -226,9 +272,26 @@ TuneRunOutcome TuneRun::run()
             return out;
         }
     }
-    if (!out.inTolerance) {
-        out.end = RunEnd::outOfTolerance;
-        return out;
+    // The verdict on the best code: the tolerance or a minimum below the maximum, then the codes
+    // allowed.
+    std::string reason;
+    if (s.mode == RunMode::voltage && !out.inTolerance)
+        reason = "out of tolerance: the best code, " + std::to_string(*out.code) + ", measured " +
+                 numberText(*out.reading) + " V, not within " + numberText(*out.tolerance) + " V of " +
+                 numberText(*s.target) + " V";
+    else if (s.mode == RunMode::flicker && s.maxReading && *out.reading > *s.maxReading)
+        reason = "above the maximum: the minimum reading " + numberText(*out.reading) + " at code " +
+                 std::to_string(*out.code) + " is above " + numberText(*s.maxReading);
+    else if ((s.codeLow && *out.code < *s.codeLow) || (s.codeHigh && *out.code > *s.codeHigh))
+        reason = "outside the code window: code " + std::to_string(*out.code) + " is not within " +
+                 std::to_string(s.codeLow.value_or(0)) + ".." + std::to_string(s.codeHigh.value_or(top));
+    if (!reason.empty()) {
+        out.end = RunEnd::failed;
+        out.verdict = Verdict::fail;
+        out.verdictReason = reason;
+        out.message = reason;
+        if (!s.storeOnFail)
+            return out;
     }
     if (!s.store)
         return out;
@@ -266,6 +329,19 @@ void fillRecord(CalibrationRecord &record, const TuneRunSettings &settings, cons
     record.readBack = outcome.readBack;
     if (std::string identity = readings.identity(); !identity.empty())
         record.meter = std::move(identity);
+    if (std::string condition = readings.condition(); !condition.empty())
+        record.query = std::move(condition);
+    record.settleMs = static_cast<int>(settings.settle.count());
+    record.average = settings.average;
+    record.unit = settings.mode == RunMode::voltage ? std::optional<std::string>("V") : std::nullopt;
+    record.search = settings.mode == RunMode::voltage ? "secant" : std::string(searchName(settings.search));
+    record.durationMs = static_cast<int>(outcome.duration.count());
+    record.verdict = outcome.verdict;
+    if (!outcome.verdictReason.empty())
+        record.verdictReason = outcome.verdictReason;
+    record.codeLow = settings.codeLow;
+    record.codeHigh = settings.codeHigh;
+    record.maxReading = settings.maxReading;
     if (outcome.end != RunEnd::done && !outcome.message.empty())
         record.failure = outcome.message;
 }

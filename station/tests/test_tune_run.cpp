@@ -287,8 +287,11 @@ TEST(TuneRun, SettingsAreChecked)
         {[](auto &s) { s.target = NAN; }, "needs a finite target"},
         {[](auto &s) { s.tolerance = -1.0; }, "tolerance"},
         {[](auto &s) { s.average = 0; }, "average"},
-        {[](auto &s) { s.lowestCode = 200, s.highestCode = 100; }, "code window"},
-        {[](auto &s) { s.highestCode = 256; }, "code window"},
+        {[](auto &s) { s.lowestCode = 200, s.highestCode = 100; }, "codes searched"},
+        {[](auto &s) { s.codeLow = 200, s.codeHigh = 100; }, "code window"},
+        {[](auto &s) { s.maxReading = 1.0; }, "goes with a flicker tune"},
+        {[](auto &s) { s.storeOnFail = true; }, "goes with storing"},
+        {[](auto &s) { s.codeHigh = 256; }, "code window"},
         {[](auto &s) { s.r1 = 0.0, s.r2 = 0.0; }, "no finite rising range"},
         {[](auto &s) { s.mode = RunMode::flicker; }, "takes no target"},
     };
@@ -299,6 +302,64 @@ TEST(TuneRun, SettingsAreChecked)
             << c.saying << ": " << station::TuneRun::check(settings);
     }
     EXPECT_EQ(station::TuneRun::check(voltage(4.5)), "");
+}
+
+// The verdict and the limits beside the tolerance: the codes allowed, a flicker's highest minimum,
+// and a failed panel stored only when asked.
+TEST(TuneRun, VerdictsAndLimits)
+{
+    struct Case {
+        const char *name;
+        station::TuneRunSettings settings;
+        station::Verdict verdict;
+        const char *reason;
+        bool stored;
+    };
+    const auto with = [](station::TuneRunSettings s, const std::function<void(station::TuneRunSettings &)> &change) {
+        s.store = true;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"passes", with(voltage(4.5), [](auto &s) { s.codeLow = 150, s.codeHigh = 255; }), station::Verdict::pass, "",
+         true},
+        {"outside the window", with(voltage(4.5), [](auto &s) { s.codeLow = 0, s.codeHigh = 180; }),
+         station::Verdict::fail, "outside the code window: code ", false},
+        {"outside, stored on fail",
+         with(voltage(4.5), [](auto &s) { s.codeLow = 0, s.codeHigh = 180, s.storeOnFail = true; }),
+         station::Verdict::fail, "outside the code window", true},
+        {"out of tolerance", with(voltage(6.0), [](auto &) {}), station::Verdict::fail, "out of tolerance", false},
+        {"flicker within its maximum", with(minimum(), [](auto &s) { s.maxReading = 0.05; }), station::Verdict::pass,
+         "", true},
+        {"flicker above its maximum", with(minimum(), [](auto &s) { s.maxReading = 0.01; }), station::Verdict::fail,
+         "above the maximum: the minimum reading 0.02", false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(station::TuneRun::check(c.settings), "") << c.name;
+        MemoryBoard board;
+        ScriptedReadings readings([&](int code) {
+            return station::Reading{c.settings.mode == RunMode::flicker ? flicker(code) : vout(code), {}};
+        });
+        const station::TuneRunOutcome out = station::TuneRun(c.settings, board, readings).run();
+        EXPECT_EQ(out.verdict, c.verdict) << c.name;
+        EXPECT_EQ(out.verdictReason.rfind(c.reason, 0), 0u) << c.name << ": " << out.verdictReason;
+        EXPECT_EQ(out.stored, c.stored) << c.name;
+        EXPECT_EQ(board.stores, c.stored ? 1 : 0) << c.name;
+        EXPECT_EQ(out.end, c.verdict == station::Verdict::pass ? RunEnd::done : RunEnd::failed) << c.name;
+        station::CalibrationRecord record;
+        station::fillRecord(record, c.settings, out, readings);
+        EXPECT_EQ(record.verdict, c.verdict);
+        EXPECT_EQ(record.codeLow, c.settings.codeLow);
+        EXPECT_EQ(record.maxReading, c.settings.maxReading);
+        EXPECT_EQ(record.unit, c.settings.mode == RunMode::voltage ? std::optional<std::string>("V") : std::nullopt);
+    }
+    // Runs that could not judge the panel, or were stopped.
+    MemoryBoard board;
+    ScriptedReadings failing([](int) { return station::Reading{std::nullopt, "no answer"}; });
+    EXPECT_EQ(station::TuneRun(voltage(4.5), board, failing).run().verdict, station::Verdict::error);
+    station::TuneRunHooks stop;
+    stop.stopRequested = [] { return true; };
+    EXPECT_EQ(station::TuneRun(voltage(4.5), board, failing, stop).run().verdict, station::Verdict::aborted);
 }
 
 }  // namespace

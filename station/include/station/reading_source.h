@@ -21,6 +21,8 @@ public:
     virtual Reading read(int code) = 0;
     // What the record names as the meter: its *IDN? answer, or "command: ...".
     virtual std::string identity() const = 0;
+    // What the record names as the query: the meter's query, or the command; empty for none.
+    virtual std::string condition() const { return {}; }
 };
 
 // Readings of `query` from `meter`, which must outlive the source.

@@ -30,11 +30,18 @@ struct TuneRunSettings {
     // Volts; voltage tunes only. Without it, half of one code step of the divider model.
     std::optional<double> tolerance;
     std::chrono::milliseconds settle{0};  // the wait after each DAC write, before the readings
-    int average = 1;                      // readings averaged at each code
-    // The code window searched, ends included; without it the bit mode's whole range.
+    int average = 1;  // readings averaged at each code    // The codes searched, ends included; without them the bit
+                      // mode's whole range.
     std::optional<int> lowestCode, highestCode;
     MinimumSearch search = MinimumSearch::model;  // flicker tunes
-    bool store = false;                           // store a code that passes into the EEPROM
+    // The limits a panel must meet to pass, beside a voltage tune's tolerance: the codes allowed (a
+    // code outside them means a faulty panel or a wrong divider; the search still covers its whole
+    // range, so that such a code is found and failed rather than hidden at the window's edge), and a
+    // flicker tune's highest allowed minimum reading.
+    std::optional<int> codeLow, codeHigh;
+    std::optional<double> maxReading;
+    bool store = false;        // store a code that passes into the EEPROM
+    bool storeOnFail = false;  // store the best code of a panel that failed its limits too
     vcx5120a::StoreCheck check = vcx5120a::StoreCheck::verify;
 };
 
@@ -60,17 +67,17 @@ private:
 
 // How a run ended.
 enum class RunEnd {
-    done,            // the search ended on a code that passes (stored when asked)
-    outOfTolerance,  // a voltage tune whose best code is not within the tolerance: nothing stored
-    noMinimum,       // a flicker tune whose readings do not fall and rise: nothing stored
-    measureFailed,   // a reading failed or was no reading: nothing stored, DAC put back
-    boardFailed,     // a DAC write or read failed: nothing stored
-    declined,        // the store was not confirmed: nothing stored, the best code stays in the DAC
-    storeFailed,     // the store or its verification failed
-    stopped,         // stopped on request: nothing stored, DAC put back
+    done,           // the search ended on a code (stored when asked; see the verdict)
+    failed,         // the best code failed the limits: stored only with storeOnFail
+    noMinimum,      // a flicker tune whose readings do not fall and rise: nothing stored
+    measureFailed,  // a reading failed or was no reading: nothing stored, DAC put back
+    boardFailed,    // a DAC write or read failed: nothing stored
+    declined,       // the store was not confirmed: nothing stored, the best code stays in the DAC
+    storeFailed,    // the store or its verification failed
+    stopped,        // stopped on request: nothing stored, DAC put back
 };
 
-// "done", "out-of-tolerance", "no-minimum", "measure", "board", "declined", "store", "stopped".
+// "done", "fail", "no-minimum", "measure", "board", "declined", "store", "stopped".
 std::string_view endName(RunEnd end);
 
 struct TuneRunOutcome {
@@ -81,6 +88,11 @@ struct TuneRunOutcome {
     std::optional<double> reading;            // its reading
     std::optional<double> target, tolerance;  // the voltage tune's, as applied
     bool inTolerance = false;                 // a voltage tune's best code within the tolerance; a found minimum
+    // The verdict: pass (within every limit), fail (outside one, or no minimum: the reason says
+    // which), error (a meter, board or verification failure), aborted (stopped, or the store
+    // declined).
+    Verdict verdict = Verdict::error;
+    std::string verdictReason;
     bool stored = false;
     bool verified = false;
     std::optional<int> readBack;    // the code the store's verification read back
@@ -90,6 +102,7 @@ struct TuneRunOutcome {
     vcx5120a::CalibratorResult boardFailure;
     std::string message;  // what went wrong, in words; empty for done
     std::chrono::milliseconds settleWaited{0};
+    std::chrono::milliseconds duration{0};  // from the first bus access to the end
 };
 
 struct TuneRunHooks {
@@ -121,16 +134,20 @@ public:
     double modelSlope() const;
 
 private:
+    TuneRunOutcome runSteps();
+
     TuneRunSettings settings_;
     TuneBoard &board_;
     ReadingSource &readings_;
     TuneRunHooks hooks_;
 };
 
-// The record's fields that the run knows: the divider, bits, mode, target and tolerance, steps,
-// final code and reading, stored, verified, read back, the meter's identity, and the failure (the
-// outcome's message) when it did not end done. Time, station, operator, panel, the board's serial
-// number and firmware and the tool's version are the front end's.
+// The record's fields that the run knows: the divider, bits, mode, target and tolerance, the
+// conditions (settle, average, query or command, unit, search, duration), steps, final code and
+// reading, stored, verified, read back, the meter's identity, the verdict with its reason and
+// limits, and the failure (the outcome's message) when it did not end done. Time, station,
+// operator, panel, the board's serial number and firmware and the tool's version are the front
+// end's.
 void fillRecord(CalibrationRecord &record, const TuneRunSettings &settings, const TuneRunOutcome &outcome,
                 const ReadingSource &readings);
 

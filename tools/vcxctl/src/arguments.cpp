@@ -122,6 +122,8 @@ const std::vector<ValueOption> &valueOptions()
         {"--since", "TIME", false, textInto(&Arguments::since)},
         {"--listen", "ADDRESS:PORT", false, textInto(&Arguments::listen)},
         {"--flicker-optimum", "CODE", false, textInto(&Arguments::flickerOptimum)},
+        {"--code-window", "LO..HI", false, textInto(&Arguments::codeWindow)},
+        {"--max-reading", "X", false, realInto(&Arguments::maxReading)},
     };
     return options;
 }
@@ -146,6 +148,7 @@ const std::vector<Flag> &flags()
         {"--no-verify", "--no-verify", "--no-verify", false, &Arguments::noVerify},
         {"--minimize", "--minimize", "--minimize", false, &Arguments::minimize},
         {"--csv", "--csv", "--csv", false, &Arguments::csv},
+        {"--store-on-fail", "--store-on-fail", "--store-on-fail", false, &Arguments::storeOnFail},
     };
     return list;
 }

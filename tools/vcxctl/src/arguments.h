@@ -45,6 +45,11 @@ struct Arguments {
         flickerOptimum;
     bool minimize = false;
     bool csv = false;
+    // The limits of a tune's verdict: the codes allowed ("LO..HI"), a flicker tune's highest
+    // minimum, and whether a panel that failed them is stored all the same.
+    std::optional<std::string> codeWindow;
+    std::optional<double> maxReading;
+    bool storeOnFail = false;
     std::set<std::string> given;
 };
 

@@ -40,7 +40,12 @@ JsonObject resultJson(const station::TuneRunSettings &settings, const TuneRunOut
         .objects("steps", steps)
         .boolean("in_tolerance", outcome.inTolerance)
         .boolean("stored", outcome.stored)
-        .boolean("verified", outcome.verified);
+        .boolean("verified", outcome.verified)
+        .text("verdict", std::string(station::verdictName(outcome.verdict)));
+    if (outcome.verdictReason.empty())
+        json.null("verdict_reason");
+    else
+        json.text("verdict_reason", outcome.verdictReason);
     if (outcome.code)
         json.integer("code", *outcome.code).number("measured", *outcome.reading);
     else
@@ -48,11 +53,25 @@ JsonObject resultJson(const station::TuneRunSettings &settings, const TuneRunOut
     return json;
 }
 
+// "LO..HI": two codes as the bit mode takes them (decimal or 0x hex), the low one first.
+std::optional<std::pair<int, int>> codeWindowOf(const std::string &text, vcx5120a::BitMode bits)
+{
+    const std::size_t dots = text.find("..");
+    if (dots == std::string::npos)
+        return std::nullopt;
+    const CodeParse low = parseCode(text.substr(0, dots), bits);
+    const CodeParse high = parseCode(text.substr(dots + 2), bits);
+    if (!low.code || !high.code || *low.code > *high.code)
+        return std::nullopt;
+    return std::pair{*low.code, *high.code};
+}
+
 std::string checkOptions(const Arguments &arguments)
 {
     std::set<std::string> allowed = kDividerOptions;
     allowed.insert({"--target", "--measure", "--tolerance", "--measure-timeout", "--store", "-y", "--no-verify",
-                    "--meter", "--query", "--settle", "--average", "--minimize"});
+                    "--meter", "--query", "--settle", "--average", "--minimize", "--code-window", "--max-reading",
+                    "--store-on-fail"});
     allowed.insert(kRecordOptions.begin(), kRecordOptions.end());
     if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
         return error;
@@ -70,8 +89,18 @@ std::string checkOptions(const Arguments &arguments)
         return "--tolerance must be a finite number of volts, not negative";
     if (arguments.measureTimeout && !(*arguments.measureTimeout > 0.0 && *arguments.measureTimeout <= 86400.0))
         return "--measure-timeout must be a number of seconds above 0 (at most a day)";
-    if ((arguments.yes || arguments.noVerify) && !arguments.store)
-        return std::string(arguments.yes ? "-y" : "--no-verify") + " goes with --store";
+    if ((arguments.yes || arguments.noVerify || arguments.storeOnFail) && !arguments.store)
+        return std::string(arguments.yes        ? "-y"
+                           : arguments.noVerify ? "--no-verify"
+                                                : "--store-on-fail") +
+               " goes with --store";
+    if (arguments.codeWindow && !codeWindowOf(*arguments.codeWindow, arguments.bits))
+        return "--code-window takes LO..HI, two codes of the bit mode with the low one first, not '" +
+               *arguments.codeWindow + "'";
+    if (arguments.maxReading && !arguments.minimize)
+        return "--max-reading goes with --minimize";
+    if (arguments.maxReading && !std::isfinite(*arguments.maxReading))
+        return "--max-reading must be a finite number";
     return {};
 }
 
@@ -103,6 +132,12 @@ int tune(const Arguments &arguments, Console &console)
     settings.settle = TuneMeasuring::settle(arguments);
     settings.average = TuneMeasuring::average(arguments);
     settings.store = arguments.store;
+    settings.storeOnFail = arguments.storeOnFail;
+    settings.maxReading = arguments.maxReading;
+    if (arguments.codeWindow) {
+        const auto window = codeWindowOf(*arguments.codeWindow, bits);
+        settings.codeLow = window->first, settings.codeHigh = window->second;
+    }
     settings.check = arguments.noVerify ? vcx5120a::StoreCheck::noVerify : vcx5120a::StoreCheck::verify;
     if (std::string error = station::TuneRun::check(settings); !error.empty()) {
         console.err << "vcxctl: " << error << '\n';
@@ -166,12 +201,17 @@ int tune(const Arguments &arguments, Console &console)
     case RunEnd::storeFailed:
         console.failure.result = resultJson(settings, outcome, serial);
         return finish(session.failed(outcome.boardFailure));
-    case RunEnd::outOfTolerance:
-        return failedWith("measure", "no measurement came within " + readableText(*outcome.tolerance) + " V of " +
-                                         shortestText(*outcome.target) + " V; the best code, " +
-                                         std::to_string(*outcome.code) + ", measured " +
-                                         shortestText(*outcome.reading) + " V and stays in the DAC" +
-                                         (arguments.store ? "; nothing stored" : ""));
+    case RunEnd::failed: {
+        const std::string stored = outcome.stored    ? "; stored all the same (--store-on-fail)"
+                                   : arguments.store ? "; nothing stored"
+                                                     : "";
+        if (!minimize && !outcome.inTolerance)
+            return failedWith("measure", "no measurement came within " + readableText(*outcome.tolerance) + " V of " +
+                                             shortestText(*outcome.target) + " V; the best code, " +
+                                             std::to_string(*outcome.code) + ", measured " +
+                                             shortestText(*outcome.reading) + " V and stays in the DAC" + stored);
+        return failedWith("measure", outcome.verdictReason + "; the code stays in the DAC" + stored);
+    }
     case RunEnd::declined: console.err << "vcxctl: not stored\n"; break;
     case RunEnd::done: break;
     }
@@ -189,7 +229,8 @@ int tune(const Arguments &arguments, Console &console)
         console.out << "code " << *outcome.code << '\n'
                     << (minimize ? "minimum " + shortestText(*outcome.reading)
                                  : "measured " + shortestText(*outcome.reading) + " V")
-                    << "\nsteps " << outcome.steps.size() << "\nstored " << (outcome.stored ? "yes" : "no") << '\n';
+                    << "\nsteps " << outcome.steps.size() << "\nstored " << (outcome.stored ? "yes" : "no")
+                    << "\nverdict " << station::verdictName(outcome.verdict) << '\n';
     }
     return kept;
 }
