@@ -2,6 +2,7 @@
 
 #include "line_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace station {
 
@@ -153,9 +155,19 @@ LineReply Meter::ask(const std::string &query)
     return {std::move(read.line), {}};
 }
 
+std::string Meter::write(const std::string &command)
+{
+    const Clock::time_point deadline = Clock::now() + timeout_;
+    pending_.clear();
+    if (std::string error = writeAll(fd_, command + "\n", deadline); !error.empty())
+        return "'" + command + "': " + error;
+    return {};
+}
+
 Reading Meter::read(const std::string &query, int count)
 {
-    double sum = 0.0;
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const LineReply reply = ask(query);
         if (!reply.line)
@@ -163,9 +175,9 @@ Reading Meter::read(const std::string &query, int count)
         Reading reading = readingOf(*reply.line, "the meter replied");
         if (!reading.value)
             return reading;
-        sum += *reading.value;
+        values.push_back(*reading.value);
     }
-    return {sum / count, {}};
+    return meanOf(values, "the meter at " + address_);
 }
 
 }  // namespace station

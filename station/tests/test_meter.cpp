@@ -41,6 +41,26 @@ TEST(Meter, AsksItsIdentityOnceAndAveragesReadings)
     EXPECT_EQ(server.received(), expected);
 }
 
+TEST(Meter, CommandsWithoutReplyAreSentAsLines)
+{
+    std::string range = "AUTO";
+    ScriptedMeter server([&](const std::string &line) -> std::string {
+        if (line == "*IDN?")
+            return "ACME,DMM-1,SN42,1.0\n";
+        if (line.starts_with("CONF:VOLT:DC "))
+            range = line.substr(13);
+        if (line == "CONF?")
+            return "VOLT " + range + "\n";
+        return {};
+    });
+    station::OpenedMeter opened = station::Meter::open(server.url());
+    ASSERT_TRUE(opened.meter) << opened.error;
+    EXPECT_EQ(opened.meter->write("CONF:VOLT:DC 10"), "");
+    const station::LineReply reply = opened.meter->ask("CONF?");
+    ASSERT_TRUE(reply.line) << reply.error;
+    EXPECT_EQ(*reply.line, "VOLT 10");
+}
+
 TEST(Meter, UrlsThatAreNoMeter)
 {
     for (const char *url : {"tcp://127.0.0.1", "scpi-tcp://", "scpi-tcp://host:0", "scpi-tcp://host:70000",

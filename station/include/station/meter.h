@@ -46,8 +46,10 @@ public:
     // Sends `query` and reads its reply line; nothing with the reason when the meter did not answer
     // in time, closed, or answered with a reply that ends never or too late.
     LineReply ask(const std::string &query);
-    // The mean of `count` readings of `query` (each asked and read on its own); the first that fails
-    // ends it.
+    // Sends `command`, which has no reply ("CONF:VOLT:DC 10"); empty on success, else why not.
+    std::string write(const std::string &command);
+    // The mean of `count` readings of `query` (each asked and read on its own, each reply read by
+    // readingOf and the mean taken by meanOf); the first that fails ends it.
     Reading read(const std::string &query, int count = 1);
 
 private:
