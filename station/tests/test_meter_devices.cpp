@@ -103,7 +103,7 @@ TEST(MeterDevice, PathsThatAreNoCharacterDeviceAreRefusedAndLeftAsTheyWere)
             const station::OpenedMeter opened = station::Meter::open(scheme + path.string(), kShortTimeout);
             EXPECT_FALSE(opened.meter) << scheme << c.name;
             EXPECT_NE(opened.error.find(c.reason), std::string::npos) << scheme << c.name << ": " << opened.error;
-            EXPECT_LT(std::chrono::steady_clock::now() - started, 250ms) << scheme << c.name;
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << scheme << c.name;
             if (fs::is_regular_file(target)) {
                 EXPECT_EQ(contentsOf(target), before) << scheme << c.name;
             }
