@@ -1,10 +1,10 @@
-// Lines over a file descriptor (a socket, a USBTMC device, a terminal), each way with a deadline:
-// a write that cannot finish in time fails, and a read takes at most kReplyMax bytes up to the
-// first line feed, so that a meter that never answers or never ends its reply cannot hold the
-// caller.
+// Lines as a meter sends them, apart from how the bytes arrive: a line is the bytes up to the line
+// end, at most kReplyMax of them, so that a meter that never ends its reply cannot hold the caller;
+// and the words for a line that did not come in time.
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,19 +12,21 @@ namespace station {
 
 using Clock = std::chrono::steady_clock;
 
-// Writes all of `text`; empty on success, else why not.
-std::string writeAll(int fd, std::string_view text, Clock::time_point deadline);
-
 struct LineRead {
     bool ok = false;
-    std::string line;   // without its line feed
-    std::string error;  // "no answer within ...", "the reply ... is longer than ...", "closed"
+    std::string line;   // without its line end
+    std::string error;  // "no answer within ...", "the reply has no end within ...", "closed"
 };
 
-// Reads one line. `pending` holds bytes read past an earlier line and keeps the ones past this one.
-// `waitInRead`: the descriptor's read itself waits, bounded by the driver's own time-out (the
-// USBTMC driver's reads, which poll does not announce); otherwise poll waits for the bytes.
-LineRead readLine(int fd, std::string &pending, Clock::time_point deadline, std::chrono::milliseconds timeout,
-                  bool waitInRead);
+// The first line in `pending`, taken out of it with its line end; a line ended by a line feed also
+// loses a carriage return before it (meters on a socket end lines with either). A failed read
+// (`pending` emptied) when kReplyMax bytes hold no line end; nothing when more bytes are needed.
+std::optional<LineRead> takeLine(std::string &pending, std::string_view lineEnd);
+
+// The failed read when the deadline passed with `pending` (the part of a line read so far).
+LineRead lineTooLate(const std::string &pending, std::chrono::milliseconds timeout);
+
+// "0.3 s", "5 s".
+std::string secondsText(std::chrono::milliseconds timeout);
 
 }  // namespace station

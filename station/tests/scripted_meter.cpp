@@ -1,6 +1,7 @@
 #include "scripted_meter.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -56,6 +57,7 @@ void ScriptedMeter::serve()
             continue;
         if (client < 0) {
             client = ::accept(listener_, nullptr, nullptr);
+            pending.clear();
             continue;
         }
         char buffer[512];
@@ -74,10 +76,14 @@ void ScriptedMeter::serve()
                 received_.push_back(line);
             }
             const std::string reply = script_(line);
+            // A client that has gone (the meter connected again) takes no reply: the next read
+            // sees it closed.
             for (std::size_t sent = 0; sent < reply.size() && !stop_;) {
                 const ssize_t w = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (w > 0)
                     sent += static_cast<std::size_t>(w);
+                else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                    break;
                 else
                     ::usleep(1000);
             }

@@ -1,21 +1,19 @@
 // Meters against scripted SCPI servers on 127.0.0.1: the identity asked once, averaged readings,
-// and the faults a bench meets (no answer, garbage, nobody listening, a reply that never ends);
-// then a USBTMC meter whose device is a terminal that the test answers on.
+// and the faults a bench meets (no answer, garbage, nobody listening, a reply that never ends, a
+// reply that comes after the time-out); then a USBTMC meter whose device is a terminal that the
+// test answers on.
+#include "pty_meter.h"
 #include "scripted_meter.h"
 #include "station/meter.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using stationtest::PtyMeter;
 using stationtest::ScriptedMeter;
 
 constexpr auto kShortTimeout = 300ms;
@@ -106,6 +104,33 @@ TEST(Meter, FaultsEndTheReadingWithTheirReason)
     }
 }
 
+// The meter answers the first reading after the time-out and the next one at once. The late reply
+// arrives while the meter waits for the second: only a new connection keeps it from being taken
+// for the second reply.
+TEST(Meter, ReplyAfterTheTimeOutIsNeverTakenForTheNextQuery)
+{
+    constexpr auto kTimeout = 400ms;
+    int asked = 0;
+    ScriptedMeter server([&](const std::string &line) -> std::string {
+        if (line == "*IDN?")
+            return "ACME,DMM-1,SN42,1.0\n";
+        if (++asked == 1) {
+            std::this_thread::sleep_for(550ms);
+            return "1.0\n";
+        }
+        return "2.0\n";
+    });
+    station::OpenedMeter opened = station::Meter::open(server.url(), kTimeout);
+    ASSERT_TRUE(opened.meter) << opened.error;
+    const station::LineReply late = opened.meter->ask("MEAS:VOLT:DC?");
+    EXPECT_FALSE(late.line);
+    EXPECT_NE(late.error.find("no answer within 0.4 s"), std::string::npos) << late.error;
+    const station::LineReply next = opened.meter->ask("MEAS:VOLT:DC?");
+    ASSERT_TRUE(next.line) << next.error;
+    EXPECT_EQ(*next.line, "2.0");
+    EXPECT_EQ(opened.meter->read("MEAS:VOLT:DC?").value, 2.0);
+}
+
 TEST(Meter, ConnectionRefusedAndSilentIdentity)
 {
     const std::string url = "scpi-tcp://127.0.0.1:" + std::to_string(stationtest::closedPort());
@@ -121,78 +146,34 @@ TEST(Meter, ConnectionRefusedAndSilentIdentity)
         << mute.error;
 }
 
-// A terminal in raw mode stands in for the USBTMC device: the meter opens its far end by path,
-// and the test reads the queries and writes the replies at this end.
-class UsbtmcStandIn {
-public:
-    UsbtmcStandIn()
-    {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(master_);
-        ::unlockpt(master_);
-        path_ = ::ptsname(master_);
-        termios raw{};
-        ::tcgetattr(master_, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(master_, TCSANOW, &raw);
-    }
-    ~UsbtmcStandIn() { ::close(master_); }
-
-    std::string url() const { return "usbtmc://" + path_; }
-
-    // Answers `count` queries: *IDN? with an identity, the rest with `reply`.
-    std::thread answer(int count, std::string reply)
-    {
-        return std::thread([this, count, reply] {
-            std::string pending;
-            for (int answered = 0; answered < count;) {
-                pollfd watch{master_, POLLIN, 0};
-                if (::poll(&watch, 1, 2000) <= 0)
-                    return;
-                char buffer[256];
-                const ssize_t n = ::read(master_, buffer, sizeof buffer);
-                if (n <= 0)
-                    return;
-                pending.append(buffer, static_cast<std::size_t>(n));
-                for (std::size_t end; (end = pending.find('\n')) != std::string::npos; ++answered) {
-                    const std::string line = pending.substr(0, end);
-                    pending.erase(0, end + 1);
-                    queries.push_back(line);
-                    const std::string out = line == "*IDN?" ? "USB,DMM-2,SN7,2.1\n" : reply;
-                    if (::write(master_, out.data(), out.size()) < 0)
-                        return;
-                }
-            }
-        });
-    }
-
-    std::vector<std::string> queries;
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
+// A terminal stands in for the USBTMC device: the meter opens its far end by path, and the test
+// reads the queries and writes the replies at the near end.
+std::string usbtmcIdentity(const std::string &line, const std::string &reply)
+{
+    return line == "*IDN?" ? "USB,DMM-2,SN7,2.1\n" : reply;
+}
 
 TEST(Meter, UsbtmcDeviceAnswersQueries)
 {
-    UsbtmcStandIn device;
-    std::thread answering = device.answer(3, "-1.25E-1\n");
-    station::OpenedMeter opened = station::Meter::open(device.url(), 2s);
+    PtyMeter device;
+    device.answer(3, "\n", [](const std::string &line) { return usbtmcIdentity(line, "-1.25E-1\n"); });
+    station::OpenedMeter opened = station::Meter::open("usbtmc://" + device.path(), 2s);
     ASSERT_TRUE(opened.meter) << opened.error;
     EXPECT_EQ(opened.meter->identity(), "USB,DMM-2,SN7,2.1");
+    EXPECT_EQ(opened.meter->address(), "usbtmc://" + device.path());
     const station::Reading reading = opened.meter->read("MEAS:FLIC?", 2);
-    answering.join();
+    device.wait();
     ASSERT_TRUE(reading.value) << reading.error;
     EXPECT_DOUBLE_EQ(*reading.value, -0.125);
-    EXPECT_EQ(device.queries, (std::vector<std::string>{"*IDN?", "MEAS:FLIC?", "MEAS:FLIC?"}));
+    EXPECT_EQ(device.received(), (std::vector<std::string>{"*IDN?", "MEAS:FLIC?", "MEAS:FLIC?"}));
 }
 
 TEST(Meter, UsbtmcDeviceThatStopsAnswering)
 {
-    UsbtmcStandIn device;
-    std::thread answering = device.answer(1, "");
-    station::OpenedMeter opened = station::Meter::open(device.url(), kShortTimeout);
-    answering.join();
+    PtyMeter device;
+    device.answer(1, "\n", [](const std::string &line) { return usbtmcIdentity(line, ""); });
+    station::OpenedMeter opened = station::Meter::open("usbtmc://" + device.path(), kShortTimeout);
+    device.wait();
     ASSERT_TRUE(opened.meter) << opened.error;
     const station::Reading reading = opened.meter->read("MEAS:VOLT:DC?");
     EXPECT_FALSE(reading.value);
