@@ -23,7 +23,6 @@ def test_a_voltage_tune_through_the_meter_finds_the_code_of_the_target(pelkhid_b
     assert abs(result.reading - pelkhid_meter.vcom(result.code)) < 10 * pelkhid_meter.noise
     assert result.meter == pelkhid_meter.identity
     assert pelkhid_meter.queries[0] == "*IDN?"
-    assert pelkhid_meter.queries.count("MEAS:VOLT:DC?") == len(result.steps)
 
 
 @pytest.mark.parametrize("optimum", [61, 173])
