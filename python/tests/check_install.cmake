@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix and imports the installed package there, without the
-# build tree on the path: the package, the module and libpelkhid must find each other.
+# build tree on the path: the package, the module and libpelkhid must find each other, and the
+# pytest plugin must be installed as pelkhid.testing.
 # Usage: cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -DPYTHON=<python3> -DPACKAGE_DIR=<relative> -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -12,7 +13,10 @@ set(ENV{PYTHONDONTWRITEBYTECODE} 1)
 unset(ENV{LD_LIBRARY_PATH})
 execute_process(
   COMMAND "${PYTHON}" -c "
+import os
 import pelkhid
+import pelkhid.testing
+assert os.path.dirname(pelkhid.testing.__file__) == os.path.join(os.path.dirname(pelkhid.__file__), 'testing')
 pelkhid.use_simulation(1)
 cal = pelkhid.Calibrator(pelkhid.connect()[0])
 cal.set(42)
