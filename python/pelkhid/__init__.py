@@ -50,7 +50,8 @@ def _store(self, code=None, verify=True):
 
 def _tune_calibrator(self, target=None, *, meter=None, measure=None, minimize=False, tolerance=None,
                      query="MEAS:VOLT:DC?", settle=0.0, average=1, avdd=8.0, rset=10000.0, r1=83000.0,
-                     r2=133000.0, store=False, verify=True, search="model"):
+                     r2=133000.0, store=False, verify=True, search="model", code_window=None,
+                     max_reading=None, store_on_fail=False):
     """Finds the code whose measured output is nearest to `target` volts, or with minimize=True
     the code of the smallest reading (a flicker that falls to one minimum and rises after it;
     give query="MEAS:FLIC?" with a meter). This is vcxctl tune's run: each step writes a code with
@@ -61,14 +62,34 @@ def _tune_calibrator(self, target=None, *, meter=None, measure=None, minimize=Fa
     divider's calculated code (avdd, rset, r1, r2) by secant and bisection to within `tolerance`
     (default half a code step); the minimum search is `search` ("model", or "golden") and refuses
     a curve that does not fall and rise (end "no-minimum"). The DAC is left at the best code; with
-    store=True a code in tolerance is stored and read back.
+    store=True a code in tolerance is stored and read back. The verdict (`verdict`, "pass" or
+    "fail" with its `verdict_reason`) also weighs `code_window` (LO, HI), the codes a good panel
+    may have, and for a flicker tune `max_reading`, its highest allowed minimum; a failed panel is
+    stored only with store_on_fail=True.
     A failed reading raises MeterError (or what measure() raised), a failed board operation
     BusError, a failed verification VerifyError: each with the TuneResult as its `result`; the
     DAC is then put back to the code it held before the tune and nothing is stored. Returns a
     TuneResult; its record() is the calibration record to add to records."""
-    return _tune(self.set, self.get, lambda code, check: _store_code(self, code, check), self.bits, target,
-                 tolerance, minimize, meter, measure, query, settle, average, avdd, rset, r1, r2, store, verify,
-                 search)
+    try:
+        result = _tune(self.set, self.get, lambda code, check: _store_code(self, code, check), self.bits,
+                       target, tolerance, minimize, meter, measure, query, settle, average, avdd, rset, r1, r2,
+                       store, verify, search, code_window, max_reading, store_on_fail)
+    except Exception as failure:
+        if isinstance(getattr(failure, "result", None), TuneResult):
+            _note_board(failure.result, self.board)
+        raise
+    _note_board(result, self.board)
+    return result
+
+
+def _note_board(result, board):
+    """The board's serial number and firmware into the result, for its record: asked after the
+    tune's own traffic, and left out when the board no longer answers."""
+    try:
+        result.serial = board.serial
+        result.firmware = board.firmware_version
+    except (BusError, NoBoardError):
+        pass
 
 
 def _code_for_vout(self, volts, *, avdd=8.0, rset=10000.0, r1=83000.0, r2=133000.0, clamp=False):

@@ -107,7 +107,8 @@ class Calibrator:
              tolerance: Optional[float] = None, query: str = "MEAS:VOLT:DC?", settle: float = 0.0,
              average: int = 1, avdd: float = 8.0, rset: float = 10000.0, r1: float = 83000.0,
              r2: float = 133000.0, store: bool = False, verify: bool = True,
-             search: str = "model") -> "TuneResult":
+             search: str = "model", code_window: Optional[tuple[int, int]] = None,
+             max_reading: Optional[float] = None, store_on_fail: bool = False) -> "TuneResult":
         """vcxctl tune's run: to target volts, or minimize=True to the smallest reading. A failed
         reading raises MeterError, a failed store VerifyError or BusError, each with `result`."""
     def store(self, code: Optional[int] = None, verify: bool = True) -> int:
@@ -219,6 +220,10 @@ class TuneResult:
     readings: int
     in_tolerance: bool
     found: bool
+    verdict: str
+    verdict_reason: Optional[str]
+    serial: Optional[str]
+    firmware: Optional[str]
     end: str
     failure: Optional[str]
     target: Optional[float]

@@ -127,6 +127,8 @@ struct TuneResult {
     station::TuneRunSettings settings;
     station::TuneRunOutcome outcome;
     std::optional<std::string> meter;
+    // The board's, asked after the tune's own bus traffic.
+    std::optional<std::string> serial, firmware;
 
     bool minimize() const { return settings.mode == station::RunMode::flicker; }
     std::vector<std::pair<int, double>> steps() const
@@ -172,7 +174,8 @@ station::CalibrationRecord recordOf(const TuneResult &r, std::optional<std::stri
     record.station = stationName ? *stationName : hostName();
     record.operatorName = std::move(operatorName);
     record.panel = std::move(panel);
-    record.serial = std::move(serial);
+    record.serial = serial ? std::move(serial) : r.serial;
+    record.firmware = r.firmware;
     struct Named : station::ReadingSource {
         std::optional<std::string> name;
         station::Reading read(int) override { return {}; }
@@ -180,7 +183,7 @@ station::CalibrationRecord recordOf(const TuneResult &r, std::optional<std::stri
     } source;
     source.name = r.meter;
     station::fillRecord(record, r.settings, r.outcome, source);
-    record.toolVersion = "pelkhid-python";
+    record.toolVersion = std::string("pelkhid-python ") + PELKHID_PYTHON_VERSION;
     if (failure)
         record.failure = std::move(failure);
     return record;
@@ -313,7 +316,8 @@ private:
 TuneResult tune(const py::function &setCode, const py::function &getCode, const py::function &storeCode, int bits,
                 std::optional<double> target, std::optional<double> tolerance, bool minimize, MeterHandle *meter,
                 const py::object &measure, const std::string &query, double settle, int average, double avdd,
-                double rset, double r1, double r2, bool store, bool verify, const std::string &search)
+                double rset, double r1, double r2, bool store, bool verify, const std::string &search,
+                std::optional<std::pair<int, int>> codeWindow, std::optional<double> maxReading, bool storeOnFail)
 {
     if ((meter != nullptr) == !measure.is_none())
         throw py::value_error("tune needs one of meter= and measure=");
@@ -333,6 +337,10 @@ TuneResult tune(const py::function &setCode, const py::function &getCode, const 
     settings.average = average;
     settings.search = *searchKind;
     settings.store = store;
+    settings.storeOnFail = storeOnFail;
+    settings.maxReading = maxReading;
+    if (codeWindow)
+        settings.codeLow = codeWindow->first, settings.codeHigh = codeWindow->second;
     settings.check = verify ? vcx5120a::StoreCheck::verify : vcx5120a::StoreCheck::noVerify;
     if (std::string error = station::TuneRun::check(settings); !error.empty())
         throw py::value_error(error);
@@ -514,7 +522,8 @@ when opened; each record is written in one transaction.)doc");
 What Calibrator.tune() did, under the names vcxctl's JSON uses: the `code` found and its
 `reading` (None when nothing was measured), every step as (code, reading), whether the code is
 `in_tolerance` (a voltage within the tolerance; a minimum found), whether it was `stored` and
-`verified`, and how the run ended (`end`: "done", "out-of-tolerance", "no-minimum", "declined",
+`verified`, the `verdict` ("pass", "fail", "error", "aborted") with its `verdict_reason`, and
+how the run ended (`end`: "done", "fail", "no-minimum", "declined",
 ...; `failure` says why in words). A failed reading, a failed board operation or a failed
 verification raise instead, with this result as the exception's `result`.)doc")
         .def_property_readonly("mode",
@@ -530,6 +539,17 @@ verification raise instead, with this result as the exception's `result`.)doc")
             "found", [](const TuneResult &r) { return r.outcome.inTolerance; }, "The earlier name of in_tolerance.")
         .def_property_readonly("end", [](const TuneResult &r) { return std::string(station::endName(r.outcome.end)); })
         .def_property_readonly("failure", &TuneResult::failure)
+        .def_property_readonly(
+            "verdict", [](const TuneResult &r) { return std::string(station::verdictName(r.outcome.verdict)); },
+            "\"pass\", \"fail\", \"error\" or \"aborted\".")
+        .def_property_readonly("verdict_reason",
+                               [](const TuneResult &r) {
+                                   return r.outcome.verdictReason.empty()
+                                              ? std::nullopt
+                                              : std::optional<std::string>(r.outcome.verdictReason);
+                               })
+        .def_readwrite("serial", &TuneResult::serial, "The board's USB serial number, for the record.")
+        .def_readwrite("firmware", &TuneResult::firmware, "The board's firmware version, for the record.")
         .def_property_readonly("target", [](const TuneResult &r) { return r.outcome.target; })
         .def_property_readonly("tolerance", [](const TuneResult &r) { return r.outcome.tolerance; })
         .def_readonly("meter", &TuneResult::meter)
@@ -580,7 +600,8 @@ verification raise instead, with this result as the exception's `result`.)doc")
     module.def("_tune", &tune, py::arg("set_code"), py::arg("get_code"), py::arg("store_code"), py::arg("bits"),
                py::arg("target"), py::arg("tolerance"), py::arg("minimize"), py::arg("meter").none(true),
                py::arg("measure"), py::arg("query"), py::arg("settle"), py::arg("average"), py::arg("avdd"),
-               py::arg("rset"), py::arg("r1"), py::arg("r2"), py::arg("store"), py::arg("verify"), py::arg("search"));
+               py::arg("rset"), py::arg("r1"), py::arg("r2"), py::arg("store"), py::arg("verify"), py::arg("search"),
+               py::arg("code_window"), py::arg("max_reading"), py::arg("store_on_fail"));
 }
 
 }  // namespace pelkhidpy

@@ -269,3 +269,26 @@ def test_the_default_tolerance_is_half_a_code_step(boards):
     result = cal.tune(4.5, measure=board_vout)
     step = abs(pelkhid.divider(code=255).vout - pelkhid.divider(code=0).vout) / 255
     assert result.tolerance == pytest.approx(step / 2, rel=1e-12)
+
+
+def test_verdicts_limits_and_the_record_of_the_board(boards, sim):
+    cal = pelkhid.Calibrator(boards[0])
+    passed = cal.tune(4.5, measure=board_vout, tolerance=0.005, code_window=(150, 255), store=True)
+    assert (passed.verdict, passed.verdict_reason, passed.stored) == ("pass", None, True)
+    record = passed.record(panel="P-1")
+    assert record.serial == boards[0].serial and record.firmware == boards[0].firmware_version
+    assert record.tool_version.startswith("pelkhid-python ") and record.tool_version != "pelkhid-python "
+
+    writes = sim.pelkSim_calibratorEepromWrites(0)
+    outside = cal.tune(4.5, measure=board_vout, tolerance=0.005, code_window=(0, 150), store=True)
+    assert (outside.verdict, outside.end, outside.stored) == ("fail", "fail", False)
+    assert outside.verdict_reason.startswith("outside the code window: code %d" % outside.code)
+    assert sim.pelkSim_calibratorEepromWrites(0) == writes
+    kept = cal.tune(4.5, measure=board_vout, tolerance=0.005, code_window=(0, 150), store=True,
+                    store_on_fail=True)
+    assert (kept.verdict, kept.stored) == ("fail", True)
+
+    flicker = cal.tune(minimize=True, measure=lambda code: 0.5 + abs(code - 173) * 0.01, max_reading=0.4)
+    assert flicker.verdict == "fail" and flicker.verdict_reason.startswith("above the maximum")
+    with pytest.raises(ValueError, match="maximum reading goes with a flicker tune"):
+        cal.tune(4.5, measure=board_vout, max_reading=1.0)
