@@ -222,4 +222,51 @@ TEST_F(ToolTune, MarkersAndCurvesWithoutAMinimumStoreNothing)
     }
 }
 
+// The verdict's limits: a code outside --code-window fails and is stored only with
+// --store-on-fail; the verdict is in the text, the JSON and the exit status.
+TEST_F(ToolTune, TheCodeWindowFailsAPanelAndStoreOnFailStoresItAllTheSame)
+{
+    int best = 0;
+    for (int code = 1; code <= 255; ++code)
+        if (std::fabs(measuredAt(code) - 4.5) < std::fabs(measuredAt(best) - 4.5))
+            best = code;
+    const std::string inside = std::to_string(best - 5) + ".." + std::to_string(best + 5);
+    const std::string below = "0.." + std::to_string(best - 1);
+    const ToolRun passed = tool.run(
+        {"--sim", "1", "tune", "--target", "4.5", "--measure", meter, "--code-window", inside, "--store", "-y"});
+    EXPECT_EQ(passed.status, 0) << passed.err;
+    EXPECT_NE(passed.out.find("stored yes\nverdict pass\n"), std::string::npos) << passed.out;
+
+    std::filesystem::remove(tool.tracePath());
+    const ToolRun failed = tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure", meter,
+                                     "--code-window", below, "--store", "-y"});
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_FALSE(anyStore());
+    EXPECT_NE(failed.out.find("\"stored\":false,\"verified\":false,\"verdict\":\"fail\",\"verdict_reason\":"
+                              "\"outside the code window: code " +
+                              std::to_string(best) + " is not within " + below + "\""),
+              std::string::npos)
+        << failed.out;
+    EXPECT_NE(failed.err.find("; the code stays in the DAC; nothing stored"), std::string::npos) << failed.err;
+
+    std::filesystem::remove(tool.tracePath());
+    const ToolRun kept = tool.run({"--sim", "1", "--json", "tune", "--target", "4.5", "--measure", meter,
+                                   "--code-window", below, "--store", "-y", "--store-on-fail"});
+    EXPECT_EQ(kept.status, 1) << kept.err;
+    EXPECT_TRUE(anyStore());
+    EXPECT_NE(kept.out.find("\"stored\":true,\"verified\":true,\"verdict\":\"fail\""), std::string::npos) << kept.out;
+
+    for (const std::vector<std::string> &bad : {std::vector<std::string>{"--code-window", "200..100"},
+                                                {"--code-window", "0..256"},
+                                                {"--code-window", "5"},
+                                                {"--max-reading", "0.5"},
+                                                {"--store-on-fail"}}) {
+        std::filesystem::remove(tool.tracePath());
+        std::vector<std::string> args = {"--sim", "1", "tune", "--target", "4.5", "--measure", meter.string()};
+        args.insert(args.end(), bad.begin(), bad.end());
+        EXPECT_EQ(tool.run(args).status, 2) << bad[0];
+        EXPECT_TRUE(tool.requests().empty()) << bad[0] << ": nothing sent";
+    }
+}
+
 }  // namespace
