@@ -70,7 +70,7 @@ std::span<const Command> commands()
         {"tune", tune, "  tune                  find the code for a measured target voltage, or the smallest flicker\n",
          std::string(
              "usage: vcxctl tune --target VOLTS (--measure COMMAND | --meter URL) [DIVIDER] [--tolerance V]\n"
-             "       vcxctl tune --minimize (--measure COMMAND | --meter URL) [DIVIDER]\n"
+             "       vcxctl tune --minimize (--measure COMMAND | --meter URL) [DIVIDER] [--search golden|model]\n"
              "         [--query Q] [--settle MS] [--average N] [--measure-timeout S] [--store -y [--no-verify]]\n"
              "         [--panel ID] [--station S] [--operator NAME] [--records WHERE]\n"
              "Starts at the calculated code for VOLTS; after each write it waits --settle MS (default 0)\n"
@@ -91,8 +91,12 @@ std::span<const Command> commands()
              "the last code written.\n"
              "--minimize walks to the code of the smallest reading instead (the quantity must fall to one\n"
              "minimum and rise after it, as a flicker sensor's does; use --query MEAS:FLIC? with a\n"
-             "meter): a golden-section search, then the neighbours of the best code. It takes no\n"
-             "--target or --tolerance, and stores only with --store.\n"
+             "meter). --search model (the default) brackets the minimum with a few readings, fits a line\n"
+             "to each side of it and measures where the lines meet; --search golden narrows the codes by\n"
+             "golden sections. Either then walks on while a neighbour of the best code is smaller, and\n"
+             "measures each code at most once. Readings flat within their noise, or smallest at code 0\n"
+             "or the top code, are no minimum found. It takes no --target or --tolerance, and stores\n"
+             "only with --store.\n"
              "Every tune leaves a calibration record, failed ones too (see 'vcxctl records --help'):\n"
              "--panel, --station (default: the host name), --operator name it; --records WHERE (an\n"
              "SQLite file or a postgresql:// URL; default PELKHID_RECORDS, else\n"
