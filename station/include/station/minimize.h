@@ -7,6 +7,16 @@
 //   optimum flicker grows with |VCOM - Vopt| above a noise floor) to need fewer readings.
 // Either refuses a curve that does not fall and rise: readings flat within their noise, or a
 // smallest reading at an edge of the code window, are "no minimum found" and name no code.
+//
+// Noise: two readings a and b are the same within their noise when
+//     |a - b| <= relativeNoise x max(|a|, |b|) + absoluteNoise.
+// The defaults suit a flicker meter whose readings scatter by about 0.2 % (one standard deviation):
+// 1 % is five of them, and more than three standard deviations of a difference of two readings,
+// so that noise alone seldom passes for a rise. absoluteNoise is 0 by default (readings that are
+// all equal, 0.000 or an overload marker, are flat whatever it is); set it to the meter's
+// resolution when readings near 0 step by its last digit. A minimum is found when some reading on
+// each side of the smallest is larger than it beyond their noise, and the smallest is at neither
+// edge of the window.
 #pragma once
 
 #include <functional>
@@ -33,6 +43,8 @@ struct MinimizeSettings {
     int lowest = 0;  // the code window searched, ends included
     int highest = 255;
     MinimumSearch search = MinimumSearch::model;
+    double relativeNoise = 0.01;  // see "Noise" above
+    double absoluteNoise = 0.0;   // in the reading's unit
 };
 
 struct MinimumOutcome {
