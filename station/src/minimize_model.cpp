@@ -2,7 +2,8 @@
 // distance from it (a panel's flicker grows with |VCOM - Vopt|, and VCOM is linear in the code)
 // above a floor. Three readings bracket the minimum; a line through each side's readings (least
 // squares where a side has two or more, else the other side's slope mirrored) meets the other
-// side's at the vertex, which is measured; the walk to a smaller neighbour confirms it.
+// side's at the vertex, which is measured; a descent to the code whose neighbours are both larger
+// confirms it.
 #include "minimum_readings.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ namespace {
 constexpr double kBracketInset = 0.1;
 // Windows this narrow are measured code by code.
 constexpr int kNarrowWindow = 6;
-// Fits after the bracket, each measuring one code (a vertex, or a reading on a side that has none).
+// Fits after the bracket: each measures a reading on a side that has none, or the vertex, after
+// which the descent goes on.
 constexpr int kFitsMax = 4;
 
 struct Point {
@@ -152,6 +154,42 @@ Estimate estimate(const MinimizeSettings &settings, const std::map<int, double> 
     return {double(points[smallest].code), std::nullopt};
 }
 
+// From `start` (measured) downhill: a step to a smaller reading in the direction of the last one
+// doubles the next step, a step that finds none halves it; it ends where neither neighbour is
+// smaller, as the walk does, but crosses a long way off in a few readings when the model misled
+// the estimate (a curve that is no V, or a panel whose sides differ much in slope).
+std::optional<int> descend(const MinimizeSettings &settings, Readings &readings, int start)
+{
+    int at = start;
+    int step = 1;
+    int lastDirection = 0;
+    for (;;) {
+        bool moved = false;
+        for (const int direction :
+             {lastDirection == 0 ? -1 : lastDirection, lastDirection == 0 ? +1 : -lastDirection}) {
+            const int code = std::clamp(at + direction * step, settings.lowest, settings.highest);
+            if (code == at)
+                continue;
+            const std::optional<double> reading = readings.at(code);
+            if (!reading)
+                return std::nullopt;
+            if (*reading < readings.all().at(at)) {
+                if (direction == lastDirection)
+                    step *= 2;
+                at = code;
+                lastDirection = direction;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) {
+            if (step == 1)
+                return at;
+            step /= 2;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<int> modelSearch(const MinimizeSettings &settings, Readings &readings)
@@ -203,8 +241,12 @@ std::optional<int> modelSearch(const MinimizeSettings &settings, Readings &readi
         }
         if (!readings.at(code))
             return std::nullopt;
+        // One vertex: near the optimum the descent confirms it in two readings; where the model
+        // misled, the descent is the quicker way on.
+        if (!next.measureFirst)
+            break;
     }
-    return walkDown(settings, readings, readings.smallest());
+    return descend(settings, readings, readings.smallest());
 }
 
 }  // namespace station::minimum
