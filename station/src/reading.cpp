@@ -112,8 +112,8 @@ Reading meanOf(std::span<const double> values, std::string_view source)
         mean += value / count;
     Reading checked = checkedReading(mean, source);
     if (!checked.value)
-        checked.error =
-            std::string(source) + ": the mean of " + std::to_string(values.size()) + " readings is no reading";
+        checked.error = std::string(source) + ": the mean of " + std::to_string(values.size()) +
+                        " readings is no reading";
     return checked;
 }
 
