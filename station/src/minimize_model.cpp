@@ -32,7 +32,6 @@ struct Point {
 struct Line {
     double slope;
     double intercept;
-    double at(double code) const { return slope * code + intercept; }
 };
 
 Line leastSquares(const std::vector<Point> &points)

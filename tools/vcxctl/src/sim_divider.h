@@ -1,7 +1,9 @@
-// What stands between a simulated board's DAC code and the voltage a simulated meter reads: the
-// divider of the board (its resistors and AVDD) and the errors of a real board's output stage, a
-// gain, an offset and noise. Each board of a simulated bench keeps its own, in a file of the
-// board's folder, so that every process that serves or sets it sees the same.
+// What stands between a simulated board's DAC code and what a simulated meter reads: the divider
+// of the board (its resistors and AVDD) and the errors of a real board's output stage, a gain, an
+// offset and noise, which give VOUT; and the panel in front of it, whose flicker follows VOUT.
+// Each board of a simulated bench keeps its divider in a file of the board's folder, so that every
+// process that serves or sets it sees the same. The simulated meter and the tune benchmark
+// (bench/tune_search) both read panels through these functions.
 #pragma once
 
 #include "vcx5120a/dcp_code.h"
