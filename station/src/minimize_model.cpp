@@ -19,9 +19,11 @@ namespace {
 constexpr double kBracketInset = 0.1;
 // Windows this narrow are measured code by code.
 constexpr int kNarrowWindow = 6;
-// Fits after the bracket: each measures a reading on a side that has none, or the vertex, after
-// which the descent goes on.
+// Fits after the bracket: each measures a reading on a side that has none, or the vertex and its
+// neighbours.
 constexpr int kFitsMax = 4;
+// A slope at the measured vertex this share of the gentler side's or more: it lies on a side.
+constexpr double kSteepShare = 0.45;
 
 struct Point {
     int code;
@@ -55,9 +57,27 @@ Line throughWithSlope(const Point &point, double slope)
     return {slope, point.reading - slope * point.code};
 }
 
-// Where the falling line through `left` meets the rising one through `right`, when the two make a
-// valley between the last left point and the first right one.
-std::optional<double> vertexOf(const std::vector<Point> &left, const std::vector<Point> &right)
+// Where the falling line through `left` meets the rising one through `right`, and the gentler of
+// their slopes (the magnitude).
+struct Valley {
+    double vertex;
+    double slope;
+    double misfit;  // the sum of the squared distances of the readings from their lines
+};
+
+double misfitOf(const std::vector<Point> &points, const Line &line)
+{
+    double sum = 0.0;
+    for (const Point &p : points) {
+        const double off = p.reading - (line.slope * p.code + line.intercept);
+        sum += off * off;
+    }
+    return sum;
+}
+
+// The valley of the two lines, when they make one between the last left point and the first
+// right one.
+std::optional<Valley> vertexOf(const std::vector<Point> &left, const std::vector<Point> &right)
 {
     if (left.empty() || right.empty() || (left.size() < 2 && right.size() < 2))
         return std::nullopt;
@@ -72,7 +92,7 @@ std::optional<double> vertexOf(const std::vector<Point> &left, const std::vector
     const double vertex = (rising.intercept - falling.intercept) / (falling.slope - rising.slope);
     if (!std::isfinite(vertex) || vertex < left.back().code || vertex > right.front().code)
         return std::nullopt;
-    return vertex;
+    return Valley{vertex, std::min(-falling.slope, rising.slope), misfitOf(left, falling) + misfitOf(right, rising)};
 }
 
 // What the readings so far say: where the vertex lies, or which code to measure first because
@@ -80,9 +100,13 @@ std::optional<double> vertexOf(const std::vector<Point> &left, const std::vector
 struct Estimate {
     std::optional<double> vertex;
     std::optional<int> measureFirst;
+    double slope = 0.0;  // with a vertex: the gentler side's slope (magnitude), per code
 };
 
-Estimate estimate(const MinimizeSettings &settings, const std::map<int, double> &readings)
+// `onTheLines`: the readings are known to lie on the sides' lines (a vertex measured on a side):
+// the split whose lines use the most of them (and of those, fit them best) is taken, and none is
+// taken for the floor.
+Estimate estimate(const MinimizeSettings &settings, const std::map<int, double> &readings, bool onTheLines)
 {
     std::vector<Point> points;
     for (const auto &[code, reading] : readings)
@@ -97,27 +121,40 @@ Estimate estimate(const MinimizeSettings &settings, const std::map<int, double> 
     // that has it alone on a side, whose line is only the other side's slope through it.
     struct Candidate {
         double vertex;
-        int rank;          // 2, 1 or 0 as above
-        std::size_t used;  // readings on the lines
-        int aloneSide;     // rank 0: -1 when the smallest is alone on the left, +1 on the right
-        double otherSlope;
+        double slope;  // the gentler side's, as a magnitude
+        double misfit;
+        int rank;             // 2, 1 or 0 as above
+        std::size_t used;     // readings on the lines
+        int aloneSide;        // rank 0: -1 when the smallest is alone on the left, +1 on the right
+        bool mirrored;        // a side of one reading, its line the other's slope mirrored
+        int gapLow, gapHigh;  // the codes either side of the vertex
     };
     std::optional<Candidate> best;
     for (std::size_t split = 1; split < points.size(); ++split) {
         const std::vector<Point> left(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(split));
         const std::vector<Point> right(points.begin() + static_cast<std::ptrdiff_t>(split), points.end());
         const auto consider = [&](const std::vector<Point> &l, const std::vector<Point> &r, bool leavesOut) {
-            const std::optional<double> vertex = vertexOf(l, r);
-            if (!vertex)
+            const std::optional<Valley> valley = vertexOf(l, r);
+            if (!valley)
                 return;
             const bool aloneLeft = !leavesOut && l.size() == 1 && smallest == split - 1;
             const bool aloneRight = !leavesOut && r.size() == 1 && smallest == split;
-            const Candidate candidate{*vertex, leavesOut ? 2 : (aloneLeft || aloneRight ? 0 : 1), l.size() + r.size(),
+            const Candidate candidate{valley->vertex,
+                                      valley->slope,
+                                      valley->misfit,
+                                      leavesOut ? 2 : (aloneLeft || aloneRight ? 0 : 1),
+                                      l.size() + r.size(),
                                       aloneLeft ? -1 : +1,
-                                      aloneLeft    ? leastSquares(r).slope
-                                      : aloneRight ? leastSquares(l).slope
-                                                   : 0.0};
-            if (!best || candidate.rank > best->rank || (candidate.rank == best->rank && candidate.used > best->used))
+                                      l.size() == 1 || r.size() == 1,
+                                      l.back().code,
+                                      r.front().code};
+            const auto better = [&](const Candidate &than) {
+                if (onTheLines)
+                    return candidate.used > than.used ||
+                           (candidate.used == than.used && candidate.misfit < than.misfit);
+                return candidate.rank > than.rank || (candidate.rank == than.rank && candidate.used > than.used);
+            };
+            if (!best || better(*best))
                 best = candidate;
         };
         consider(left, right, false);
@@ -132,18 +169,25 @@ Estimate estimate(const MinimizeSettings &settings, const std::map<int, double> 
     const auto onTheFloor = [&](const Candidate &candidate) {
         const Point &alone = points[smallest];
         return candidate.rank == 0 &&
-               std::fabs(alone.code - candidate.vertex) < 0.5 * std::fabs(alone.reading / candidate.otherSlope);
+               std::fabs(alone.code - candidate.vertex) < 0.5 * std::fabs(alone.reading / candidate.slope);
     };
-    if (best && onTheFloor(*best)) {
+    if (best && !onTheLines && onTheFloor(*best)) {
         const Point &alone = points[smallest];
-        const double distance = std::max(4.0, 2.0 * std::fabs(alone.reading / best->otherSlope));
+        const double distance = std::max(4.0, 2.0 * std::fabs(alone.reading / best->slope));
         const int code = std::clamp(static_cast<int>(std::lround(alone.code + best->aloneSide * distance)),
                                     settings.lowest, settings.highest);
         if (std::isfinite(distance) && code != alone.code && !readings.count(code))
             return {std::nullopt, code};
     }
+    // With the readings on the lines, a side of one reading has no slope of its own: halfway
+    // between the codes either side of the vertex is a reading on one side or the other.
+    if (best && onTheLines && best->mirrored) {
+        const int halfway = (best->gapLow + best->gapHigh) / 2;
+        if (!readings.count(halfway))
+            return {std::nullopt, halfway};
+    }
     if (best)
-        return {best->vertex, std::nullopt};
+        return {best->vertex, std::nullopt, best->slope};
     // No valley: when the readings fall towards an end of the window, that end shows the other
     // side of the minimum (or is the minimum itself); else the walk goes on from the smallest.
     if (smallest == 0 && points.front().code > settings.lowest)
@@ -228,22 +272,41 @@ std::optional<int> modelSearch(const MinimizeSettings &settings, Readings &readi
     if (withinNoise(settings, lowestReading, highestReading))
         return readings.smallest();
 
+    bool onTheLines = false;
     for (int fit = 0; fit < kFitsMax; ++fit) {
-        const Estimate next = estimate(settings, readings.all());
-        int code = 0;
+        const Estimate next = estimate(settings, readings.all(), onTheLines);
         if (next.measureFirst) {
-            code = *next.measureFirst;
-        } else {
-            code = std::clamp(static_cast<int>(std::lround(*next.vertex)), lowest, highest);
-            if (readings.has(code))
-                break;
+            if (!readings.at(*next.measureFirst))
+                return std::nullopt;
+            continue;
         }
-        if (!readings.at(code))
-            return std::nullopt;
-        // One vertex: near the optimum the descent confirms it in two readings; where the model
-        // misled, the descent is the quicker way on.
-        if (!next.measureFirst)
+        const int vertex = std::clamp(static_cast<int>(std::lround(*next.vertex)), lowest, highest);
+        if (readings.has(vertex) || vertex == lowest || vertex == highest)
             break;
+        // The vertex and its neighbours, which the descent begins with anyway.
+        for (const int code : {vertex, vertex - 1, vertex + 1})
+            if (!readings.at(code))
+                return std::nullopt;
+        // Near the optimum the three lie on the floor, and the descent confirms it. A slope there
+        // as steep as a side's, or a smaller reading elsewhere, says that the model misplaced the
+        // vertex (a panel whose sides differ in slope, so that one side's slope mirrored was wrong
+        // for the other): the three lie on their side's line, and a reading halfway to the nearest
+        // reading beyond them gives the other side a line of its own.
+        const double below = readings.all().at(vertex - 1);
+        const double above = readings.all().at(vertex + 1);
+        const bool steep = std::fabs(above - below) / 2.0 > kSteepShare * next.slope;
+        if (!steep && std::abs(readings.smallest() - vertex) <= 1)
+            break;
+        onTheLines = true;
+        const int towards = above < below ? +1 : -1;
+        const std::map<int, double> &all = readings.all();
+        std::optional<int> farCode;
+        if (const auto after = all.upper_bound(vertex + 1); towards > 0 && after != all.end())
+            farCode = after->first;
+        if (const auto from = all.lower_bound(vertex - 1); towards < 0 && from != all.begin())
+            farCode = std::prev(from)->first;
+        if (farCode && !readings.at((vertex + towards + *farCode) / 2))
+            return std::nullopt;
     }
     return descend(settings, readings, readings.smallest());
 }

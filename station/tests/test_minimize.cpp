@@ -52,11 +52,13 @@ station::MinimumOutcome run(const station::MinimizeSettings &settings, const std
 // A panel's flicker: sqrt(floor^2 + (slope x distance)^2), each reading off by 0.2 % noise.
 struct Flicker {
     double optimum;
-    double slope;  // per code
+    double slope;        // per code
+    double aboveFactor;  // the slope above the optimum is this times `slope`
     std::mt19937 random{20270104u};
     double operator()(int code)
     {
-        const double clean = std::hypot(0.5, slope * (code - optimum));
+        const double distance = code < optimum ? code - optimum : aboveFactor * (code - optimum);
+        const double clean = std::hypot(0.5, slope * distance);
         return clean * (1.0 + std::normal_distribution<double>(0.0, 0.002)(random));
     }
 };
@@ -66,21 +68,33 @@ TEST(Minimize, FindsTheOptimumOfANoisyRoundedV)
     struct Case {
         int lowest, highest;
         double optimum, slope;
+        double aboveFactor = 1.0;
     };
     const Case cases[] = {
-        {0, 255, 2.4, 0.16},   {0, 255, 37.0, 0.16},   {0, 255, 127.6, 0.16},  {0, 255, 200.2, 0.08},
-        {0, 255, 252.7, 0.16}, {0, 127, 3.0, 0.32},    {0, 127, 64.5, 0.32},   {0, 127, 123.8, 0.32},
-        {60, 200, 61.9, 0.16}, {60, 200, 140.0, 0.16}, {60, 200, 198.3, 0.16},
+        {0, 255, 2.4, 0.16},
+        {0, 255, 37.0, 0.16},
+        {0, 255, 127.6, 0.16},
+        {0, 255, 200.2, 0.08},
+        {0, 255, 252.7, 0.16},
+        {0, 127, 3.0, 0.32},
+        {0, 127, 64.5, 0.32},
+        {0, 127, 123.8, 0.32},
+        {60, 200, 61.9, 0.16},
+        {60, 200, 140.0, 0.16},
+        {60, 200, 198.3, 0.16},
+        // Sides whose slopes differ: the model search's mirrored slope is wrong for one of them.
+        {0, 255, 125.7, 0.28, 2.0},
+        {0, 255, 71.0, 0.16, 0.5},
     };
     for (const MinimumSearch search : kSearches) {
         for (const Case &c : cases) {
             const std::string name = std::string(station::searchName(search)) + " optimum " + std::to_string(c.optimum);
             const station::MinimumOutcome outcome =
-                run(window(search, c.lowest, c.highest), Flicker{c.optimum, c.slope});
+                run(window(search, c.lowest, c.highest), Flicker{c.optimum, c.slope, c.aboveFactor});
             ASSERT_TRUE(outcome.completed) << name;
             EXPECT_TRUE(outcome.found) << name << ": " << outcome.refusal;
             EXPECT_LE(std::fabs(outcome.code - c.optimum), 1.0) << name << ": code " << outcome.code;
-            EXPECT_LE(outcome.steps.size(), search == MinimumSearch::model ? 10u : 16u) << name;
+            EXPECT_LE(outcome.steps.size(), search == MinimumSearch::model && c.aboveFactor == 1.0 ? 10u : 16u) << name;
         }
     }
 }
