@@ -174,8 +174,9 @@ Estimate estimate(const MinimizeSettings &settings, const std::map<int, double> 
     if (best && !onTheLines && onTheFloor(*best)) {
         const Point &alone = points[smallest];
         const double distance = std::max(4.0, 2.0 * std::fabs(alone.reading / best->slope));
-        const int code = std::clamp(static_cast<int>(std::lround(alone.code + best->aloneSide * distance)),
-                                    settings.lowest, settings.highest);
+        const double out =
+            std::clamp(alone.code + best->aloneSide * distance, double(settings.lowest), double(settings.highest));
+        const int code = static_cast<int>(std::lround(out));
         if (std::isfinite(distance) && code != alone.code && !readings.count(code))
             return {std::nullopt, code};
     }
