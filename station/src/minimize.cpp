@@ -1,40 +1,147 @@
 #include "station/minimize.h"
 
+#include "minimum_readings.h"
+
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace station {
 
+namespace minimum {
+
+std::optional<double> Readings::at(int code)
+{
+    if (const auto it = readings_.find(code); it != readings_.end())
+        return it->second;
+    const std::optional<double> reading = probe_(code);
+    if (reading) {
+        readings_[code] = *reading;
+        steps_.push_back({code, *reading});
+    }
+    return reading;
+}
+
+int Readings::smallest() const
+{
+    const auto it = std::min_element(readings_.begin(), readings_.end(),
+                                     [](const auto &a, const auto &b) { return a.second < b.second; });
+    return it->first;
+}
+
+bool withinNoise(const MinimizeSettings &settings, double a, double b)
+{
+    // Written so that equal readings are within their noise even when they are huge (an overload
+    // marker such as 9.9e37) and the margin's products could overflow.
+    if (a == b)
+        return true;
+    const double larger = std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(a - b) <= settings.relativeNoise * larger + settings.absoluteNoise;
+}
+
+std::optional<int> walkDown(const MinimizeSettings &settings, Readings &readings, int start)
+{
+    int best = start;
+    double bestReading = readings.all().at(start);
+    // At most across the whole window: each move is to a strictly smaller reading.
+    for (int moves = 0; moves <= settings.highest - settings.lowest; ++moves) {
+        int next = best;
+        double nextReading = bestReading;
+        for (const int neighbour : {best - 1, best + 1}) {
+            if (neighbour < settings.lowest || neighbour > settings.highest)
+                continue;
+            const std::optional<double> reading = readings.at(neighbour);
+            if (!reading)
+                return std::nullopt;
+            if (*reading < nextReading)
+                next = neighbour, nextReading = *reading;
+        }
+        if (next == best)
+            break;
+        best = next;
+        bestReading = nextReading;
+    }
+    return best;
+}
+
 namespace {
 
-// 1 - 1/phi: where the golden section puts its inner points.
-constexpr double kGolden = 0.3819660112501051;
+bool risesOnSide(const MinimizeSettings &settings, const Readings &readings, int best, int direction)
+{
+    const double bestReading = readings.all().at(best);
+    for (const auto &[code, reading] : readings.all())
+        if ((code - best) * direction > 0 && reading > bestReading && !withinNoise(settings, reading, bestReading))
+            return true;
+    return false;
+}
 
-// The readings measured so far; each code is measured once.
-class Measured {
-public:
-    explicit Measured(const CodeProbe &probe, std::vector<Step> &steps) : probe_(probe), steps_(steps) {}
-
-    std::optional<double> at(int code)
-    {
-        if (const auto it = readings_.find(code); it != readings_.end())
-            return it->second;
-        const std::optional<double> reading = probe_(code);
-        if (reading) {
-            readings_[code] = *reading;
-            steps_.push_back({code, *reading});
-        }
-        return reading;
-    }
-
-private:
-    const CodeProbe &probe_;
-    std::vector<Step> &steps_;
-    std::map<int, double> readings_;
-};
+bool flat(const MinimizeSettings &settings, const Readings &readings)
+{
+    const std::map<int, double> &all = readings.all();
+    const auto [lowest, highest] =
+        std::minmax_element(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    return withinNoise(settings, lowest->second, highest->second);
+}
 
 }  // namespace
+
+std::optional<int> confirmRises(const MinimizeSettings &settings, Readings &readings, int best)
+{
+    // Flat readings stay flat: no reading further out would make them a minimum.
+    if (flat(settings, readings))
+        return best;
+    // Each pass either ends or moves `best` to a strictly smaller reading, so the passes end.
+    for (;;) {
+        for (const int direction : {-1, +1}) {
+            const int end = direction < 0 ? settings.lowest : settings.highest;
+            for (int distance = 2; (end - best) * direction > 0 && !risesOnSide(settings, readings, best, direction);
+                 distance *= 2) {
+                const bool atEnd = (end - best) * direction <= distance;
+                if (!readings.at(atEnd ? end : best + direction * distance))
+                    return std::nullopt;
+                if (atEnd)
+                    break;
+            }
+        }
+        const int smallest = readings.smallest();
+        if (readings.all().at(smallest) >= readings.all().at(best))
+            return best;
+        const std::optional<int> walked = walkDown(settings, readings, smallest);
+        if (!walked)
+            return std::nullopt;
+        best = *walked;
+    }
+}
+
+void judge(const MinimizeSettings &settings, const Readings &readings, int best, MinimumOutcome &outcome)
+{
+    const std::map<int, double> &all = readings.all();
+    const double bestReading = all.at(best);
+    outcome.completed = true;
+    outcome.code = best;
+    outcome.reading = bestReading;
+    if (flat(settings, readings)) {
+        outcome.refusal = "no minimum found: the readings are flat within their noise";
+        return;
+    }
+    if (best == settings.lowest || best == settings.highest) {
+        outcome.refusal = "no minimum found: the smallest reading is at the edge of the code window (code " +
+                          std::to_string(best) + ")";
+        return;
+    }
+    if (!risesOnSide(settings, readings, best, -1)) {
+        outcome.refusal =
+            "no minimum found: the readings below code " + std::to_string(best) + " do not rise beyond their noise";
+        return;
+    }
+    if (!risesOnSide(settings, readings, best, +1)) {
+        outcome.refusal =
+            "no minimum found: the readings above code " + std::to_string(best) + " do not rise beyond their noise";
+        return;
+    }
+    outcome.found = true;
+}
+
+}  // namespace minimum
 
 std::string_view searchName(MinimumSearch search)
 {
@@ -52,73 +159,27 @@ std::optional<MinimumSearch> searchNamed(std::string_view name)
 
 MinimumOutcome minimizeCode(const MinimizeSettings &settings, const CodeProbe &probe)
 {
-    const int lowest = settings.lowest;
-    const int highest = settings.highest;
     MinimumOutcome outcome;
-    Measured measured(probe, outcome.steps);
-    // The bracket low..high and its two inner points; each narrowing keeps one inner point, whose
-    // reading is known, and measures one new point.
-    int low = lowest;
-    int high = highest;
-    const auto inset = [](int span) { return static_cast<int>(std::lround(kGolden * span)); };
-    int left = low + inset(high - low);
-    int right = high - inset(high - low);
-    while (high - low > 2) {
-        // Two distinct inner points, in order, strictly inside the bracket.
-        left = std::clamp(left, low + 1, high - 1);
-        right = std::clamp(right, low + 1, high - 1);
-        if (left == right)
-            (right + 1 < high ? right : left) += right + 1 < high ? 1 : -1;
-        if (left > right)
-            std::swap(left, right);
-        const std::optional<double> atLeft = measured.at(left);
-        if (!atLeft)
-            return outcome;
-        const std::optional<double> atRight = measured.at(right);
-        if (!atRight)
-            return outcome;
-        // The minimum lies left of `right` when the left point is the smaller, else right of `left`.
-        if (*atLeft <= *atRight) {
-            high = right;
-            right = left;
-            left = low + inset(high - low);
-        } else {
-            low = left;
-            left = right;
-            right = high - inset(high - low);
+    if (settings.highest < settings.lowest) {
+        outcome.completed = true;
+        outcome.refusal = "no minimum found: the code window " + std::to_string(settings.lowest) + ".." +
+                          std::to_string(settings.highest) + " is empty";
+        return outcome;
+    }
+    minimum::Readings readings(probe, outcome.steps);
+    std::optional<int> best = settings.search == MinimumSearch::golden ? minimum::goldenSearch(settings, readings)
+                                                                       : minimum::modelSearch(settings, readings);
+    if (best)
+        best = minimum::confirmRises(settings, readings, *best);
+    if (!best) {
+        // The probe failed: the best code seen so far, if any, and the search stops there.
+        if (!readings.all().empty()) {
+            outcome.code = readings.smallest();
+            outcome.reading = readings.all().at(outcome.code);
         }
+        return outcome;
     }
-    int best = low;
-    std::optional<double> bestReading;
-    for (int code = low; code <= high; ++code) {
-        const std::optional<double> reading = measured.at(code);
-        if (!reading)
-            return outcome;
-        if (!bestReading || *reading < *bestReading)
-            best = code, bestReading = reading;
-    }
-    // The neighbours: walk while one is smaller (at most across the whole range).
-    for (int moves = 0; moves <= highest - lowest; ++moves) {
-        int next = best;
-        double nextReading = *bestReading;
-        for (const int neighbour : {best - 1, best + 1}) {
-            if (neighbour < lowest || neighbour > highest)
-                continue;
-            const std::optional<double> reading = measured.at(neighbour);
-            if (!reading)
-                return outcome;
-            if (*reading < nextReading)
-                next = neighbour, nextReading = *reading;
-        }
-        if (next == best)
-            break;
-        best = next;
-        bestReading = nextReading;
-    }
-    outcome.completed = true;
-    outcome.found = true;
-    outcome.code = best;
-    outcome.reading = *bestReading;
+    minimum::judge(settings, readings, *best, outcome);
     return outcome;
 }
 

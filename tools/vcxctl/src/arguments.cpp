@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 #include "pelkhid.h"
+#include "station/minimize.h"
 
 #include <CLI/CLI.hpp>
 
@@ -124,6 +125,15 @@ const std::vector<ValueOption> &valueOptions()
         {"--flicker-optimum", "CODE", false, textInto(&Arguments::flickerOptimum)},
         {"--code-window", "LO..HI", false, textInto(&Arguments::codeWindow)},
         {"--max-reading", "X", false, realInto(&Arguments::maxReading)},
+        {"--integration", "MS", false, textInto(&Arguments::integration)},
+        {"--noise-floor", "X", false, realInto(&Arguments::noiseFloor)},
+        {"--search", "golden|model", false,
+         [](Arguments &a, const std::string &value) -> std::string {
+             if (!station::searchNamed(value))
+                 return "the search is golden or model, not '" + value + "'";
+             a.search = value;
+             return {};
+         }},
     };
     return options;
 }

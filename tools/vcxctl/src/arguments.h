@@ -43,6 +43,12 @@ struct Arguments {
     std::optional<double> gain, offset, noise;
     std::optional<std::string> meter, query, settle, average, records, station, operatorName, panel, since, listen,
         flickerOptimum;
+    // tune --minimize: the minimum search, "golden" or "model" (the parser takes no other).
+    std::optional<std::string> search;
+    // sim meter: how long each reading takes (--integration MS, milliseconds as given) and the
+    // flicker at the optimum (--noise-floor X).
+    std::optional<std::string> integration;
+    std::optional<double> noiseFloor;
     bool minimize = false;
     bool csv = false;
     // The limits of a tune's verdict: the codes allowed ("LO..HI"), a flicker tune's highest

@@ -3,6 +3,7 @@
 #include "numbers.h"
 #include "vcx5120a/divider.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,10 +71,21 @@ double simulatedVout(const SimDivider &divider, int code, vcx5120a::BitMode bits
            divider.offset;
 }
 
-double simulatedFlicker(int code, int optimum, vcx5120a::BitMode bits)
+double simulatedFlicker(const SimPanel &panel, double vout)
 {
-    const double distance = static_cast<double>(code - optimum) / vcx5120a::topCode(bits);
-    return 0.5 + 40.0 * distance * distance;
+    return std::hypot(panel.floor, panel.perVolt * (vout - panel.optimumVout));
+}
+
+double simulatedFlickerAtCode(const SimPanel &panel, const SimDivider &divider, int code, vcx5120a::BitMode bits)
+{
+    return simulatedFlicker(panel, simulatedVout(divider, code, bits));
+}
+
+double flickerReading(const SimPanel &panel, double flicker, std::mt19937 &random)
+{
+    if (!(panel.noise > 0.0))
+        return flicker;
+    return flicker * (1.0 + std::normal_distribution<double>(0.0, panel.noise)(random));
 }
 
 }  // namespace vcxctl

@@ -1,12 +1,15 @@
-// What stands between a simulated board's DAC code and the voltage a simulated meter reads: the
-// divider of the board (its resistors and AVDD) and the errors of a real board's output stage, a
-// gain, an offset and noise. Each board of a simulated bench keeps its own, in a file of the
-// board's folder, so that every process that serves or sets it sees the same.
+// What stands between a simulated board's DAC code and what a simulated meter reads: the divider
+// of the board (its resistors and AVDD) and the errors of a real board's output stage, a gain, an
+// offset and noise, which give VOUT; and the panel in front of it, whose flicker follows VOUT.
+// Each board of a simulated bench keeps its divider in a file of the board's folder, so that every
+// process that serves or sets it sees the same. The simulated meter and the tune benchmark
+// (bench/tune_search) both read panels through these functions.
 #pragma once
 
 #include "vcx5120a/dcp_code.h"
 
 #include <optional>
+#include <random>
 #include <string>
 
 namespace vcxctl {
@@ -30,8 +33,27 @@ std::string saveSimDivider(const std::string &bench, int board, const SimDivider
 // VOUT at the code without noise: gain x the divider model's VOUT + offset.
 double simulatedVout(const SimDivider &divider, int code, vcx5120a::BitMode bits);
 
-// The flicker a sensor in front of the panel reports at the code: smallest (0.5) at `optimum`, and
-// rising with the square of the distance from it.
-double simulatedFlicker(int code, int optimum, vcx5120a::BitMode bits);
+// The panel in front of a simulated board, as a flicker sensor sees it: the flicker grows with the
+// distance of VCOM (the board's VOUT) from the panel's optimum, above the sensor's noise floor,
+//     flicker = sqrt(floor^2 + (perVolt x (VOUT - optimumVout))^2),
+// a V with a rounded bottom whose sides meet at optimumVout; each reading scatters by `noise` of
+// itself (a standard deviation, as a share of the reading).
+inline constexpr double kSimFlickerFloor = 0.5;
+inline constexpr double kSimFlickerPerVolt = 20.0;
+inline constexpr double kSimFlickerNoise = 0.002;
+
+struct SimPanel {
+    double optimumVout;  // volts
+    double floor = kSimFlickerFloor;
+    double perVolt = kSimFlickerPerVolt;
+    double noise = kSimFlickerNoise;
+};
+
+// The flicker at VOUT, without noise.
+double simulatedFlicker(const SimPanel &panel, double vout);
+// The flicker at the board's code (its VOUT through the divider, without noise).
+double simulatedFlickerAtCode(const SimPanel &panel, const SimDivider &divider, int code, vcx5120a::BitMode bits);
+// One reading of `flicker`: with the panel's noise drawn from `random`.
+double flickerReading(const SimPanel &panel, double flicker, std::mt19937 &random);
 
 }  // namespace vcxctl

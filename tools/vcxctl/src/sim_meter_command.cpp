@@ -1,7 +1,9 @@
 // sim meter: a bench meter for the simulated bench. It serves SCPI over TCP and reads a board's
 // DAC code from the bench at each query, so that whatever a tune writes through the library shows
 // in the next reading: MEAS:VOLT:DC? is the board's VOUT through its divider (with its gain,
-// offset and noise), MEAS:FLIC? a flicker that is smallest at the chosen optimum code.
+// offset and noise), MEAS:FLIC? the flicker of a simulated panel (sim_divider.h) whose optimum is
+// the VOUT at the chosen code, with 0.2 % noise of its own. Each measurement takes the meter's
+// integration time before it is answered, as a real meter's does.
 // sim divider: sets what the meter reads a board through.
 #include "sim_meter_command.h"
 
@@ -15,13 +17,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace vcxctl {
 
 namespace {
+
+// The longest integration time a meter takes: a reading a tune can still wait for.
+constexpr int kIntegrationMaxMs = 10000;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -99,6 +106,23 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
         }
         optimum = *parsed.code;
     }
+    double floor = kSimFlickerFloor;
+    if (arguments.noiseFloor) {
+        if (!(*arguments.noiseFloor >= 0.0)) {
+            console.err << "vcxctl: --noise-floor takes a flicker of 0 or more\n";
+            return kUsage;
+        }
+        floor = *arguments.noiseFloor;
+    }
+    std::chrono::milliseconds integration{0};
+    if (arguments.integration) {
+        const std::optional<int> ms = parseInteger(*arguments.integration);
+        if (!ms || *ms < 0 || *ms > kIntegrationMaxMs) {
+            console.err << "vcxctl: --integration takes milliseconds, 0.." << kIntegrationMaxMs << '\n';
+            return kUsage;
+        }
+        integration = std::chrono::milliseconds(*ms);
+    }
     const std::optional<ListenAddress> address = parseListenAddress(arguments.listen.value_or("127.0.0.1:0"));
     if (!address) {
         console.err << "vcxctl: --listen takes ADDRESS:PORT (a numeric address; port 0 picks one), not '"
@@ -118,7 +142,8 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
     // The URL first, alone on its line, for scripts that start the meter in the background.
     console.out << server.url() << std::endl;
     console.err << "sim meter: board " << *board << " of " << bench << " (" << identity << "), flicker optimum code "
-                << optimum << "; stop it with Ctrl-C or SIGTERM\n";
+                << optimum << ", noise floor " << shortestText(floor) << ", integration " << integration.count()
+                << " ms; stop it with Ctrl-C or SIGTERM\n";
 
     std::mt19937 random{std::random_device{}()};
     std::string readError;
@@ -134,12 +159,19 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
         const std::optional<SimDivider> divider = loadSimDivider(bench, *board);
         if (pelkBench_getBoard(bench.c_str(), *board, &now) != pelkBench_ok || !divider)
             return std::nullopt;
+        std::this_thread::sleep_for(integration);
         // A board pulled from USB has no supply: its output is 0 V.
         const int code = vcx5120a::codeFromRegisterByte(now.dac, bits);
-        const double noise = divider->noise > 0.0 ? std::normal_distribution<double>(0.0, divider->noise)(random) : 0.0;
-        if (voltage)
-            return scpiNumber(now.plugged ? simulatedVout(*divider, code, bits) + noise : 0.0);
-        return scpiNumber(simulatedFlicker(now.plugged ? code : 0, optimum, bits) + noise);
+        const double vout = now.plugged ? simulatedVout(*divider, code, bits) : 0.0;
+        if (voltage) {
+            const double noise =
+                divider->noise > 0.0 ? std::normal_distribution<double>(0.0, divider->noise)(random) : 0.0;
+            return scpiNumber(now.plugged ? vout + noise : 0.0);
+        }
+        // The panel's optimum is the board's VOUT at the optimum code, through the divider as it is
+        // now: whatever gain and offset the board has, the flicker is smallest at that code.
+        const SimPanel panel{simulatedVout(*divider, optimum, bits), floor};
+        return scpiNumber(flickerReading(panel, simulatedFlicker(panel, vout), random));
     };
     struct sigaction stop {};
     stop.sa_handler = requestStop;

@@ -11,7 +11,8 @@
 
 namespace vcxctl {
 
-inline const std::set<std::string> kSimMeterOptions = {"--listen", "--flicker-optimum"};
+inline const std::set<std::string> kSimMeterOptions = {"--listen", "--flicker-optimum", "--noise-floor",
+                                                       "--integration"};
 inline const std::set<std::string> kSimDividerOptions = {"--avdd", "--rset",   "--r1",   "--r2",
                                                          "--gain", "--offset", "--noise"};
 

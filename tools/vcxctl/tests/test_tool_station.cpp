@@ -161,7 +161,7 @@ TEST_F(ToolStation, TunesThroughTheSimulatedMeterAndRecordsEveryStep)
 
 TEST_F(ToolStation, MinimizeFindsTheFlickerOptimumAndStoresOnlyWhenAsked)
 {
-    // Without noise: one code from the optimum, the flicker rises by less than a 0.2 mV noise swings.
+    // The voltage's noise stays out of it (the flicker has its own, 0.2 % of the reading).
     ASSERT_EQ(run({"sim", "divider", "1", "--noise", "0"}).status, 0);
     const SimMeter meter(bench, {"--flicker-optimum", "141"});
     const ToolRun found = run({"tune", "--minimize", "--meter", meter.url(), "--query", "MEAS:FLIC?"});
@@ -182,6 +182,30 @@ TEST_F(ToolStation, MinimizeFindsTheFlickerOptimumAndStoresOnlyWhenAsked)
     const ToolRun refused = run({"tune", "--minimize", "--target", "4", "--meter", meter.url()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("takes no --target or --tolerance"), std::string::npos) << refused.err;
+}
+
+TEST_F(ToolStation, SimMeterFlickerHasItsNoiseFloorAtTheOptimumWhateverTheDivider)
+{
+    // The divider's gain and offset (set up above) move every VOUT, the optimum's too: the flicker
+    // stays smallest at the optimum code, at the noise floor.
+    const SimMeter meter(bench, {"--flicker-optimum", "60", "--noise-floor", "0.8", "--integration", "20"});
+    const ToolRun found = run({"tune", "--minimize", "--meter", meter.url(), "--query", "MEAS:FLIC?"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out.substr(0, found.out.find('\n')), "code 60");
+    const std::vector<std::pair<int, double>> steps = stepsIn(recordsJson(), "reading");
+    ASSERT_FALSE(steps.empty());
+    const auto smallest =
+        std::min_element(steps.begin(), steps.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    EXPECT_EQ(smallest->first, 60);
+    EXPECT_NEAR(smallest->second, 0.8, 0.8 * 0.01);
+
+    for (const std::vector<std::string> &bad :
+         {std::vector<std::string>{"--integration", "-1"}, std::vector<std::string>{"--integration", "10001"},
+          std::vector<std::string>{"--noise-floor", "-0.1"}}) {
+        const ToolRun refused = run({"sim", "meter", bad[0], bad[1]});
+        EXPECT_EQ(refused.status, 2) << bad[0] << ' ' << bad[1];
+        EXPECT_NE(refused.err.find(bad[0]), std::string::npos) << refused.err;
+    }
 }
 
 TEST_F(ToolStation, MeterFaultsFailTheTuneAndAreRecorded)
