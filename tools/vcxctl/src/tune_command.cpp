@@ -71,7 +71,7 @@ std::string checkOptions(const Arguments &arguments)
     std::set<std::string> allowed = kDividerOptions;
     allowed.insert({"--target", "--measure", "--tolerance", "--measure-timeout", "--store", "-y", "--no-verify",
                     "--meter", "--query", "--settle", "--average", "--minimize", "--code-window", "--max-reading",
-                    "--store-on-fail"});
+                    "--store-on-fail", "--search"});
     allowed.insert(kRecordOptions.begin(), kRecordOptions.end());
     if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
         return error;
@@ -99,6 +99,8 @@ std::string checkOptions(const Arguments &arguments)
                *arguments.codeWindow + "'";
     if (arguments.maxReading && !arguments.minimize)
         return "--max-reading goes with --minimize";
+    if (arguments.search && !arguments.minimize)
+        return "--search goes with --minimize";
     if (arguments.maxReading && !std::isfinite(*arguments.maxReading))
         return "--max-reading must be a finite number";
     return {};
@@ -133,6 +135,8 @@ int tune(const Arguments &arguments, Console &console)
     settings.average = TuneMeasuring::average(arguments);
     settings.store = arguments.store;
     settings.storeOnFail = arguments.storeOnFail;
+    if (arguments.search)
+        settings.search = *station::searchNamed(*arguments.search);
     settings.maxReading = arguments.maxReading;
     if (arguments.codeWindow) {
         const auto window = codeWindowOf(*arguments.codeWindow, bits);

@@ -179,6 +179,14 @@ TEST_F(ToolStation, MinimizeFindsTheFlickerOptimumAndStoresOnlyWhenAsked)
     const std::string records = recordsJson();
     EXPECT_NE(records.find("\"mode\":\"flicker\",\"target\":null,\"tolerance\":null"), std::string::npos) << records;
 
+    // Both searches find it; the golden one takes more readings.
+    const ToolRun golden =
+        run({"tune", "--minimize", "--search", "golden", "--meter", meter.url(), "--query", "MEAS:FLIC?"});
+    ASSERT_EQ(golden.status, 0) << golden.err;
+    EXPECT_EQ(golden.out.substr(0, golden.out.find('\n')), "code 141");
+    EXPECT_EQ(run({"tune", "--minimize", "--search", "binary", "--meter", meter.url()}).status, 2);
+    EXPECT_EQ(run({"tune", "--target", "4.5", "--search", "golden", "--meter", meter.url()}).status, 2);
+
     const ToolRun refused = run({"tune", "--minimize", "--target", "4", "--meter", meter.url()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("takes no --target or --tolerance"), std::string::npos) << refused.err;
