@@ -193,7 +193,7 @@ TEST_P(Records, StationsOpeningAtOnceMakeTheSchemaOnce)
     for (const std::string &error : errors)
         EXPECT_EQ(error, "");
     auto store = open();
-    EXPECT_EQ(store->schemaVersion(), 1);
+    EXPECT_EQ(store->schemaVersion(), station::kSchemaVersion);
     EXPECT_EQ(store->query({}).records.size(), 4u);
 }
 

@@ -84,6 +84,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<Database> database_;
     std::string place_;
+    Access access_ = Access::write;
 };
 
 // The default SQLite file; empty when neither XDG_DATA_HOME nor HOME is set.
