@@ -85,7 +85,8 @@ void forEachPassword(const std::string &text, Found found)
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!startsWithNoCase(text, at, "password"))
             continue;
-        const bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        const bool wordStart =
+            at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
         std::size_t equals = at + 8;
         while (equals < text.size() && isSpace(text[equals]))
             ++equals;

@@ -61,35 +61,50 @@ using Flag = bool CalibrationRecord::*;
 // Columns that map to one member of the record.
 Column textColumn(const char *name, Text member, ColumnKind kind = ColumnKind::text)
 {
-    return {name, kind, false, true, [member](const CalibrationRecord &r) -> Value { return r.*member; },
+    return {name,
+            kind,
+            false,
+            true,
+            [member](const CalibrationRecord &r) -> Value { return r.*member; },
             [member](CalibrationRecord &r, const Value &v) { r.*member = v; }};
 }
 
 Column requiredColumn(const char *name, ColumnKind kind, std::string CalibrationRecord::*member)
 {
-    return {name, kind, true, true, [member](const CalibrationRecord &r) -> Value { return r.*member; },
+    return {name,
+            kind,
+            true,
+            true,
+            [member](const CalibrationRecord &r) -> Value { return r.*member; },
             [member](CalibrationRecord &r, const Value &v) { r.*member = v.value_or(""); }};
 }
 
 Column realColumn(const char *name, Real member)
 {
-    return {name, ColumnKind::real, false, true,
+    return {name,
+            ColumnKind::real,
+            false,
+            true,
             [member](const CalibrationRecord &r) -> Value { return numberValue(r.*member); },
             [member](CalibrationRecord &r, const Value &v) { r.*member = numberOf(v); }};
 }
 
 Column integerColumn(const char *name, Integer member)
 {
-    return {name, ColumnKind::integer, false, true,
-            [member](const CalibrationRecord &r) -> Value {
-                return r.*member ? integer(*(r.*member)) : std::nullopt;
-            },
+    return {name,
+            ColumnKind::integer,
+            false,
+            true,
+            [member](const CalibrationRecord &r) -> Value { return r.*member ? integer(*(r.*member)) : std::nullopt; },
             [member](CalibrationRecord &r, const Value &v) { r.*member = integerOf(v); }};
 }
 
 Column flagColumn(const char *name, Flag member)
 {
-    return {name, ColumnKind::boolean, true, true,
+    return {name,
+            ColumnKind::boolean,
+            true,
+            true,
             [member](const CalibrationRecord &r) -> Value { return boolean(r.*member); },
             [member](CalibrationRecord &r, const Value &v) { r.*member = booleanOf(v); }};
 }

@@ -97,7 +97,8 @@ std::vector<std::string> version2(Dialect dialect)
         " code INTEGER NOT NULL,"
         " reading DOUBLE PRECISION NOT NULL,"
         " PRIMARY KEY (record_id, position))",
-        "INSERT INTO steps_v2 (record_id, position, code, reading) SELECT record_id, position, code, reading FROM steps",
+        "INSERT INTO steps_v2 (record_id, position, code, reading) SELECT record_id, position, code, reading FROM "
+        "steps",
         "DROP TABLE steps",
         "DROP TABLE records",
         "ALTER TABLE records_v2 RENAME TO records",
