@@ -164,6 +164,7 @@ const std::vector<Column> &recordColumns()
         added(textColumn("query", &R::query)),
         added(textColumn("unit", &R::unit)),
         added(textColumn("search", &R::search)),
+        added(integerColumn("duration_ms", &R::durationMs)),
         integerColumn("final_code", &R::finalCode),
         realColumn("final_reading", &R::finalReading),
         flagColumn("stored", &R::stored),

@@ -60,7 +60,8 @@ TEST(RecordPasswords, EveryFormOfPasswordIsMasked)
         {"postgresql://user@db.lab/cal", "postgresql://user@db.lab/cal"},
         {"host=db user=a password=s3cret dbname=cal", "host=db user=a password=*** dbname=cal"},
         {"host=db password = 's3 cr\\'et' dbname=cal", "host=db password = *** dbname=cal"},
-        {"cannot open the records at postgresql://u:pw@h/db: no route", "cannot open the records at postgresql://u:***@h/db: no route"},
+        {"cannot open the records at postgresql://u:pw@h/db: no route",
+         "cannot open the records at postgresql://u:***@h/db: no route"},
         {"two: postgres://a:x@h1 and postgres://b:y@h2", "two: postgres://a:***@h1 and postgres://b:***@h2"},
         {"no password here", "no password here"},
     };

@@ -17,7 +17,7 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     auto store = open();
     CalibrationRecord written = voltageRecord("P-0001", "2026-12-18T05:30:12.345+01:00");
     written.settleMs = 150, written.average = 4, written.query = "MEAS:VOLT:DC?", written.unit = "V";
-    written.search = "secant";
+    written.search = "secant", written.durationMs = 2350;
     written.verdict = station::Verdict::fail, written.verdictReason = "4.5011 V is outside 4.5 V +- 0.002 V";
     written.codeLow = 200, written.codeHigh = 230;
     ASSERT_EQ(store->add(written), "");
@@ -67,6 +67,7 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     EXPECT_EQ(r.query, "MEAS:VOLT:DC?");
     EXPECT_EQ(r.unit, "V");
     EXPECT_EQ(r.search, "secant");
+    EXPECT_EQ(r.durationMs, 2350);
     EXPECT_EQ(r.verdict, station::Verdict::fail);
     EXPECT_EQ(r.verdictReason, written.verdictReason);
     EXPECT_EQ(r.codeLow, 200);

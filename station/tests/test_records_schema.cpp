@@ -79,6 +79,7 @@ void expectVersion1Records(const std::vector<CalibrationRecord> &records)
     EXPECT_EQ(passed.failure, std::nullopt);
     for (const CalibrationRecord &r : records) {
         EXPECT_EQ(r.settleMs, std::nullopt);
+        EXPECT_EQ(r.durationMs, std::nullopt);
         EXPECT_EQ(r.query, std::nullopt);
         EXPECT_EQ(r.verdictReason, std::nullopt);
         EXPECT_EQ(r.codeLow, std::nullopt);

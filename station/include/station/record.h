@@ -46,6 +46,7 @@ struct CalibrationRecord {
     std::optional<std::string> query;   // the meter's query, or the measurement command
     std::optional<std::string> unit;    // the unit of the readings ("V"; none for flicker)
     std::optional<std::string> search;  // "secant", "golden" or "model"
+    std::optional<int> durationMs;      // how long the run took
     std::vector<Step> steps;
     std::optional<int> finalCode;
     std::optional<double> finalReading;
