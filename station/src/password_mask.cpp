@@ -166,7 +166,7 @@ std::string withoutPasswordsOf(const std::string &text, const std::string &locat
             std::size_t start = 0;
             for (std::size_t i = 0; i <= form.size(); ++i) {
                 if (i == form.size() || std::string_view("/?@:&#=%'\" ").find(form[i]) != std::string_view::npos) {
-                    if (i - start >= 2)
+                    if (i - start >= 3)
                         pieces.push_back(form.substr(start, i - start));
                     start = i + 1;
                 }
