@@ -37,10 +37,10 @@ KeptRecord keepRecord(RecordStore *store, const std::string &place, CalibrationR
                       const std::string &spoolPath = {});
 
 struct SyncOutcome {
-    int sent = 0;         // records the database took from the spool
-    int left = 0;         // records still in the spool for this place
-    int otherPlaces = 0;  // records in the spool for other places
-    std::string error;    // why the sync stopped early; empty when it ran through
+    int sent = 0;        // records the database took from the spool
+    int left = 0;        // records still in the spool for this place
+    int otherPlaces = 0; // records in the spool for other places
+    std::string error;   // why the sync stopped early; empty when it ran through
 };
 
 // Sends the spooled records meant for `store`'s place to it, oldest first, and takes each out of
