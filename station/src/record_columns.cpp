@@ -16,18 +16,6 @@ Value numberValue(std::optional<double> value)
     return std::string(buffer, end);
 }
 
-Value integer(std::optional<long long> value)
-{
-    if (!value)
-        return std::nullopt;
-    return std::to_string(*value);
-}
-
-Value boolean(bool value)
-{
-    return std::string(value ? "1" : "0");  // both databases take 1 and 0 for a boolean
-}
-
 std::optional<double> numberOf(const Value &value)
 {
     if (!value)
@@ -37,7 +25,27 @@ std::optional<double> numberOf(const Value &value)
     return number;
 }
 
+Value integerValue(std::optional<long long> value)
+{
+    if (!value)
+        return std::nullopt;
+    return std::to_string(*value);
+}
+
+std::optional<long long> integerValueOf(const Value &value)
+{
+    long long number = 0;
+    if (!value || std::from_chars(value->data(), value->data() + value->size(), number).ec != std::errc())
+        return std::nullopt;
+    return number;
+}
+
 namespace {
+
+Value boolean(bool value)
+{
+    return std::string(value ? "1" : "0");  // both databases take 1 and 0 for a boolean
+}
 
 std::optional<int> integerOf(const Value &value)
 {
@@ -91,12 +99,13 @@ Column realColumn(const char *name, Real member)
 
 Column integerColumn(const char *name, Integer member)
 {
-    return {name,
-            ColumnKind::integer,
-            false,
-            true,
-            [member](const CalibrationRecord &r) -> Value { return r.*member ? integer(*(r.*member)) : std::nullopt; },
-            [member](CalibrationRecord &r, const Value &v) { r.*member = integerOf(v); }};
+    return {
+        name,
+        ColumnKind::integer,
+        false,
+        true,
+        [member](const CalibrationRecord &r) -> Value { return r.*member ? integerValue(*(r.*member)) : std::nullopt; },
+        [member](CalibrationRecord &r, const Value &v) { r.*member = integerOf(v); }};
 }
 
 Column flagColumn(const char *name, Flag member)
@@ -153,7 +162,7 @@ const std::vector<Column> &recordColumns()
         realColumn("rset", &R::rset),
         realColumn("r1", &R::r1),
         realColumn("r2", &R::r2),
-        {"bits", ColumnKind::integer, true, true, [](const R &r) -> Value { return integer(r.bits); },
+        {"bits", ColumnKind::integer, true, true, [](const R &r) -> Value { return integerValue(r.bits); },
          [](R &r, const Value &v) { r.bits = integerOf(v).value_or(8); }},
         {"mode", ColumnKind::text, true, true, [](const R &r) -> Value { return std::string(modeName(r.mode)); },
          [](R &r, const Value &v) { r.mode = modeNamed(v.value_or("")).value_or(RunMode::store); }},

@@ -28,6 +28,10 @@ struct Column {
 Value numberValue(std::optional<double> value);
 std::optional<double> numberOf(const Value &value);
 
+// An integer as text, and back (nothing for what is no integer).
+Value integerValue(std::optional<long long> value);
+std::optional<long long> integerValueOf(const Value &value);
+
 // Every column but the id, in table order.
 const std::vector<Column> &recordColumns();
 
