@@ -30,7 +30,7 @@ int32_t readBoard(const std::string &location, const std::string &serial, vcxRec
             message = "no place for the records: neither XDG_DATA_HOME nor HOME is set";
             return VCX_RECORDS_FAILED;
         }
-        // A viewer makes no records file (opening one would).
+        // A missing file is no failure to a viewer: the board has no records yet.
         std::error_code error;
         const bool there = std::filesystem::exists(place, error);
         if (error) {
@@ -42,7 +42,8 @@ int32_t readBoard(const std::string &location, const std::string &serial, vcxRec
     } else {
         place = station::withoutPassword(location);
     }
-    station::OpenedStore opened = station::RecordStore::open(location);
+    // A reader: nothing is made, migrated or written at the place.
+    station::OpenedStore opened = station::RecordStore::open(location, station::Access::read);
     if (!opened.store) {
         message = opened.error;
         return VCX_RECORDS_FAILED;

@@ -239,4 +239,33 @@ TEST_F(MeasuredPointsTest, RecordsOnAPostgresServerAreDrawnThroughItsOwnModule)
     EXPECT_EQ(drawn(plot), (Points{{130, 4.1}}));
 }
 
+// Whatever characters a password holds, the plot's caption does not show it: neither the place
+// of records that were read, nor libpq's message about a URL it could not take or reach.
+TEST_F(MeasuredPointsTest, TheCaptionShowsNoPassword)
+{
+    stationtest::PostgresServer server;
+    ASSERT_EQ(server.error(), "");
+    ASSERT_FALSE(server.newDatabase("masked").empty()) << server.error();
+    {
+        station::OpenedStore made = station::RecordStore::open(server.url("masked", "postgres"));
+        ASSERT_TRUE(made.store) << made.error;
+    }
+    const std::string socket = server.socketFolder();
+    for (const std::string special : {"%25", "%", "/", "?", "@", ":"}) {
+        const std::string password = "Xq7" + special + "Zk9";
+        for (const std::string &url :
+             {"postgresql://postgres:" + password + "@/masked?host=" + socket,
+              "postgresql://postgres:" + password + "@/masked?host=" + socket + "/none&connect_timeout=2",
+              "postgresql:///masked?user=postgres&password=" + password + "&host=" + socket + "/none"}) {
+            useRecords(url);
+            resetModules();
+            startShown(1);
+            const QString caption = openAndRead().measuredCaption();
+            EXPECT_FALSE(caption.isEmpty()) << url;
+            EXPECT_FALSE(caption.contains(QLatin1String("Xq7")) || caption.contains(QLatin1String("Zk9")))
+                << url << " -> " << caption.toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -210,6 +210,19 @@ class Record:
     meter: Optional[str]
     tool_version: str
     failure: Optional[str]
+    uuid: str
+    verdict: Optional[str]
+    verdict_reason: Optional[str]
+    code_low: Optional[int]
+    code_high: Optional[int]
+    max_reading: Optional[float]
+    settle_ms: Optional[int]
+    average: Optional[int]
+    query: Optional[str]
+    unit: Optional[str]
+    search: Optional[str]
+    duration_ms: Optional[int]
+    supersedes: Optional[str]
 
 class TuneResult:
     """What Calibrator.tune() did, under vcxctl's JSON names."""
@@ -244,8 +257,13 @@ class records:
     class Records:
         @property
         def place(self) -> str: ...
+        @property
+        def schema_version(self) -> int: ...
         def add(self, record: Record) -> int: ...
         def query(self, *, panel: Optional[str] = None, station: Optional[str] = None,
-                  since: Optional[str] = None) -> list[Record]: ...
+                  since: Optional[str] = None, until: Optional[str] = None,
+                  operator: Optional[str] = None, serial: Optional[str] = None,
+                  mode: Optional[str] = None, verdict: Optional[str] = None) -> list[Record]: ...
+        def prove_writable(self) -> None: ...
     @staticmethod
-    def open(location: Optional[str] = None) -> "records.Records": ...
+    def open(location: Optional[str] = None, readonly: bool = False) -> "records.Records": ...

@@ -373,6 +373,28 @@ TuneResult tune(const py::function &setCode, const py::function &getCode, const 
     return result;
 }
 
+// A verdict by its name; ValueError for anything else.
+std::optional<station::Verdict> verdictNamed(const std::string &name)
+{
+    const std::optional<station::Verdict> verdict = station::verdictNamed(name);
+    if (!verdict)
+        throw py::value_error("verdict must be 'pass', 'fail', 'error' or 'aborted'");
+    return verdict;
+}
+
+// A time filter in the records' UTC form; ValueError for what is no time.
+std::optional<std::string> timeFilter(const char *name, const std::optional<std::string> &given)
+{
+    if (!given)
+        return std::nullopt;
+    std::optional<std::string> utc = station::utcTimeOf(*given);
+    if (!utc)
+        throw py::value_error(
+            std::string(name) +
+            " takes a date or time, as 2026-12-18, 2026-12-18T04:30:00Z or 2026-12-18T05:30:00+01:00");
+    return utc;
+}
+
 std::string recordRepr(const station::CalibrationRecord &r)
 {
     std::ostringstream out;
@@ -382,6 +404,7 @@ std::string recordRepr(const station::CalibrationRecord &r)
         << ", mode=" << pythonRepr(py::str(std::string(station::modeName(r.mode))))
         << ", code=" << (r.finalCode ? std::to_string(*r.finalCode) : "None") << ", steps=" << r.steps.size()
         << ", stored=" << (r.stored ? "True" : "False")
+        << ", verdict=" << (r.verdict ? pythonRepr(py::str(std::string(station::verdictName(*r.verdict)))) : "None")
         << ", failure=" << (r.failure ? pythonRepr(py::str(*r.failure)) : "None") << ")";
     return out.str();
 }
@@ -464,6 +487,28 @@ with which meter; failed runs carry their `failure`. `steps` is a list of (code,
         .def_readwrite("meter", &station::CalibrationRecord::meter)
         .def_readwrite("tool_version", &station::CalibrationRecord::toolVersion)
         .def_readwrite("failure", &station::CalibrationRecord::failure)
+        .def_readwrite("uuid", &station::CalibrationRecord::uuid)
+        .def_property(
+            "verdict",
+            [](const station::CalibrationRecord &r) -> std::optional<std::string> {
+                if (!r.verdict)
+                    return std::nullopt;
+                return std::string(station::verdictName(*r.verdict));
+            },
+            [](station::CalibrationRecord &r, const std::optional<std::string> &name) {
+                r.verdict = name ? verdictNamed(*name) : std::nullopt;
+            })
+        .def_readwrite("verdict_reason", &station::CalibrationRecord::verdictReason)
+        .def_readwrite("code_low", &station::CalibrationRecord::codeLow)
+        .def_readwrite("code_high", &station::CalibrationRecord::codeHigh)
+        .def_readwrite("max_reading", &station::CalibrationRecord::maxReading)
+        .def_readwrite("settle_ms", &station::CalibrationRecord::settleMs)
+        .def_readwrite("average", &station::CalibrationRecord::average)
+        .def_readwrite("query", &station::CalibrationRecord::query)
+        .def_readwrite("unit", &station::CalibrationRecord::unit)
+        .def_readwrite("search", &station::CalibrationRecord::search)
+        .def_readwrite("duration_ms", &station::CalibrationRecord::durationMs)
+        .def_readwrite("supersedes", &station::CalibrationRecord::supersedes)
         .def("__repr__", &recordRepr);
 
     py::module_ records = module.def_submodule("records", R"doc(
@@ -492,31 +537,75 @@ when opened; each record is written in one transaction.)doc");
         .def(
             "query",
             [](station::RecordStore &store, std::optional<std::string> panel, std::optional<std::string> stationName,
-               std::optional<std::string> since) {
-                if (since && !station::isIsoTime(*since))
-                    throw py::value_error("since takes a UTC date or time, as 2026-12-18 or 2026-12-18T04:30:00Z");
+               std::optional<std::string> since, std::optional<std::string> until,
+               std::optional<std::string> operatorName, std::optional<std::string> serial,
+               std::optional<std::string> mode, std::optional<std::string> verdict) {
+                station::RecordFilter filter;
+                filter.panel = std::move(panel);
+                filter.station = std::move(stationName);
+                filter.serial = std::move(serial);
+                filter.operatorName = std::move(operatorName);
+                filter.since = timeFilter("since", since);
+                filter.until = timeFilter("until", until);
+                if (mode) {
+                    filter.mode = station::modeNamed(*mode);
+                    if (!filter.mode)
+                        throw py::value_error("mode must be 'voltage', 'flicker' or 'store'");
+                }
+                if (verdict)
+                    filter.verdict = verdictNamed(*verdict);
                 station::QueriedRecords found;
                 {
+                    // The store's own lock, not the GIL, keeps its threads apart.
                     py::gil_scoped_release released;
-                    found = store.query({std::move(panel), std::move(stationName), std::move(since)});
+                    found = store.query(filter);
                 }
                 if (!found.error.empty())
                     throw std::runtime_error("cannot read the records: " + found.error);
                 return found.records;
             },
             py::kw_only(), py::arg("panel") = py::none(), py::arg("station") = py::none(),
-            py::arg("since") = py::none(), "The records, oldest first, that match every filter given.")
+            py::arg("since") = py::none(), py::arg("until") = py::none(), py::arg("operator") = py::none(),
+            py::arg("serial") = py::none(), py::arg("mode") = py::none(), py::arg("verdict") = py::none(),
+            "The records, oldest first, that match every filter given: since and until are UTC dates or times\n"
+            "(an offset such as +01:00 is converted), since inclusive, until exclusive.")
+        .def(
+            "prove_writable",
+            [](station::RecordStore &store) {
+                std::string error;
+                {
+                    py::gil_scoped_release released;
+                    error = store.proveWritable();
+                }
+                if (!error.empty())
+                    throw std::runtime_error("the records cannot be written: " + error);
+            },
+            "Raises unless a record can be written now (the schema is current and the database takes writes).")
+        .def_property_readonly(
+            "schema_version",
+            [](station::RecordStore &store) {
+                py::gil_scoped_release released;
+                return store.schemaVersion();
+            },
+            "The schema version the database is at.")
         .def("__repr__",
              [](const station::RecordStore &store) { return "Records(" + pythonRepr(py::str(store.place())) + ")"; });
     records.def(
         "open",
-        [](const std::optional<std::string> &location) {
-            station::OpenedStore opened = station::RecordStore::open(location.value_or(""));
+        [](const std::optional<std::string> &location, bool readonly) {
+            station::OpenedStore opened;
+            {
+                py::gil_scoped_release released;
+                opened = station::RecordStore::open(location.value_or(""),
+                                                    readonly ? station::Access::read : station::Access::write);
+            }
             if (!opened.store)
                 throw std::runtime_error(opened.error);
             return std::move(opened.store);
         },
-        py::arg("location") = py::none(), "Opens (and makes or migrates) the records at `location`.");
+        py::arg("location") = py::none(), py::arg("readonly") = false,
+        "Opens the records at `location`: to write (made or migrated when needed), or with readonly=True to\n"
+        "read only (a missing file or a database without records raises; nothing is made or changed).");
 
     py::class_<TuneResult>(module, "TuneResult", R"doc(
 What Calibrator.tune() did, under the names vcxctl's JSON uses: the `code` found and its

@@ -1,5 +1,8 @@
 // The records in a PostgreSQL database, through Debian's libpq.
 #include "database.h"
+#include "password_mask.h"
+
+#include "station/records.h"
 
 #include <libpq-fe.h>
 
@@ -25,7 +28,7 @@ std::string lastError(PGconn *connection)
 
 class PostgresDatabase final : public Database {
 public:
-    explicit PostgresDatabase(PGconn *connection) : connection_(connection) {}
+    PostgresDatabase(PGconn *connection, std::string url) : connection_(connection), url_(std::move(url)) {}
     ~PostgresDatabase() override { PQfinish(connection_); }
 
     Outcome run(const std::string &sql, const std::vector<Value> &parameters) override
@@ -37,7 +40,7 @@ public:
                                          values.data(), nullptr, nullptr, 0)};
         const ExecStatusType status = PQresultStatus(result.handle);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            return {lastError(connection_), {}};
+            return {withoutPasswordsOf(lastError(connection_), url_), {}};
         Outcome outcome;
         for (int r = 0; r < PQntuples(result.handle); ++r) {
             Row row;
@@ -53,12 +56,35 @@ public:
         return outcome;
     }
 
+    Dialect dialect() const override { return Dialect::postgres; }
     std::string beginWriting() const override { return "BEGIN"; }
-    std::string idColumn() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
-    std::string lockSchema() const override { return "LOCK TABLE schema_version IN EXCLUSIVE MODE"; }
+    // A lock of the transaction's that exists before any table does; its number is the records'
+    // own ("VCX5" in ASCII).
+    std::string lockSchema() const override { return "SELECT pg_advisory_xact_lock(1447319605)"; }
+    Outcome tables() override
+    {
+        return run("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema()", {});
+    }
+    std::string insertRefused() override
+    {
+        const Outcome may = run("SELECT has_table_privilege(current_user, 'records', 'INSERT')"
+                                " AND has_table_privilege(current_user, 'steps', 'INSERT'),"
+                                " current_setting('transaction_read_only')",
+                                {});
+        if (!may.error.empty())
+            return may.error;
+        if (may.rows.empty() || may.rows[0].size() < 2)
+            return "the database did not say whether records may be inserted";
+        if (may.rows[0][1] == "on")
+            return "the database takes no writes (a read-only server or transaction)";
+        if (may.rows[0][0] != "t")
+            return "the role may not insert into the records";
+        return {};
+    }
 
 private:
     PGconn *connection_;
+    std::string url_;
 };
 
 }  // namespace
@@ -73,11 +99,11 @@ OpenedDatabase openPostgres(const std::string &url)
     if (!connection)
         return {nullptr, "out of memory"};
     if (PQstatus(connection) != CONNECTION_OK) {
-        std::string error = lastError(connection);
+        std::string error = withoutPasswordsOf(lastError(connection), url);
         PQfinish(connection);
         return {nullptr, error};
     }
-    auto database = std::make_unique<PostgresDatabase>(connection);
+    auto database = std::make_unique<PostgresDatabase>(connection, url);
     if (Outcome quiet = database->run("SET client_min_messages = warning", {}); !quiet.error.empty())
         return {nullptr, quiet.error};
     return {std::move(database), {}};

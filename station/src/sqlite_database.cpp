@@ -36,7 +36,7 @@ std::string numberedParameters(const std::string &sql)
 
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(sqlite3 *handle) : handle_(handle) {}
+    SqliteDatabase(sqlite3 *handle, bool readOnly) : handle_(handle), readOnly_(readOnly) {}
     ~SqliteDatabase() override { sqlite3_close_v2(handle_); }
 
     Outcome run(const std::string &sql, const std::vector<Value> &parameters) override
@@ -84,28 +84,39 @@ public:
         }
     }
 
+    Dialect dialect() const override { return Dialect::sqlite; }
     std::string beginWriting() const override { return "BEGIN IMMEDIATE"; }
-    std::string idColumn() const override { return "INTEGER PRIMARY KEY"; }
     std::string lockSchema() const override { return {}; }
+    Outcome tables() override { return run("SELECT name FROM sqlite_master WHERE type = 'table'", {}); }
+    std::string insertRefused() override
+    {
+        // BEGIN IMMEDIATE took the write lock already; a read-only file or connection is left.
+        if (readOnly_ || sqlite3_db_readonly(handle_, "main") == 1)
+            return "the file is open for reading only";
+        return {};
+    }
 
 private:
     sqlite3 *handle_;
+    bool readOnly_;
 };
 
 }  // namespace
 
-OpenedDatabase openSqlite(const std::string &path)
+OpenedDatabase openSqlite(const std::string &path, bool readOnly)
 {
     sqlite3 *handle = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &handle,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+    const int opened = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (opened != SQLITE_OK) {
         std::string error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened);
         sqlite3_close_v2(handle);
         return {nullptr, error};
     }
+    // Stations and readers on one file wait for each other's transactions rather than fail.
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-    auto database = std::make_unique<SqliteDatabase>(handle);
+    auto database = std::make_unique<SqliteDatabase>(handle, readOnly);
     if (Outcome keys = database->run("PRAGMA foreign_keys = ON", {}); !keys.error.empty())
         return {nullptr, keys.error};
     return {std::move(database), {}};

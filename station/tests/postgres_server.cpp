@@ -89,7 +89,19 @@ std::string PostgresServer::newDatabase(const std::string &name)
         return {};
     if (runTool("createdb", {"-h", folder_, "-U", "postgres", name}) != 0)
         return {};
-    return "postgresql:///" + name + "?host=" + folder_ + "&user=postgres";
+    return url(name, "postgres");
+}
+
+std::string PostgresServer::url(const std::string &name, const std::string &user) const
+{
+    return "postgresql:///" + name + "?host=" + folder_ + "&user=" + user;
+}
+
+bool PostgresServer::runSql(const std::string &name, const std::string &sql)
+{
+    if (!error_.empty())
+        return false;
+    return runTool("psql", {"-h", folder_, "-U", "postgres", "-d", name, "-v", "ON_ERROR_STOP=1", "-c", sql}) == 0;
 }
 
 std::string PostgresServer::urlWithoutServer() const

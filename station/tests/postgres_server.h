@@ -21,6 +21,12 @@ public:
     std::string newDatabase(const std::string &name);
     // A URL whose socket folder has no server behind it.
     std::string urlWithoutServer() const;
+    // The URL of database `name` for the role `user`.
+    std::string url(const std::string &name, const std::string &user) const;
+    // The folder of the server's Unix socket.
+    const std::string &socketFolder() const { return folder_; }
+    // Runs SQL in database `name` as the server's superuser; false after an error (then error() says why).
+    bool runSql(const std::string &name, const std::string &sql);
 
 private:
     int runTool(const std::string &tool, const std::vector<std::string> &arguments);

@@ -1,116 +1,29 @@
 // The records in SQLite and in PostgreSQL, through the same tests: a record with its steps comes
 // back as it went in, the filters, text from outside that stays data, the schema made once even by
 // stations that open the database at the same moment, and a database that cannot be reached.
-#include "postgres_server.h"
-#include "station/records.h"
+#include "records_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include <cctype>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using station::CalibrationRecord;
 using station::RecordStore;
-
-// Where the records of one test are: a fresh SQLite file or a fresh PostgreSQL database.
-class Backend {
-public:
-    virtual ~Backend() = default;
-    virtual std::string freshLocation() = 0;
-    virtual std::string unreachable() = 0;
-};
-
-class SqliteBackend final : public Backend {
-public:
-    SqliteBackend()
-    {
-        char folder[] = "/tmp/station-sqlite-XXXXXX";
-        folder_ = ::mkdtemp(folder);
-    }
-    ~SqliteBackend() override { std::filesystem::remove_all(folder_); }
-    std::string freshLocation() override { return folder_ + "/records-" + std::to_string(++count_) + ".sqlite"; }
-    std::string unreachable() override { return folder_ + "/no-such-folder/records.sqlite"; }
-
-private:
-    std::string folder_;
-    int count_ = 0;
-};
-
-class PostgresBackend final : public Backend {
-public:
-    std::string freshLocation() override
-    {
-        const std::string url = server().newDatabase("records" + std::to_string(++count_));
-        EXPECT_EQ(server().error(), "");
-        return url;
-    }
-    std::string unreachable() override { return server().urlWithoutServer(); }
-
-    // One server for all the PostgreSQL tests.
-    static stationtest::PostgresServer &server()
-    {
-        static stationtest::PostgresServer running;
-        return running;
-    }
-
-private:
-    static inline int count_ = 0;
-};
-
-class Records : public ::testing::TestWithParam<const char *> {
-protected:
-    void SetUp() override
-    {
-        if (std::string(GetParam()) == "postgresql") {
-            backend = std::make_unique<PostgresBackend>();
-            ASSERT_EQ(PostgresBackend::server().error(), "");
-        } else {
-            backend = std::make_unique<SqliteBackend>();
-        }
-        location = backend->freshLocation();
-        ASSERT_FALSE(location.empty());
-    }
-
-    std::unique_ptr<RecordStore> open()
-    {
-        station::OpenedStore opened = RecordStore::open(location);
-        EXPECT_TRUE(opened.store) << opened.error;
-        return std::move(opened.store);
-    }
-
-    static CalibrationRecord voltageRecord(const std::string &panel, const std::string &time)
-    {
-        CalibrationRecord r;
-        r.time = time;
-        r.station = "line1-st3";
-        r.operatorName = "K. Lee";
-        r.panel = panel;
-        r.serial = "BENCH-1";
-        r.firmware = "1.3 2026-03-15";
-        r.avdd = 8.0, r.rset = 10000.0, r.r1 = 83000.0, r.r2 = 133000.0;
-        r.mode = station::RunMode::voltage;
-        r.target = 4.5, r.tolerance = 0.002;
-        r.steps = {{211, 4.4781234567}, {214, 0.1 + 0.2}, {215, 4.5011}};
-        r.finalCode = 215, r.finalReading = 4.5011;
-        r.stored = true, r.verified = true, r.readBack = 215;
-        r.meter = "SIM,VCX-METER,BENCH-1,1.0";
-        r.toolVersion = "1.3.0";
-        return r;
-    }
-
-    std::unique_ptr<Backend> backend;
-    std::string location;
-};
+using stationtest::Records;
 
 TEST_P(Records, ARecordComesBackWithItsSteps)
 {
     auto store = open();
-    CalibrationRecord written = voltageRecord("P-0001", "2026-12-18T04:30:12Z");
+    CalibrationRecord written = voltageRecord("P-0001", "2026-12-18T05:30:12.345+01:00");
+    written.settleMs = 150, written.average = 4, written.query = "MEAS:VOLT:DC?", written.unit = "V";
+    written.search = "secant", written.durationMs = 2350;
+    written.verdict = station::Verdict::fail, written.verdictReason = "4.5011 V is outside 4.5 V +- 0.002 V";
+    written.codeLow = 200, written.codeHigh = 230;
     ASSERT_EQ(store->add(written), "");
     EXPECT_GT(written.id, 0);
+    EXPECT_EQ(written.time, "2026-12-18T04:30:12.345Z");
+    EXPECT_EQ(written.uuid.size(), 36u);
     CalibrationRecord failed;
     failed.time = "2026-12-18T05:00:00Z";
     failed.station = "line1-st4";
@@ -118,6 +31,8 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     failed.toolVersion = "1.3.0";
     failed.steps = {{97, 0.25}};
     failed.failure = "the meter at scpi-tcp://127.0.0.1:5025 gave no reading: 'MEAS:FLIC?': no answer within 5 s";
+    failed.verdict = station::Verdict::error;
+    failed.maxReading = 0.5;
     ASSERT_EQ(store->add(failed), "");
 
     const station::QueriedRecords all = store->query({});
@@ -125,7 +40,8 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     ASSERT_EQ(all.records.size(), 2u);
     const CalibrationRecord &r = all.records[0];
     EXPECT_EQ(r.id, written.id);
-    EXPECT_EQ(r.time, written.time);
+    EXPECT_EQ(r.uuid, written.uuid);
+    EXPECT_EQ(r.time, "2026-12-18T04:30:12.345Z");
     EXPECT_EQ(r.station, "line1-st3");
     EXPECT_EQ(r.operatorName, "K. Lee");
     EXPECT_EQ(r.panel, "P-0001");
@@ -146,12 +62,26 @@ TEST_P(Records, ARecordComesBackWithItsSteps)
     EXPECT_EQ(r.readBack, 215);
     EXPECT_EQ(r.meter, "SIM,VCX-METER,BENCH-1,1.0");
     EXPECT_EQ(r.failure, std::nullopt);
+    EXPECT_EQ(r.settleMs, 150);
+    EXPECT_EQ(r.average, 4);
+    EXPECT_EQ(r.query, "MEAS:VOLT:DC?");
+    EXPECT_EQ(r.unit, "V");
+    EXPECT_EQ(r.search, "secant");
+    EXPECT_EQ(r.durationMs, 2350);
+    EXPECT_EQ(r.verdict, station::Verdict::fail);
+    EXPECT_EQ(r.verdictReason, written.verdictReason);
+    EXPECT_EQ(r.codeLow, 200);
+    EXPECT_EQ(r.codeHigh, 230);
+    EXPECT_EQ(r.maxReading, std::nullopt);
+    EXPECT_EQ(r.supersedes, std::nullopt);
     const CalibrationRecord &f = all.records[1];
     EXPECT_EQ(f.failure, failed.failure);
     EXPECT_EQ(f.panel, std::nullopt);
     EXPECT_EQ(f.target, std::nullopt);
     EXPECT_FALSE(f.stored);
     EXPECT_EQ(f.steps.size(), 1u);
+    EXPECT_EQ(f.maxReading, 0.5);
+    EXPECT_EQ(f.verdict, station::Verdict::error);
 }
 
 TEST_P(Records, FiltersAndTextThatStaysData)
@@ -172,6 +102,31 @@ TEST_P(Records, FiltersAndTextThatStaysData)
     EXPECT_EQ(store->query({{}, {}, {}, "BENCH-1"}).records.size(), 3u);
     EXPECT_EQ(store->query({{}, {}, {}, "BENCH-1' OR '1'='1"}).records.size(), 0u);
     EXPECT_EQ(store->query({"P-1", {}, {}, "BENCH-2"}).records.size(), 0u);
+
+    CalibrationRecord flicker = voltageRecord("P-3", "2026-12-18T09:00:00.500Z");
+    flicker.mode = station::RunMode::flicker;
+    flicker.operatorName = "A. Ng";
+    flicker.verdict = station::Verdict::aborted;
+    ASSERT_EQ(store->add(flicker), "");
+    const auto count = [&](const station::RecordFilter &filter) {
+        const station::QueriedRecords found = store->query(filter);
+        EXPECT_EQ(found.error, "");
+        return found.records.size();
+    };
+    station::RecordFilter filter;
+    filter.until = "2026-12-18T09:00:00.500Z";  // before, not at
+    EXPECT_EQ(count(filter), 3u);
+    filter.until = "2026-12-18T10:00:00.501+01:00";
+    EXPECT_EQ(count(filter), 4u);
+    filter.since = "2026-12-18T03:30:00-0530";  // 09:00 UTC
+    EXPECT_EQ(count(filter), 1u);
+    EXPECT_EQ(count({.operatorName = "A. Ng"}), 1u);
+    EXPECT_EQ(count({.operatorName = "K. Lee"}), 3u);
+    EXPECT_EQ(count({.mode = station::RunMode::flicker}), 1u);
+    EXPECT_EQ(count({.mode = station::RunMode::store}), 0u);
+    EXPECT_EQ(count({.verdict = station::Verdict::aborted}), 1u);
+    EXPECT_EQ(count({.verdict = station::Verdict::pass}), 0u);
+    EXPECT_NE(store->query({{}, {}, "2026-02-30"}).error, "");
 }
 
 TEST_P(Records, StationsOpeningAtOnceMakeTheSchemaOnce)
@@ -193,8 +148,60 @@ TEST_P(Records, StationsOpeningAtOnceMakeTheSchemaOnce)
     for (const std::string &error : errors)
         EXPECT_EQ(error, "");
     auto store = open();
-    EXPECT_EQ(store->schemaVersion(), 1);
+    EXPECT_EQ(store->schemaVersion(), station::kSchemaVersion);
     EXPECT_EQ(store->query({}).records.size(), 4u);
+}
+
+TEST_P(Records, ARecordIsKeptOnceAndSupersedesThePanelsPrevious)
+{
+    auto store = open();
+    CalibrationRecord first = voltageRecord("P-9", "2026-12-18T04:00:00Z");
+    ASSERT_EQ(store->add(first), "");
+    EXPECT_EQ(first.supersedes, std::nullopt);
+
+    // The same record again (a spool sent on twice): success, its id, nothing added.
+    CalibrationRecord again = voltageRecord("P-9", "2026-12-18T04:00:00Z");
+    again.uuid = first.uuid;
+    for (char &c : again.uuid)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_EQ(store->add(again), "");
+    EXPECT_EQ(again.id, first.id);
+    EXPECT_EQ(store->query({}).records.size(), 1u);
+
+    CalibrationRecord second = voltageRecord("P-9", "2026-12-18T05:00:00Z");
+    ASSERT_EQ(store->add(second), "");
+    EXPECT_EQ(second.supersedes, first.uuid);
+    CalibrationRecord third = voltageRecord("P-9", "2026-12-18T06:00:00Z");
+    ASSERT_EQ(store->add(third), "");
+    EXPECT_EQ(third.supersedes, second.uuid);  // the latest earlier one
+    // A record spooled from before the others supersedes what came before it only.
+    CalibrationRecord late = voltageRecord("P-9", "2026-12-18T04:30:00Z");
+    ASSERT_EQ(store->add(late), "");
+    EXPECT_EQ(late.supersedes, first.uuid);
+    CalibrationRecord given = voltageRecord("P-9", "2026-12-18T07:00:00Z");
+    given.supersedes = first.uuid;
+    ASSERT_EQ(store->add(given), "");
+    EXPECT_EQ(given.supersedes, first.uuid);  // the caller's choice stands
+    CalibrationRecord otherPanel = voltageRecord("P-10", "2026-12-18T08:00:00Z");
+    ASSERT_EQ(store->add(otherPanel), "");
+    EXPECT_EQ(otherPanel.supersedes, std::nullopt);
+    CalibrationRecord noPanel = voltageRecord("P-9", "2026-12-18T09:00:00Z");
+    noPanel.panel.reset();
+    ASSERT_EQ(store->add(noPanel), "");
+    EXPECT_EQ(noPanel.supersedes, std::nullopt);
+
+    const station::QueriedRecords panel = store->query({"P-9", {}, {}});
+    ASSERT_EQ(panel.records.size(), 5u);
+    EXPECT_EQ(panel.records[2].uuid, second.uuid);
+    EXPECT_EQ(panel.records[2].supersedes, first.uuid);
+
+    CalibrationRecord bad = voltageRecord("P-9", "2026-12-18T10:00:00Z");
+    bad.uuid = "not-a-uuid";
+    EXPECT_NE(store->add(bad), "");
+    bad.uuid.clear();
+    bad.time = "2026-02-30T10:00:00Z";
+    EXPECT_NE(store->add(bad), "");
+    EXPECT_EQ(store->query({}).records.size(), 7u);
 }
 
 TEST_P(Records, ADatabaseThatCannotBeReached)
@@ -206,22 +213,13 @@ TEST_P(Records, ADatabaseThatCannotBeReached)
 
 INSTANTIATE_TEST_SUITE_P(Both, Records, ::testing::Values("sqlite", "postgresql"));
 
-TEST(RecordPlaces, PasswordsStayOutOfMessagesAndTheDefaultFile)
+TEST(RecordPlaces, TheDefaultFile)
 {
-    EXPECT_EQ(station::withoutPassword("postgresql://line:s3cret@db.lab:5432/cal"),
-              "postgresql://line:***@db.lab:5432/cal");
-    EXPECT_EQ(station::withoutPassword("postgresql:///cal?host=/run/pg&password=s3cret&user=a"),
-              "postgresql:///cal?host=/run/pg&password=***&user=a");
-    EXPECT_EQ(station::withoutPassword("postgresql://db.lab/cal"), "postgresql://db.lab/cal");
     ::setenv("XDG_DATA_HOME", "/data/x", 1);
     EXPECT_EQ(station::defaultRecordsPath(), "/data/x/vcx5120a/records.sqlite");
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "/home/op", 1);
     EXPECT_EQ(station::defaultRecordsPath(), "/home/op/.local/share/vcx5120a/records.sqlite");
-    EXPECT_TRUE(station::isIsoTime("2026-12-18"));
-    EXPECT_TRUE(station::isIsoTime("2026-12-18T04:30:12Z"));
-    EXPECT_FALSE(station::isIsoTime("yesterday"));
-    EXPECT_FALSE(station::isIsoTime("2026-12-18' OR 1=1"));
 }
 
 }  // namespace

@@ -25,12 +25,13 @@ class Database;
 inline constexpr int kSchemaVersion = 2;
 
 struct RecordFilter {
-    std::optional<std::string> panel;
-    std::optional<std::string> station;
-    // UTC times as utcTimeOf gives them: records at or after `since`, before `until`.
-    std::optional<std::string> since;
-    // The bridge board's USB serial number. Its initializer, and the ones after it, let a filter
-    // written as {panel, station, since} leave them out.
+    // Every member has an initializer, so that a filter written as {panel, station, since} or
+    // with designated members ({.verdict = Verdict::fail}) leaves the others out.
+    std::optional<std::string> panel = std::nullopt;
+    std::optional<std::string> station = std::nullopt;
+    // UTC times as utcTimeOf takes them: records at or after `since`, before `until`.
+    std::optional<std::string> since = std::nullopt;
+    // The bridge board's USB serial number.
     std::optional<std::string> serial = std::nullopt;
     std::optional<std::string> until = std::nullopt;
     std::optional<std::string> operatorName = std::nullopt;
@@ -84,6 +85,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<Database> database_;
     std::string place_;
+    Access access_ = Access::write;
 };
 
 // The default SQLite file; empty when neither XDG_DATA_HOME nor HOME is set.
