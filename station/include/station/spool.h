@@ -18,6 +18,10 @@ class RecordStore;
 // The default spool file; empty when neither XDG_STATE_HOME nor HOME is set.
 std::string defaultSpoolPath();
 
+// The spool file of this process: PELKHID_SPOOL when it is set and not empty (for tests and
+// scripts), else the default. keepRecord and syncSpool use it when given no path.
+std::string spoolPathFromEnvironment();
+
 // Where a record was kept.
 enum class KeptIn { database, spool, nowhere };
 
@@ -37,10 +41,10 @@ KeptRecord keepRecord(RecordStore *store, const std::string &place, CalibrationR
                       const std::string &spoolPath = {});
 
 struct SyncOutcome {
-    int sent = 0;        // records the database took from the spool
-    int left = 0;        // records still in the spool for this place
-    int otherPlaces = 0; // records in the spool for other places
-    std::string error;   // why the sync stopped early; empty when it ran through
+    int sent = 0;         // records the database took from the spool
+    int left = 0;         // records still in the spool for this place
+    int otherPlaces = 0;  // records in the spool for other places
+    std::string error;    // why the sync stopped early; empty when it ran through
 };
 
 // Sends the spooled records meant for `store`'s place to it, oldest first, and takes each out of
