@@ -24,11 +24,12 @@ constexpr int kBusyTimeoutMs = 10000;
 
 using Row = std::vector<std::string>;
 
-// The place a record is spooled for, and compared by: the location without its password, and a
-// file as its absolute path, so that a sync from another folder finds it.
+// The place a record is spooled for, and compared by: the location without its password, a file
+// as its absolute path, so that a sync from another folder finds it, and no location as the
+// default file it stands for.
 std::string spoolPlace(const std::string &place)
 {
-    const std::string shown = withoutPassword(place);
+    const std::string shown = place.empty() ? defaultRecordsPath() : withoutPassword(place);
     if (shown.empty() || isPostgresUrl(shown))
         return shown;
     std::error_code error;

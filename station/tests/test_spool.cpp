@@ -2,6 +2,7 @@
 // goes to the spool once, without the place's password; a sync sends each spooled record once, to
 // its own place only, and keeps what the database did not take; and a spool file or folder that
 // is a link, or that other users could read or write, is refused with nothing written through it.
+#include "postgres_server.h"
 #include "record_json.h"
 #include "station/records.h"
 #include "station/spool.h"
@@ -350,6 +351,40 @@ TEST_F(Spool, ASyncSendsEachRecordOnceToItsOwnPlace)
     const auto rows = spooledRows(spool);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], other);
+}
+
+TEST_F(Spool, ASyncFindsTheRecordsOfADatabaseByItsUrlWithoutThePassword)
+{
+    stationtest::PostgresServer server;
+    ASSERT_EQ(server.error(), "");
+    const std::string url = server.newDatabase("spooled");
+    ASSERT_FALSE(url.empty()) << server.error();
+    // The server trusts its socket; the password only has to stay out of the spool.
+    const std::string withPassword = url + "&password=s3cret";
+    ASSERT_EQ(spoolFor(withPassword, panelRecord("P-1", "2026-12-18T05:00:00Z"), spool).where, KeptIn::spool);
+    EXPECT_EQ(fileText(spool).find("s3cret"), std::string::npos);
+    auto store = openRecords(withPassword);
+    const station::SyncOutcome outcome = station::syncSpool(*store, spool.string());
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.sent, 1);
+    EXPECT_EQ(recordsFor(withPassword, "P-1"), 1u);
+}
+
+TEST_F(Spool, NoLocationIsTheDefaultRecordsFile)
+{
+    const char *saved = std::getenv("XDG_DATA_HOME");
+    const std::string was = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    // A run that could not open the default file spools for no location; the default store takes it.
+    ASSERT_EQ(spoolFor("", panelRecord("P-1", "2026-12-18T05:00:00Z"), spool).where, KeptIn::spool);
+    auto store = openRecords("");
+    const station::SyncOutcome outcome = station::syncSpool(*store, spool.string());
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.sent, 1);
+    if (saved)
+        ::setenv("XDG_DATA_HOME", was.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(Spool, ARecordTheDatabaseHoldsAlreadyIsNotAddedAgain)
