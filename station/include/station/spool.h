@@ -18,6 +18,10 @@ class RecordStore;
 // The default spool file; empty when neither XDG_STATE_HOME nor HOME is set.
 std::string defaultSpoolPath();
 
+// The spool file of this process: PELKHID_SPOOL when it is set and not empty (for tests and
+// scripts), else the default. keepRecord and syncSpool use it when given no path.
+std::string spoolPathFromEnvironment();
+
 // Where a record was kept.
 enum class KeptIn { database, spool, nowhere };
 

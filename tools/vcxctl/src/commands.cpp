@@ -115,8 +115,11 @@ std::span<const Command> commands()
              "\"record\"}; stored is true\n"
              "only when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              dividerHelp()},
-        {"records", listRecords, "  records               the calibration records that tune and store keep\n",
+        {"records", listRecords,
+         "  records               the calibration records that tune and store keep\n"
+         "  records sync          send the records waiting in the spool to their database\n",
          "usage: vcxctl records [--panel ID] [--station S] [--since TIME] [--records WHERE] [--json|--csv]\n"
+         "       vcxctl records sync [--records WHERE] [--json]\n"
          "The calibration records, oldest first: every tune and store leaves one, failed runs too.\n"
          "--since takes a UTC date or time (2026-12-18, 2026-12-18T04:30:00Z). WHERE is an SQLite\n"
          "file or a postgresql:// URL (default: PELKHID_RECORDS, else\n"
@@ -124,7 +127,11 @@ std::span<const Command> commands()
          "\"station\", \"operator\", \"panel\", \"serial\", \"firmware\", \"avdd\", \"rset\", \"r1\", \"r2\",\n"
          "\"bits\", \"mode\", \"target\", \"tolerance\", \"steps\": [{\"code\", \"reading\"}], \"code\",\n"
          "\"reading\", \"stored\", \"verified\", \"read_back\", \"meter\", \"tool_version\", \"failure\"}]}.\n"
-         "--csv: the same columns with a header row, the steps as code:reading;code:reading.\n"},
+         "--csv: the same columns with a header row, the steps as code:reading;code:reading.\n"
+         "A record its database cannot take waits in the spool (PELKHID_SPOOL, else\n"
+         "$XDG_STATE_HOME/vcx5120a/spool.sqlite). sync sends those meant for WHERE to it, oldest first,\n"
+         "each once, and keeps the others: exit 1 when some could not be sent, with the reason.\n"
+         "--json: {\"sent\", \"left\", \"other_places\", \"spool\", \"records\"}.\n"},
         {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
          "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"

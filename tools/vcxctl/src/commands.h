@@ -21,6 +21,8 @@ int recallCode(const Arguments &arguments, Console &console);
 int calculate(const Arguments &arguments, Console &console);
 int tune(const Arguments &arguments, Console &console);
 int listRecords(const Arguments &arguments, Console &console);
+// records sync: the spooled records sent on to their database.
+int syncRecords(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
 

@@ -10,6 +10,8 @@ namespace vcxctl {
 
 int listRecords(const Arguments &arguments, Console &console)
 {
+    if (!arguments.operands.empty() && arguments.operands[0] == "sync")
+        return syncRecords(arguments, console);
     const auto usage = [&](const std::string &message) {
         console.err << "vcxctl: " << message << '\n';
         return kUsage;

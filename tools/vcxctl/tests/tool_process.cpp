@@ -43,9 +43,9 @@ ToolProcess::~ToolProcess()
 
 std::string ToolProcess::commandLine(const std::vector<std::string> &args) const
 {
-    // The calibration records of tune and store go to the test's own folder.
-    std::string line = "XDG_DATA_HOME=" + quoted(folder_.string()) + " " + quoted(VCXCTL_PATH) + " --trace " +
-                       quoted(tracePath().string());
+    // The calibration records of tune and store, and their spool, go to the test's own folder.
+    std::string line = "XDG_DATA_HOME=" + quoted(folder_.string()) + " XDG_STATE_HOME=" + quoted(folder_.string()) +
+                       " " + quoted(VCXCTL_PATH) + " --trace " + quoted(tracePath().string());
     for (const std::string &arg : args) {
         line += ' ';
         line += quoted(arg);
