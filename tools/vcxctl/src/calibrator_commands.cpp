@@ -158,15 +158,22 @@ int storeCode(const Arguments &arguments, Console &console)
     if (!arguments.yes && !console.ask)
         return usage(console, "store writes the EEPROM; without a terminal to confirm on, give -y");
 
-    // Every store leaves a record, kept at its end whatever the outcome.
-    // The board's serial number and firmware are asked for after the store's own bus sequence.
+    // Every store leaves a record, kept at its end whatever the outcome; the records must take one
+    // before anything reaches the board. The board's serial number and firmware are asked for after
+    // the store's own bus sequence.
     station::CalibrationRecord record = beginRecord(arguments, station::RunMode::store);
+    RecordKeeper keeper(arguments);
+    if (keeper.prepare(console) != kDone)
+        return kFailed;
     BoardSession session(console);
     bool opened = false;
     const auto finish = [&](int status) {
         if (opened)
             recordBoard(record, session.boards(), session.board());
-        return keepRecord(record, arguments, console, status);
+        const int kept = keeper.keep(record, console, status);
+        if (kept != kDone)
+            console.failure.result = JsonObject().object("record", keeper.json());
+        return kept;
     };
     if (const int status = session.open(arguments); status != kDone)
         return finish(status);
@@ -184,6 +191,8 @@ int storeCode(const Arguments &arguments, Console &console)
         if (!console.ask(question)) {
             console.err << "vcxctl: not stored\n";
             record.failure = "not stored: the user declined";
+            record.verdict = station::Verdict::aborted;
+            record.verdictReason = record.failure;
             return finish(kUsage);
         }
     }
@@ -194,18 +203,22 @@ int storeCode(const Arguments &arguments, Console &console)
         return finish(session.failed(result));
     record.stored = true;
     record.verified = result.verified;
+    record.verdict = station::Verdict::pass;
     const int kept = finish(kDone);
-    if (arguments.json) {
-        JsonObject json = codeObject(arguments, session.board(), result.code);
-        json.boolean("verified", result.verified);
-        if (result.readBack)
-            json.integer("read_back", *result.readBack);
-        else
-            json.null("read_back");
+    JsonObject json = codeObject(arguments, session.board(), result.code);
+    json.boolean("verified", result.verified);
+    if (result.readBack)
+        json.integer("read_back", *result.readBack);
+    else
+        json.null("read_back");
+    json.object("record", keeper.json());
+    // A record kept nowhere fails the command: its result then stands inside the one error object.
+    if (kept != kDone)
+        console.failure.result = json;
+    else if (arguments.json)
         console.out << json.str() << '\n';
-    } else {
+    else
         console.out << result.code << '\n';
-    }
     return kept;
 }
 

@@ -152,13 +152,23 @@ int tune(const Arguments &arguments, Console &console)
     record.avdd = divider.avdd, record.rset = divider.rset, record.r1 = divider.r1, record.r2 = divider.r2;
     if (arguments.meter)
         record.meter = *arguments.meter;
-    // The board's serial number and firmware are asked for after the tune's own bus traffic.
+    // The records must take a record before anything reaches the board. The board's serial number
+    // and firmware are asked for after the tune's own bus traffic.
+    RecordKeeper keeper(arguments);
+    if (keeper.prepare(console) != kDone)
+        return kFailed;
     BoardSession session(console);
     bool opened = false;
     const auto finish = [&](int status) {
         if (opened)
             recordBoard(record, session.boards(), session.board());
-        return keepRecord(record, arguments, console, status);
+        const int kept = keeper.keep(record, console, status);
+        if (kept != kDone) {
+            if (!console.failure.result)
+                console.failure.result = JsonObject();
+            console.failure.result->object("record", keeper.json());
+        }
+        return kept;
     };
     if (const int status = session.open(arguments); status != kDone)
         return finish(status);
@@ -221,14 +231,15 @@ int tune(const Arguments &arguments, Console &console)
     }
     console.err << "tune: " << outcome.steps.size() << " steps, " << outcome.readings << " readings, "
                 << outcome.settleWaited.count() << " ms of settle waits\n";
+    JsonObject json = resultJson(settings, outcome, serial);
+    console.failure.result = json;
     const int kept = finish(outcome.end == RunEnd::declined ? kUsage : kDone);
+    // With --json a failed command's result stands inside its one error object.
     if (arguments.json) {
-        JsonObject json = resultJson(settings, outcome, serial);
-        if (record.id > 0)
-            json.integer("record", static_cast<int>(record.id));
-        else
-            json.null("record");
-        console.out << json.str() << '\n';
+        if (kept == kDone) {
+            console.failure.result.reset();
+            console.out << json.object("record", keeper.json()).str() << '\n';
+        }
     } else {
         console.out << "code " << *outcome.code << '\n'
                     << (minimize ? "minimum " + shortestText(*outcome.reading)
