@@ -65,12 +65,27 @@ PostgresServer::PostgresServer()
     const std::string data = folder_ + "/data";
     if (runTool("initdb", {"-D", data, "-U", "postgres", "--auth=trust", "-E", "UTF8", "--no-sync"}) != 0)
         return;
+    start();
+}
+
+bool PostgresServer::start()
+{
     const std::string options = "-c listen_addresses='' -k " + folder_ + " -c fsync=off";
-    if (runTool("pg_ctl", {"-D", data, "-l", folder_ + "/server.log", "-w", "-t", "60", "-o", options, "start"}) != 0) {
+    if (runTool("pg_ctl", {"-D", folder_ + "/data", "-l", folder_ + "/server.log", "-w", "-t", "60", "-o", options,
+                           "start"}) != 0) {
         error_ += fileText(folder_ + "/server.log");
-        return;
+        return false;
     }
     started_ = true;
+    return true;
+}
+
+bool PostgresServer::stop()
+{
+    if (runTool("pg_ctl", {"-D", folder_ + "/data", "-m", "fast", "-w", "stop"}) != 0)
+        return false;
+    started_ = false;
+    return true;
 }
 
 PostgresServer::~PostgresServer()

@@ -27,6 +27,10 @@ public:
     const std::string &socketFolder() const { return folder_; }
     // Runs SQL in database `name` as the server's superuser; false after an error (then error() says why).
     bool runSql(const std::string &name, const std::string &sql);
+    // Stops the server (its clients lose their connections) and starts it again on the same data;
+    // false after an error (then error() says why).
+    bool stop();
+    bool start();
 
 private:
     int runTool(const std::string &tool, const std::vector<std::string> &arguments);

@@ -171,8 +171,11 @@ int storeCode(const Arguments &arguments, Console &console)
         if (opened)
             recordBoard(record, session.boards(), session.board());
         const int kept = keeper.keep(record, console, status);
-        if (kept != kDone)
-            console.failure.result = JsonObject().object("record", keeper.json());
+        if (kept != kDone) {
+            if (!console.failure.result)
+                console.failure.result = JsonObject();
+            console.failure.result->object("record", keeper.json());
+        }
         return kept;
     };
     if (const int status = session.open(arguments); status != kDone)
@@ -199,8 +202,17 @@ int storeCode(const Arguments &arguments, Console &console)
     const vcx5120a::CalibratorResult result = session.calibrator().storeEeprom(
         *code, arguments.bits, arguments.noVerify ? vcx5120a::StoreCheck::noVerify : vcx5120a::StoreCheck::verify);
     record.readBack = result.readBack;
-    if (!result.ok())
+    if (!result.ok()) {
+        // The store's result as far as it got: what was stored and what the EEPROM gave back.
+        JsonObject failed = codeObject(arguments, session.board(), *code);
+        failed.boolean("verified", false);
+        if (result.readBack)
+            failed.integer("read_back", *result.readBack);
+        else
+            failed.null("read_back");
+        console.failure.result = failed;
         return finish(session.failed(result));
+    }
     record.stored = true;
     record.verified = result.verified;
     record.verdict = station::Verdict::pass;

@@ -5,10 +5,12 @@
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "run.h"
+#include "tool_process.h"
 #include "vcx5120a/dcp_code.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -135,11 +137,17 @@ TEST_F(JsonFailures, AStoreThatDidNotTakeIsAVerifyFailure)
     pelkSim_setCalibratorIgnoresEepromWrites(0, 1);
     const Outcome outcome = runTool({"--json", "store", "100", "-y"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out.rfind("{\"error\":{\"status\":1,\"kind\":\"verify\",\"message\":\"board 0: the EEPROM read "
-                                "back code 209, not the code stored 100",
+    // One object: the store as far as it got, where its record went, and the error.
+    EXPECT_EQ(outcome.out.rfind("{\"board\":0,\"code\":100,\"bits\":8,\"verified\":false,\"read_back\":209,\"record\":{"
+                                "\"kept\":\"database\",",
                                 0),
               0u)
         << outcome.out;
+    EXPECT_NE(outcome.out.find("\"error\":{\"status\":1,\"kind\":\"verify\",\"message\":\"board 0: the EEPROM read "
+                               "back code 209, not the code stored 100"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1);
     EXPECT_NE(outcome.out.find("\"step\":\"readBackDiffers\",\"code\":100,\"read_back\":209}}\n"), std::string::npos)
         << outcome.out;
     EXPECT_NE(outcome.err.find("AVDD + VGH above 20 V"), std::string::npos) << outcome.err;
@@ -149,7 +157,8 @@ TEST_F(JsonFailures, AStoreThatDidNotTakeIsAVerifyFailure)
     // Without the check the same store claims nothing it cannot know.
     const Outcome unchecked = runTool({"--json", "store", "100", "-y", "--no-verify"});
     EXPECT_EQ(unchecked.status, 0);
-    EXPECT_EQ(unchecked.out, "{\"board\":0,\"code\":100,\"bits\":8,\"verified\":false,\"read_back\":null}\n");
+    EXPECT_EQ(vcxctltest::jsonWithout(unchecked.out, "record"),
+              "{\"board\":0,\"code\":100,\"bits\":8,\"verified\":false,\"read_back\":null}\n");
 }
 
 }  // namespace

@@ -37,7 +37,11 @@ TEST_P(ToolBus, SendsTheComponentsSequenceAndPrintsTheCode)
     ToolProcess tool;
     const ToolRun run = tool.run(c.args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(jsonWithout(run.out, "record"), c.out);
+    if (c.args[2] == "--json" && c.args[3] == "store") {
+        EXPECT_NE(run.out.find(",\"record\":{\"kept\":\"database\",\"id\":1,\"uuid\":\""), std::string::npos)
+            << run.out;
+    }
     EXPECT_EQ(tool.requests(), c.requests);
 }
 

@@ -2,6 +2,7 @@
 // real vcxctl on 127.0.0.1, and the real vcxctl tuning against it to a voltage (through a divider
 // with a gain error, an offset and noise) and to the smallest flicker, storing, and listing the
 // records it kept; a record that cannot be kept fails the command after the store.
+#include "postgres_server.h"
 #include "tool_process.h"
 #include "vcx5120a/divider.h"
 
@@ -236,14 +237,70 @@ TEST_F(ToolStation, MeterFaultsFailTheTuneAndAreRecorded)
     EXPECT_NE(records.find("no answer within 0.3 s at code"), std::string::npos) << records;
 }
 
-TEST_F(ToolStation, ARecordThatCannotBeKeptFailsAfterTheStore)
+// Records that cannot be written before the run: nothing reaches the board, and the one JSON
+// object says why.
+TEST_F(ToolStation, NoRecordNoPanel)
 {
-    const ToolRun stored =
-        run({"store", "77", "-y", "--panel", "P-5", "--records", (tool.folder() / "no-such/records.sqlite").string()});
-    EXPECT_EQ(stored.status, 1);
-    EXPECT_NE(stored.err.find("the record was not kept: cannot open the records at"), std::string::npos) << stored.err;
-    EXPECT_EQ(stored.out, "77\n");
-    EXPECT_NE(run({"--json", "sim", "show", "1"}).out.find("\"eeprom_code\":77"), std::string::npos);
+    const stationtest::PostgresServer server;
+    ASSERT_EQ(server.error(), "");
+    for (const std::string &where : {(tool.folder() / "no-such/records.sqlite").string(), server.urlWithoutServer()}) {
+        for (const std::vector<std::string> &command :
+             {std::vector<std::string>{"store", "77", "-y"},
+              {"tune", "--target", "4.5", "--measure", "echo 4.5", "--store", "-y"}}) {
+            std::filesystem::remove(tool.tracePath());
+            std::vector<std::string> args = {"--json"};
+            args.insert(args.end(), command.begin(), command.end());
+            args.insert(args.end(), {"--panel", "P-5", "--records", where});
+            const ToolRun refused = run(args);
+            EXPECT_EQ(refused.status, 1) << command[0] << " " << where;
+            EXPECT_NE(refused.err.find("no record could be written, so nothing was sent to the board"),
+                      std::string::npos)
+                << refused.err;
+            EXPECT_NE(refused.out.find("\"kind\":\"records\""), std::string::npos) << refused.out;
+            EXPECT_EQ(std::count(refused.out.begin(), refused.out.end(), '\n'), 1) << refused.out;
+            EXPECT_TRUE(tool.requests().empty()) << command[0] << ": nothing sent to the board";
+        }
+    }
+    EXPECT_NE(run({"--json", "sim", "show", "1"}).out.find("\"eeprom_writes\":0"), std::string::npos);
+}
+
+// The database goes away during the tune: the panel is stored, its record waits in the spool, and
+// the next sync sends it once.
+TEST_F(ToolStation, ARecordTheDatabaseCannotTakeGoesToTheSpoolAndIsSentOnce)
+{
+    stationtest::PostgresServer server;
+    ASSERT_EQ(server.error(), "");
+    const std::string url = server.newDatabase("line");
+    ASSERT_FALSE(url.empty()) << server.error();
+    const std::filesystem::path waiting = tool.folder() / "waiting", go = tool.folder() / "go";
+    const std::string measure =
+        "touch '" + waiting.string() + "'; while [ ! -e '" + go.string() + "' ]; do sleep 0.02; done; echo 4.5";
+    std::thread stopper([&] {
+        for (int i = 0; i < 1000 && !std::filesystem::exists(waiting); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        server.stop();
+        std::ofstream(go.string()).put('\n');
+    });
+    const ToolRun tuned = run({"--json", "tune", "--target", "4.5", "--tolerance", "1", "--measure", measure, "--store",
+                               "-y", "--panel", "P-7", "--records", url});
+    stopper.join();
+    EXPECT_EQ(tuned.status, 0) << tuned.err;
+    EXPECT_NE(tuned.out.find("\"stored\":true"), std::string::npos) << tuned.out;
+    EXPECT_NE(tuned.out.find("\"record\":{\"kept\":\"spool\",\"id\":null,\"uuid\":\""), std::string::npos) << tuned.out;
+    EXPECT_NE(tuned.err.find("it is kept in the spool"), std::string::npos) << tuned.err;
+    EXPECT_EQ(std::count(tuned.out.begin(), tuned.out.end(), '\n'), 1) << tuned.out;
+
+    ASSERT_TRUE(server.start()) << server.error();
+    const ToolRun synced = run({"--json", "records", "sync", "--records", url});
+    EXPECT_EQ(synced.status, 0) << synced.err;
+    EXPECT_NE(synced.out.find("\"sent\":1,\"left\":0"), std::string::npos) << synced.out;
+    EXPECT_NE(run({"--json", "records", "sync", "--records", url}).out.find("\"sent\":0,\"left\":0"),
+              std::string::npos);
+    const ToolRun listed = run({"--json", "records", "--records", url});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(stepsIn(listed.out, "reading").size(), 1u) << listed.out;
+    EXPECT_NE(listed.out.find("\"panel\":\"P-7\""), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("\"panel\":\"P-7\""), listed.out.rfind("\"panel\":\"P-7\"")) << "kept once";
 }
 
 TEST_F(ToolStation, RecordsExportAsCsvWithFilters)

@@ -1,5 +1,7 @@
 #include "tool_process.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -104,6 +106,15 @@ Report i2cRequest(std::uint8_t addressByte, std::uint8_t count, std::initializer
     for (const std::uint8_t b : bytes)
         r[i++] = b;
     return r;
+}
+
+std::string jsonWithout(const std::string &line, const std::string &key)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(line, nullptr, false);
+    if (!json.is_object())
+        return line;
+    json.erase(key);
+    return json.dump() + (line.ends_with('\n') ? "\n" : "");
 }
 
 }  // namespace vcxctltest

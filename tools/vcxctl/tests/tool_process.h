@@ -44,4 +44,9 @@ private:
 // A request of an I2C transfer as the library sends it: 01 06 <address byte> <count> 00 <bytes>.
 Report i2cRequest(std::uint8_t addressByte, std::uint8_t count, std::initializer_list<std::uint8_t> bytes);
 
+// One line of the tool's JSON without the member `key` (the record's place, which holds a UUID and
+// a path of the test's own), written back as the tool writes it; the line as it is when it is no
+// JSON object.
+std::string jsonWithout(const std::string &line, const std::string &key);
+
 }  // namespace vcxctltest
