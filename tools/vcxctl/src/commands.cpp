@@ -52,8 +52,10 @@ std::span<const Command> commands()
          "compared: a code read back that differs (the EEPROM programs only with its programming\n"
          "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
          "read back. --no-verify skips the read-back. Every store leaves a calibration record:\n"
-         "--panel ID, --station S, --operator NAME, --records WHERE as for tune.\n"
-         "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\"} (read_back null unverified).\n"},
+         "--panel ID, --station S, --operator NAME, --records WHERE as for tune; records that cannot\n"
+         "take one are exit 1 before anything reaches the board.\n"
+         "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\", \"record\"} (read_back null\n"
+         "unverified; record as for tune).\n"},
         {"recall", recallCode, "  recall                load the EEPROM into the DAC register and print the code\n",
          "usage: vcxctl recall\n"
          "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
@@ -108,11 +110,12 @@ std::span<const Command> commands()
              "Every tune leaves a calibration record, failed ones too (see 'vcxctl records --help'):\n"
              "--panel, --station (default: the host name), --operator name it; --records WHERE (an\n"
              "SQLite file or a postgresql:// URL; default PELKHID_RECORDS, else\n"
-             "$XDG_DATA_HOME/vcx5120a/records.sqlite) says where it goes. A record that cannot be kept\n"
-             "is exit 1 after the store, which stands.\n"
+             "$XDG_DATA_HOME/vcx5120a/records.sqlite) says where it goes. Records that cannot take a\n"
+             "record are exit 1 before anything reaches the board; a record the database cannot take\n"
+             "after the run waits in the spool ('vcxctl records sync') and the tune still succeeds.\n"
              "--json: {\"mode\", \"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
              "\"in_tolerance\", \"stored\", \"verified\", \"verdict\", \"verdict_reason\", \"code\", \"measured\",\n"
-             "\"record\"}; stored is true\n"
+             "\"record\": {\"kept\", \"id\", \"uuid\", \"place\"}}; stored is true\n"
              "only when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              dividerHelp()},
         {"records", listRecords,
