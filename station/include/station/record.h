@@ -62,6 +62,7 @@ struct CalibrationRecord {
     std::optional<double> maxReading;      // a flicker tune's highest allowed minimum
     // The UUID of the panel's previous record that this one supersedes.
     std::optional<std::string> supersedes;
+    std::optional<std::int64_t> durationMs;  // how long the run took, from its start to its record
 };
 
 // The time now as a record keeps it.
