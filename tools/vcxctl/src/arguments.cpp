@@ -120,6 +120,12 @@ const std::vector<ValueOption> &valueOptions()
         {"--operator", "NAME", false, textInto(&Arguments::operatorName)},
         {"--panel", "ID", false, textInto(&Arguments::panel)},
         {"--since", "TIME", false, textInto(&Arguments::since)},
+        {"--until", "TIME", false, textInto(&Arguments::until)},
+        {"--mode", "MODE", false, textInto(&Arguments::mode)},
+        {"--verdict", "VERDICT", false, textInto(&Arguments::verdict)},
+        {"--by", "GROUP", false, textInto(&Arguments::groupBy)},
+        {"--shifts", "SPEC", false, textInto(&Arguments::shifts)},
+        {"--html", "FILE", false, textInto(&Arguments::html)},
         {"--listen", "ADDRESS:PORT", false, textInto(&Arguments::listen)},
         {"--flicker-optimum", "CODE", false, textInto(&Arguments::flickerOptimum)},
     };

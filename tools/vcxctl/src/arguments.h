@@ -43,6 +43,8 @@ struct Arguments {
     std::optional<double> gain, offset, noise;
     std::optional<std::string> meter, query, settle, average, records, station, operatorName, panel, since, listen,
         flickerOptimum;
+    // The records' filters, summary and report.
+    std::optional<std::string> until, mode, verdict, groupBy, shifts, html;
     bool minimize = false;
     bool csv = false;
     std::set<std::string> given;

@@ -21,6 +21,9 @@ int recallCode(const Arguments &arguments, Console &console);
 int calculate(const Arguments &arguments, Console &console);
 int tune(const Arguments &arguments, Console &console);
 int listRecords(const Arguments &arguments, Console &console);
+// records summary and records report, which listRecords hands on to.
+int summarizeRecords(const Arguments &arguments, Console &console);
+int reportRecords(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
 

@@ -8,8 +8,8 @@
 namespace {
 
 const bool kEnvironmentSet = [] {
-    for (const char *name :
-         {"PELKHID_SIM", "PELKHID_TRACE", "PELKHID_SIM_LOCKS", "PELKHID_SIM_BENCH", "PELKHID_RECORDS"})
+    for (const char *name : {"PELKHID_SIM", "PELKHID_TRACE", "PELKHID_SIM_LOCKS", "PELKHID_SIM_BENCH",
+                             "PELKHID_RECORDS", "PELKHID_SHIFTS"})
         ::setenv(name, "", 1);
     ::setenv("XDG_DATA_HOME", VCXCTL_TEST_DATA_HOME, 1);
     return true;
