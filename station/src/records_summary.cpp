@@ -59,15 +59,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The verdict a record counts by: its own, or for a record kept before verdicts were (schema 1),
-// pass when it has no failure and error when it has one.
-Verdict verdictOf(const CalibrationRecord &record)
-{
-    if (record.verdict)
-        return *record.verdict;
-    return record.failure ? Verdict::error : Verdict::pass;
-}
-
 // The q-quantile of sorted values, interpolated between the two nearest ranks (as a spreadsheet's
 // QUARTILE.INC and numpy's default do).
 double quantile(const std::vector<double> &sorted, double q)
@@ -134,6 +125,13 @@ SummaryGroup summaryOf(std::string key, const std::vector<const CalibrationRecor
 }
 
 }  // namespace
+
+Verdict verdictOf(const CalibrationRecord &record)
+{
+    if (record.verdict)
+        return *record.verdict;
+    return record.failure ? Verdict::error : Verdict::pass;
+}
 
 std::optional<GroupBy> groupByNamed(std::string_view name)
 {

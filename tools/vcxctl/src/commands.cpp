@@ -102,16 +102,38 @@ std::span<const Command> commands()
              "\"in_tolerance\", \"stored\", \"verified\", \"code\", \"measured\", \"record\"}; stored is true\n"
              "only when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              dividerHelp()},
-        {"records", listRecords, "  records               the calibration records that tune and store keep\n",
-         "usage: vcxctl records [--panel ID] [--station S] [--since TIME] [--records WHERE] [--json|--csv]\n"
+        {"records", listRecords,
+         "  records               the calibration records that tune and store keep\n"
+         "  records summary       their yield and codes by station, operator, shift or day\n"
+         "  records report        an HTML page of them with charts\n",
+         "usage: vcxctl records [FILTERS] [--records WHERE] [--json|--csv]\n"
+         "       vcxctl records summary [FILTERS] [--by station|operator|shift|day] [--shifts SPEC] [--json|--csv]\n"
+         "       vcxctl records report --html FILE [FILTERS] [--shifts SPEC]\n"
+         "FILTERS: --since TIME --until TIME (records at or after --since, before --until) --station S\n"
+         "--operator NAME --panel ID --serial S (the board's) --mode voltage|flicker|store\n"
+         "--verdict pass|fail|error|aborted. TIME is a date (2026-12-18, its midnight UTC) or a date and\n"
+         "time in UTC (2026-12-18T04:30:00Z, or without Z) or with an offset (2026-12-18T06:30:00+02:00);\n"
+         "a date that does not exist is exit 2. The records are only read: a missing file is exit 1.\n"
          "The calibration records, oldest first: every tune and store leaves one, failed runs too.\n"
-         "--since takes a UTC date or time (2026-12-18, 2026-12-18T04:30:00Z). WHERE is an SQLite\n"
+         "Control characters of their texts are shown as \\xNN, one line per record. WHERE is an SQLite\n"
          "file or a postgresql:// URL (default: PELKHID_RECORDS, else\n"
          "$XDG_DATA_HOME/vcx5120a/records.sqlite). --json: {\"records\": [{\"id\", \"time\",\n"
          "\"station\", \"operator\", \"panel\", \"serial\", \"firmware\", \"avdd\", \"rset\", \"r1\", \"r2\",\n"
          "\"bits\", \"mode\", \"target\", \"tolerance\", \"steps\": [{\"code\", \"reading\"}], \"code\",\n"
-         "\"reading\", \"stored\", \"verified\", \"read_back\", \"meter\", \"tool_version\", \"failure\"}]}.\n"
-         "--csv: the same columns with a header row, the steps as code:reading;code:reading.\n"},
+         "\"reading\", \"stored\", \"verified\", \"read_back\", \"meter\", \"tool_version\", \"failure\"}]}\n"
+         "(null for a number that is not finite). --csv: the same columns with a header row, the steps\n"
+         "as code:reading;code:reading; text starting with = + - @ TAB or CR gets a leading '.\n"
+         "summary: per group (all records without --by) the records, pass, fail, error, aborted, the\n"
+         "yield pass/(pass+fail+error), the median final code and its interquartile range, the median\n"
+         "readings per panel (steps times --average) and seconds per panel. A record without a verdict\n"
+         "passed when it has no failure, else it is an error. --shifts \"A=06:00-14:00,B=14:00-22:00,\n"
+         "C=22:00-06:00\" (UTC; a shift may run over midnight; default PELKHID_SHIFTS, else those three).\n"
+         "--json: {\"by\", \"groups\": [{\"key\", \"count\", \"pass\", \"fail\", \"error\", \"aborted\", \"yield\",\n"
+         "\"median_code\", \"code_iqr\", \"median_readings\", \"median_seconds\"}]}; --csv the same columns.\n"
+         "report: one XHTML page that runs no script and fetches nothing: the yield by station and by\n"
+         "shift, the final codes' histogram with their code window, the code over time per station,\n"
+         "the readings per panel, and the summary tables. FILE is replaced whole (a new file renamed\n"
+         "over it); a symbolic link or a folder at FILE is refused (exit 2).\n"},
         {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
          "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"

@@ -3,6 +3,7 @@
 #include "xml_text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -12,7 +13,7 @@ namespace vcxctl {
 
 namespace {
 
-constexpr double kWidth = 560, kHeight = 290;
+constexpr double kWidth = 540, kHeight = 290;
 constexpr double kLeft = 52, kRight = 16, kTop = 40, kBottom = 56;
 constexpr double kPlotWidth = kWidth - kLeft - kRight, kPlotHeight = kHeight - kTop - kBottom;
 constexpr const char *kPalette[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
@@ -86,6 +87,20 @@ std::string valueAxis(double low, double high, double step, const std::function<
     return out;
 }
 
+// "12-18 04:30" of seconds since the epoch, UTC.
+std::string timeLabel(double seconds)
+{
+    const std::chrono::sys_seconds time{std::chrono::seconds{static_cast<long long>(seconds)}};
+    const auto day = std::chrono::floor<std::chrono::days>(time);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss clock{time - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u-%02u %02d:%02d", static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()));
+    return text;
+}
+
 }  // namespace
 
 std::string yieldChart(const std::string &id, const std::string &title, const std::vector<YieldBar> &bars)
@@ -104,8 +119,10 @@ std::string yieldChart(const std::string &id, const std::string &title, const st
         const char *tone = !bar.yield ? "none" : yield >= 0.95 ? "good" : yield >= 0.8 ? "fair" : "poor";
         out += rect(middle - width / 2, kTop + kPlotHeight - height, width, height,
                     std::string("class=\"bar ") + tone + "\"");
-        out += text(middle, kTop + kPlotHeight - height - 5,
-                    bar.yield ? number(std::round(1000 * yield) / 10) + "%" : "-", "middle", " class=\"value\"");
+        char shown[16] = "-";
+        if (bar.yield)
+            std::snprintf(shown, sizeof shown, "%.1f%%", 100.0 * yield);
+        out += text(middle, kTop + kPlotHeight - height - 5, shown, "middle", " class=\"value\"");
         out += text(middle, kTop + kPlotHeight + 16, xmlText(shortened(bar.label, 14)));
         out += text(middle, kTop + kPlotHeight + 31, std::to_string(bar.count) + " rec.", "middle", " class=\"note\"");
     }
@@ -166,8 +183,7 @@ std::string histogramChart(const std::string &id, const std::string &title, cons
     return out + "</svg>\n";
 }
 
-std::string driftChart(const std::string &id, const std::string &title, const std::vector<DriftSeries> &series,
-                       const std::string &firstTime, const std::string &lastTime)
+std::string driftChart(const std::string &id, const std::string &title, const std::vector<DriftSeries> &series)
 {
     double earliest = INFINITY, latest = -INFINITY, low = INFINITY, high = -INFINITY;
     for (const DriftSeries &s : series)
@@ -202,10 +218,14 @@ std::string driftChart(const std::string &id, const std::string &title, const st
             path += ',';
             path += at(yOf(code));
         }
-        out += "<polyline points=\"" + path + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.2\"/>\n";
+        out += "<polyline points=\"" + path + "\" fill=\"none\" stroke=\"" + colour +
+               "\" stroke-width=\"1\" stroke-opacity=\"0.8\"/>\n";
         for (const auto &[time, code] : points)
             out += "<circle cx=\"" + at(xOf(time)) + "\" cy=\"" + at(yOf(code)) + "\" r=\"2.6\" fill=\"" + colour +
                    "\"/>\n";
+        // The runs that did not pass, ringed.
+        for (const auto &[time, code] : series[i].notPassed)
+            out += "<circle cx=\"" + at(xOf(time)) + "\" cy=\"" + at(yOf(code)) + "\" r=\"5\" class=\"not-passed\"/>\n";
         // The legend, a row under the plot.
         const double x = kLeft + static_cast<double>(i % 5) * (kPlotWidth / 5);
         const double y = kHeight - 22 + static_cast<double>(i / 5) * 13 - (series.size() > 5 ? 6 : 0);
@@ -213,8 +233,21 @@ std::string driftChart(const std::string &id, const std::string &title, const st
         out += text(x + 13, y, xmlText(shortened(series[i].name, 14)), "start", " class=\"note\"");
     }
     out += line(kLeft, kTop + kPlotHeight, kLeft + kPlotWidth, kTop + kPlotHeight, "class=\"axis\"");
-    out += text(kLeft, kTop + kPlotHeight + 14, xmlText(firstTime), "start", " class=\"note\"");
-    out += text(kLeft + kPlotWidth, kTop + kPlotHeight + 14, xmlText(lastTime), "end", " class=\"note\"");
+    // The time axis: the first and last times, and three between them (month-day hour:minute, UTC).
+    if (latest > earliest) {
+        for (int i = 0; i <= 4; ++i) {
+            const double time = earliest + (latest - earliest) * i / 4;
+            if (i > 0 && i < 4)
+                out += line(xOf(time), kTop, xOf(time), kTop + kPlotHeight, "class=\"grid\"");
+            out += text(xOf(time), kTop + kPlotHeight + 14, timeLabel(time),
+                        i == 0   ? "start"
+                        : i == 4 ? "end"
+                                 : "middle",
+                        " class=\"note\"");
+        }
+    } else {
+        out += text(xOf(earliest), kTop + kPlotHeight + 14, timeLabel(earliest), "middle", " class=\"note\"");
+    }
     return out + "</svg>\n";
 }
 

@@ -24,15 +24,16 @@ std::string yieldChart(const std::string &id, const std::string &title, const st
 std::string histogramChart(const std::string &id, const std::string &title, const std::string &axis,
                            const std::vector<int> &values, std::optional<std::pair<int, int>> window = std::nullopt);
 
-// Points of one station: seconds since the epoch, and the code.
+// Points of one station: seconds since the epoch, and the code; those of runs that did not pass
+// are also in `notPassed`, to be ringed.
 struct DriftSeries {
     std::string name;
     std::vector<std::pair<double, double>> points;
+    std::vector<std::pair<double, double>> notPassed;
 };
 
 // The code against time, one line of points per series; the time axis is labelled with the
-// first and last times as given.
-std::string driftChart(const std::string &id, const std::string &title, const std::vector<DriftSeries> &series,
-                       const std::string &firstTime, const std::string &lastTime);
+// first and last times (to the minute, UTC) and three between them.
+std::string driftChart(const std::string &id, const std::string &title, const std::vector<DriftSeries> &series);
 
 }  // namespace vcxctl

@@ -35,6 +35,7 @@ svg.chart .bar.good { fill: #3c9a52; }
 svg.chart .bar.fair { fill: #e0a030; }
 svg.chart .bar.poor { fill: #c8453a; }
 svg.chart .window { fill: #3c9a52; fill-opacity: 0.12; }
+svg.chart .not-passed { fill: none; stroke: #c8453a; stroke-width: 1.4; }
 svg.chart .window-edge { stroke: #3c9a52; stroke-width: 1.5; stroke-dasharray: 4 3; }
 table { border-collapse: collapse; font-size: 13px; }
 th, td { border: 1px solid #ccc; padding: 3px 9px; }
@@ -129,6 +130,8 @@ std::string charts(const std::vector<CalibrationRecord> &records, const std::vec
                 DriftSeries &series = drift[r.station];
                 series.name = r.station;
                 series.points.emplace_back(*seconds, *r.finalCode);
+                if (station::verdictOf(r) != station::Verdict::pass)
+                    series.notPassed.emplace_back(*seconds, *r.finalCode);
             }
         }
         // As the summary counts them: a tune's steps times the readings averaged at each.
@@ -138,12 +141,10 @@ std::string charts(const std::vector<CalibrationRecord> &records, const std::vec
     std::vector<DriftSeries> series;
     for (auto &[name, one] : drift)
         series.push_back(std::move(one));
-    const std::string first = records.empty() ? "" : records.front().time;
-    const std::string last = records.empty() ? "" : records.back().time;
     return "<div class=\"charts\">\n" + yieldChart("yield-by-station", "Yield by station", yieldBars(byStation)) +
            yieldChart("yield-by-shift", "Yield by shift", yieldBars(byShift)) +
            histogramChart("code-histogram", "Final codes", "final code", codes, commonWindow(records)) +
-           driftChart("code-drift", "Final code over time, by station", series, first, last) +
+           driftChart("code-drift", "Final code over time, by station (ringed: not passed)", series) +
            histogramChart("readings-per-panel", "Readings per panel", "readings of one tune", readings) + "</div>\n";
 }
 
