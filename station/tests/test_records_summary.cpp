@@ -65,7 +65,7 @@ TEST(RecordsSummary, ShiftTextsRefused)
 }
 
 CalibrationRecord record(const char *station, const char *time, std::optional<Verdict> verdict, std::optional<int> code,
-                         int steps, std::optional<std::int64_t> durationMs)
+                         int steps, std::optional<int> durationMs)
 {
     CalibrationRecord r;
     r.station = station;

@@ -46,6 +46,7 @@ struct CalibrationRecord {
     std::optional<std::string> query;   // the meter's query, or the measurement command
     std::optional<std::string> unit;    // the unit of the readings ("V"; none for flicker)
     std::optional<std::string> search;  // "secant", "golden" or "model"
+    std::optional<int> durationMs;      // how long the run took
     std::vector<Step> steps;
     std::optional<int> finalCode;
     std::optional<double> finalReading;
@@ -62,7 +63,6 @@ struct CalibrationRecord {
     std::optional<double> maxReading;      // a flicker tune's highest allowed minimum
     // The UUID of the panel's previous record that this one supersedes.
     std::optional<std::string> supersedes;
-    std::optional<std::int64_t> durationMs;  // how long the run took, from its start to its record
 };
 
 // The time now as a record keeps it.
