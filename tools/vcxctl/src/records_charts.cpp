@@ -172,10 +172,10 @@ std::string histogramChart(const std::string &id, const std::string &title, cons
         out += rect(xOf(from) + 0.5, kTop + kPlotHeight - height, barWidth - 1, height,
                     outside ? "class=\"bar poor\"" : "class=\"bar\"");
     }
-    // Labels under about every sixth bar, the first and the last.
+    // Labels under about every sixth bar, the first and the last (and none crowding the last).
     const int every = std::max(1, bins / 6);
     for (int i = 0; i < bins; ++i)
-        if (i % every == 0 || i == bins - 1)
+        if ((i % every == 0 && (bins - 1 - i >= (every + 1) / 2 || every == 1)) || i == bins - 1)
             out += text(xOf(low + i * binWidth) + barWidth / 2, kTop + kPlotHeight + 16,
                         std::to_string(low + i * binWidth), "middle", " class=\"note\"");
     out += line(kLeft, kTop + kPlotHeight, kLeft + kPlotWidth, kTop + kPlotHeight, "class=\"axis\"");
@@ -195,9 +195,10 @@ std::string driftChart(const std::string &id, const std::string &title, const st
         }
     if (earliest > latest)
         return nothing(id, title);
-    const double step = niceStep(std::max(high - low, 4.0), 4);
-    low = std::floor(low / step) * step;
-    high = std::max(std::ceil(high / step) * step, low + step);
+    // A code clear of the plot's edges: one code of room below the lowest and above the highest.
+    const double step = niceStep(std::max(high - low + 2, 4.0), 4);
+    low = std::floor((low - 1) / step) * step;
+    high = std::max(std::ceil((high + 1) / step) * step, low + step);
     const auto xOf = [&](double time) {
         return latest > earliest ? kLeft + (time - earliest) / (latest - earliest) * kPlotWidth
                                  : kLeft + kPlotWidth / 2;

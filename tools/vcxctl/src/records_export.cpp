@@ -142,9 +142,10 @@ std::string recordsText(const std::vector<CalibrationRecord> &records)
         if (r.finalReading)
             out << " read " << shortestText(*r.finalReading);
         out << (r.stored ? (r.verified ? "  stored, verified" : "  stored") : "  not stored");
+        // The verdict's reason, unless it only says again what the failure says.
         if (r.verdict && *r.verdict != station::Verdict::pass)
             out << "  " << station::verdictName(*r.verdict)
-                << (r.verdictReason ? ": " + printable(*r.verdictReason) : "");
+                << (r.verdictReason && r.verdictReason != r.failure ? ": " + printable(*r.verdictReason) : "");
         if (r.failure)
             out << "  FAILED: " << printable(*r.failure);
         out << '\n';
