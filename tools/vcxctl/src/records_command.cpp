@@ -10,9 +10,9 @@ namespace vcxctl {
 
 int listRecords(const Arguments &arguments, Console &console)
 {
-    if (!arguments.operands.empty() && arguments.operands.front() == "summary")
+    if (!arguments.operands.empty() && arguments.operands[0] == "summary")
         return summarizeRecords(arguments, console);
-    if (!arguments.operands.empty() && arguments.operands.front() == "report")
+    if (!arguments.operands.empty() && arguments.operands[0] == "report")
         return reportRecords(arguments, console);
     const auto usage = [&](const std::string &message) {
         console.err << "vcxctl: " << message << '\n';
