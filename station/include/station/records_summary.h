@@ -36,6 +36,10 @@ ParsedShifts parseShifts(std::string_view text);
 // The shift a record's UTC time falls in; "-" when none does.
 std::string shiftOf(const std::string &time, const std::vector<Shift> &shifts);
 
+// The verdict a record counts by: its own, or for a record kept before records had verdicts, pass
+// when it has no failure and error when it has one.
+Verdict verdictOf(const CalibrationRecord &record);
+
 struct SummaryGroup {
     std::string key;  // the station, operator, shift or day ("" for all)
     int count = 0;

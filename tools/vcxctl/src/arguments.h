@@ -49,6 +49,8 @@ struct Arguments {
     // flicker at the optimum (--noise-floor X).
     std::optional<std::string> integration;
     std::optional<double> noiseFloor;
+    // The records' filters, summary and report.
+    std::optional<std::string> until, mode, verdict, groupBy, shifts, html;
     bool minimize = false;
     bool csv = false;
     // The limits of a tune's verdict: the codes allowed ("LO..HI"), a flicker tune's highest

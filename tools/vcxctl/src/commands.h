@@ -23,6 +23,9 @@ int tune(const Arguments &arguments, Console &console);
 int listRecords(const Arguments &arguments, Console &console);
 // records sync: the spooled records sent on to their database.
 int syncRecords(const Arguments &arguments, Console &console);
+// records summary and records report, which listRecords hands on to.
+int summarizeRecords(const Arguments &arguments, Console &console);
+int reportRecords(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
 

@@ -1,10 +1,10 @@
-// records: the calibration records, filtered by panel, station and time, for people or as JSON
-// or CSV.
-#include "calibration_record.h"
+// records: the calibration records, filtered by time span, station, operator, panel, board, mode
+// and verdict, for people or as JSON or CSV; `records summary` and `records report` read the same.
 #include "commands.h"
 #include "exit_status.h"
 #include "records_export.h"
-#include "station/records.h"
+#include "printable.h"
+#include "records_query.h"
 
 namespace vcxctl {
 
@@ -12,40 +12,37 @@ int listRecords(const Arguments &arguments, Console &console)
 {
     if (!arguments.operands.empty() && arguments.operands[0] == "sync")
         return syncRecords(arguments, console);
+    if (!arguments.operands.empty() && arguments.operands[0] == "summary")
+        return summarizeRecords(arguments, console);
+    if (!arguments.operands.empty() && arguments.operands[0] == "report")
+        return reportRecords(arguments, console);
     const auto usage = [&](const std::string &message) {
         console.err << "vcxctl: " << message << '\n';
         return kUsage;
     };
-    if (std::string error = refuseOtherOptions(arguments, {"--panel", "--since", "--station", "--records", "--csv"});
-        !error.empty())
+    std::set<std::string> allowed = kRecordFilterOptions;
+    allowed.insert("--csv");
+    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
         return usage(error);
     if (!arguments.operands.empty())
-        return usage("records takes no operand");
+        return usage("records takes no operand but summary or report, not '" + printable(arguments.operands.front()) +
+                     "'");
     if (arguments.csv && arguments.json)
         return usage("give --json or --csv, not both");
-    if (arguments.since && !station::isIsoTime(*arguments.since))
-        return usage("--since takes a UTC date or time, as 2026-12-18 or 2026-12-18T04:30:00Z");
+    const ParsedFilter parsed = recordFilterOf(arguments);
+    if (!parsed.error.empty())
+        return usage(parsed.error);
 
-    station::OpenedStore opened = station::RecordStore::open(recordsLocation(arguments));
-    if (!opened.store) {
-        console.failure.kind = "records";
-        console.failure.message = opened.error;
-        console.err << "vcxctl: " << opened.error << '\n';
+    const std::optional<ChosenRecords> chosen = readRecords(arguments, parsed.filter, console);
+    if (!chosen)
         return kFailed;
-    }
-    const station::QueriedRecords found = opened.store->query({arguments.panel, arguments.station, arguments.since});
-    if (!found.error.empty()) {
-        console.failure.kind = "records";
-        console.failure.message = "cannot read the records at " + opened.store->place() + ": " + found.error;
-        console.err << "vcxctl: " << console.failure.message << '\n';
-        return kFailed;
-    }
+    const std::vector<station::CalibrationRecord> &records = chosen->records;
     if (arguments.json)
-        console.out << recordsJson(found.records);
+        console.out << recordsJson(records);
     else if (arguments.csv)
-        console.out << recordsCsv(found.records);
+        console.out << recordsCsv(records);
     else
-        console.out << recordsText(found.records);
+        console.out << recordsText(records);
     return kDone;
 }
 

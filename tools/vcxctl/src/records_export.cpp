@@ -2,9 +2,12 @@
 
 #include "json_writer.h"
 #include "numbers.h"
+#include "printable.h"
 
 #include <functional>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 namespace vcxctl {
 
@@ -12,22 +15,18 @@ namespace {
 
 using station::CalibrationRecord;
 
-// The columns of the CSV and the keys of the JSON, in order, with each one's value as text (for CSV)
-// and as JSON.
-struct Column {
-    const char *name;
-    std::function<std::optional<std::string>(const CalibrationRecord &)> text;
-    bool isText;  // a text field (guarded in CSV), else a number or a flag
-};
+// A field's value: none, text, a number, a whole number or a flag.
+using Cell = std::variant<std::monostate, std::string, double, long long, bool>;
 
-std::optional<std::string> numberText(const std::optional<double> &value)
+template <typename T>
+Cell cellOf(const std::optional<T> &value)
 {
-    return value ? std::optional<std::string>(shortestText(*value)) : std::nullopt;
-}
-
-std::optional<std::string> integerText(const std::optional<int> &value)
-{
-    return value ? std::optional<std::string>(std::to_string(*value)) : std::nullopt;
+    if (!value)
+        return std::monostate{};
+    if constexpr (std::is_same_v<T, int>)
+        return static_cast<long long>(*value);
+    else
+        return *value;
 }
 
 std::string stepsText(const CalibrationRecord &r)
@@ -43,46 +42,76 @@ std::string stepsText(const CalibrationRecord &r)
     return text;
 }
 
+// The columns of the CSV and the keys of the JSON, in order.
+struct Column {
+    const char *name;
+    std::function<Cell(const CalibrationRecord &)> value;
+};
+
 const std::vector<Column> &columns()
 {
     static const std::vector<Column> all = {
-        {"id", [](const CalibrationRecord &r) { return std::to_string(r.id); }, false},
-        {"time", [](const CalibrationRecord &r) { return r.time; }, true},
-        {"station", [](const CalibrationRecord &r) { return r.station; }, true},
-        {"operator", [](const CalibrationRecord &r) { return r.operatorName; }, true},
-        {"panel", [](const CalibrationRecord &r) { return r.panel; }, true},
-        {"serial", [](const CalibrationRecord &r) { return r.serial; }, true},
-        {"firmware", [](const CalibrationRecord &r) { return r.firmware; }, true},
-        {"avdd", [](const CalibrationRecord &r) { return numberText(r.avdd); }, false},
-        {"rset", [](const CalibrationRecord &r) { return numberText(r.rset); }, false},
-        {"r1", [](const CalibrationRecord &r) { return numberText(r.r1); }, false},
-        {"r2", [](const CalibrationRecord &r) { return numberText(r.r2); }, false},
-        {"bits", [](const CalibrationRecord &r) { return std::to_string(r.bits); }, false},
-        {"mode", [](const CalibrationRecord &r) { return std::string(station::modeName(r.mode)); }, true},
-        {"target", [](const CalibrationRecord &r) { return numberText(r.target); }, false},
-        {"tolerance", [](const CalibrationRecord &r) { return numberText(r.tolerance); }, false},
-        {"steps", [](const CalibrationRecord &r) { return stepsText(r); }, false},
-        {"code", [](const CalibrationRecord &r) { return integerText(r.finalCode); }, false},
-        {"reading", [](const CalibrationRecord &r) { return numberText(r.finalReading); }, false},
-        {"stored", [](const CalibrationRecord &r) { return std::string(r.stored ? "true" : "false"); }, false},
-        {"verified", [](const CalibrationRecord &r) { return std::string(r.verified ? "true" : "false"); }, false},
-        {"read_back", [](const CalibrationRecord &r) { return integerText(r.readBack); }, false},
-        {"meter", [](const CalibrationRecord &r) { return r.meter; }, true},
-        {"tool_version", [](const CalibrationRecord &r) { return r.toolVersion; }, true},
-        {"failure", [](const CalibrationRecord &r) { return r.failure; }, true},
+        {"id", [](const CalibrationRecord &r) -> Cell { return static_cast<long long>(r.id); }},
+        {"time", [](const CalibrationRecord &r) -> Cell { return r.time; }},
+        {"station", [](const CalibrationRecord &r) -> Cell { return r.station; }},
+        {"operator", [](const CalibrationRecord &r) { return cellOf(r.operatorName); }},
+        {"panel", [](const CalibrationRecord &r) { return cellOf(r.panel); }},
+        {"serial", [](const CalibrationRecord &r) { return cellOf(r.serial); }},
+        {"firmware", [](const CalibrationRecord &r) { return cellOf(r.firmware); }},
+        {"avdd", [](const CalibrationRecord &r) { return cellOf(r.avdd); }},
+        {"rset", [](const CalibrationRecord &r) { return cellOf(r.rset); }},
+        {"r1", [](const CalibrationRecord &r) { return cellOf(r.r1); }},
+        {"r2", [](const CalibrationRecord &r) { return cellOf(r.r2); }},
+        {"bits", [](const CalibrationRecord &r) -> Cell { return static_cast<long long>(r.bits); }},
+        {"mode", [](const CalibrationRecord &r) -> Cell { return std::string(station::modeName(r.mode)); }},
+        {"target", [](const CalibrationRecord &r) { return cellOf(r.target); }},
+        {"tolerance", [](const CalibrationRecord &r) { return cellOf(r.tolerance); }},
+        {"steps", nullptr},  // a list in JSON, one cell in CSV
+        {"code", [](const CalibrationRecord &r) { return cellOf(r.finalCode); }},
+        {"reading", [](const CalibrationRecord &r) { return cellOf(r.finalReading); }},
+        {"stored", [](const CalibrationRecord &r) -> Cell { return r.stored; }},
+        {"verified", [](const CalibrationRecord &r) -> Cell { return r.verified; }},
+        {"read_back", [](const CalibrationRecord &r) { return cellOf(r.readBack); }},
+        {"meter", [](const CalibrationRecord &r) { return cellOf(r.meter); }},
+        {"tool_version", [](const CalibrationRecord &r) -> Cell { return r.toolVersion; }},
+        {"failure", [](const CalibrationRecord &r) { return cellOf(r.failure); }},
     };
     return all;
 }
 
-// A CSV cell: quoted when it holds a separator, a quote or a line break. Text that a spreadsheet
-// would take for a formula (=, +, -, @ first) gets a leading apostrophe, so that a panel ID from
-// outside cannot run as one.
-std::string csvCell(const std::optional<std::string> &value, bool isText)
+// A CSV cell that is no text: numbers and flags as the tool prints them, so none is guarded.
+std::string csvValue(const Cell &cell)
 {
-    if (!value)
-        return {};
-    std::string text = *value;
-    if (isText && !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
+    struct {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(const std::string &text) const { return csvText(text); }
+        std::string operator()(double number) const { return shortestText(number); }
+        std::string operator()(long long number) const { return std::to_string(number); }
+        std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    } const visitor;
+    return std::visit(visitor, cell);
+}
+
+void putJson(JsonObject &json, const std::string &key, const Cell &cell)
+{
+    struct {
+        JsonObject &json;
+        const std::string &key;
+        void operator()(std::monostate) const { json.null(key); }
+        void operator()(const std::string &text) const { json.text(key, text); }
+        void operator()(double number) const { json.number(key, number); }  // null when not finite
+        void operator()(long long number) const { json.integer(key, number); }
+        void operator()(bool flag) const { json.boolean(key, flag); }
+    } const visitor{json, key};
+    std::visit(visitor, cell);
+}
+
+}  // namespace
+
+std::string csvText(std::string_view value)
+{
+    std::string text(value);
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
         text.insert(text.begin(), '\'');
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
@@ -96,14 +125,15 @@ std::string csvCell(const std::optional<std::string> &value, bool isText)
     return quoted;
 }
 
-}  // namespace
-
 std::string recordsText(const std::vector<CalibrationRecord> &records)
 {
+    // Every text from outside is shown with its control characters as escapes: a line feed in a
+    // station name cannot start a line of its own, an ESC in a panel ID never reaches the terminal.
     std::ostringstream out;
     for (const CalibrationRecord &r : records) {
-        out << r.id << "  " << r.time << "  " << r.station << "  panel " << r.panel.value_or("-") << "  "
-            << r.serial.value_or("-") << "  " << station::modeName(r.mode);
+        out << r.id << "  " << printable(r.time) << "  " << printable(r.station) << "  panel "
+            << printable(r.panel.value_or("-")) << "  " << printable(r.serial.value_or("-")) << "  "
+            << station::modeName(r.mode);
         if (r.target)
             out << " " << shortestText(*r.target) << " V";
         out << "  " << r.steps.size() << (r.steps.size() == 1 ? " step" : " steps");
@@ -112,8 +142,12 @@ std::string recordsText(const std::vector<CalibrationRecord> &records)
         if (r.finalReading)
             out << " read " << shortestText(*r.finalReading);
         out << (r.stored ? (r.verified ? "  stored, verified" : "  stored") : "  not stored");
+        // The verdict's reason, unless it only says again what the failure says.
+        if (r.verdict && *r.verdict != station::Verdict::pass)
+            out << "  " << station::verdictName(*r.verdict)
+                << (r.verdictReason && r.verdictReason != r.failure ? ": " + printable(*r.verdictReason) : "");
         if (r.failure)
-            out << "  FAILED: " << *r.failure;
+            out << "  FAILED: " << printable(*r.failure);
         out << '\n';
     }
     return out.str();
@@ -125,25 +159,14 @@ std::string recordsJson(const std::vector<CalibrationRecord> &records)
     for (const CalibrationRecord &r : records) {
         JsonObject json;
         for (const Column &column : columns()) {
-            const std::string key = column.name;
-            if (key == "steps") {
+            if (!column.value) {
                 std::vector<JsonObject> steps;
                 for (const station::Step &step : r.steps)
                     steps.push_back(JsonObject().integer("code", step.code).number("reading", step.reading));
-                json.objects("steps", steps);
-                continue;
+                json.objects(column.name, steps);
+            } else {
+                putJson(json, column.name, column.value(r));
             }
-            const std::optional<std::string> value = column.text(r);
-            if (!value)
-                json.null(key);
-            else if (column.isText)
-                json.text(key, *value);
-            else if (key == "stored" || key == "verified")
-                json.boolean(key, *value == "true");
-            else if (key == "id" || key == "bits" || key == "code" || key == "read_back")
-                json.integer(key, std::stoll(*value));
-            else
-                json.number(key, *parseReal(*value));
         }
         objects.push_back(json);
     }
@@ -165,7 +188,7 @@ std::string recordsCsv(const std::vector<CalibrationRecord> &records)
         for (const Column &column : columns()) {
             if (!first)
                 line += ',';
-            line += csvCell(column.text(r), column.isText);
+            line += column.value ? csvValue(column.value(r)) : stepsText(r);
             first = false;
         }
         out += line + "\r\n";

@@ -9,8 +9,8 @@
 namespace {
 
 const bool kEnvironmentSet = [] {
-    for (const char *name :
-         {"PELKHID_SIM", "PELKHID_TRACE", "PELKHID_SIM_LOCKS", "PELKHID_SIM_BENCH", "PELKHID_RECORDS", "PELKHID_SPOOL"})
+    for (const char *name : {"PELKHID_SIM", "PELKHID_TRACE", "PELKHID_SIM_LOCKS", "PELKHID_SIM_BENCH",
+                             "PELKHID_RECORDS", "PELKHID_SPOOL", "PELKHID_SHIFTS"})
         ::setenv(name, "", 1);
     ::setenv("XDG_DATA_HOME", VCXCTL_TEST_DATA_HOME, 1);
     ::setenv("XDG_STATE_HOME", VCXCTL_TEST_DATA_HOME, 1);
