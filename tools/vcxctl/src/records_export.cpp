@@ -75,6 +75,27 @@ const std::vector<Column> &columns()
         {"meter", [](const CalibrationRecord &r) { return cellOf(r.meter); }},
         {"tool_version", [](const CalibrationRecord &r) -> Cell { return r.toolVersion; }},
         {"failure", [](const CalibrationRecord &r) { return cellOf(r.failure); }},
+        // Since schema version 2: the record's UUID, the verdict and its limits, the conditions of
+        // the measurement, and the record it supersedes (after the older columns, so that a sheet
+        // made of them keeps its columns).
+        {"uuid", [](const CalibrationRecord &r) -> Cell { return r.uuid; }},
+        {"verdict",
+         [](const CalibrationRecord &r) -> Cell {
+             if (!r.verdict)
+                 return std::monostate{};
+             return std::string(station::verdictName(*r.verdict));
+         }},
+        {"verdict_reason", [](const CalibrationRecord &r) { return cellOf(r.verdictReason); }},
+        {"code_low", [](const CalibrationRecord &r) { return cellOf(r.codeLow); }},
+        {"code_high", [](const CalibrationRecord &r) { return cellOf(r.codeHigh); }},
+        {"max_reading", [](const CalibrationRecord &r) { return cellOf(r.maxReading); }},
+        {"settle_ms", [](const CalibrationRecord &r) { return cellOf(r.settleMs); }},
+        {"average", [](const CalibrationRecord &r) { return cellOf(r.average); }},
+        {"query", [](const CalibrationRecord &r) { return cellOf(r.query); }},
+        {"unit", [](const CalibrationRecord &r) { return cellOf(r.unit); }},
+        {"search", [](const CalibrationRecord &r) { return cellOf(r.search); }},
+        {"duration_ms", [](const CalibrationRecord &r) { return cellOf(r.durationMs); }},
+        {"supersedes", [](const CalibrationRecord &r) { return cellOf(r.supersedes); }},
     };
     return all;
 }
