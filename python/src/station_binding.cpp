@@ -7,6 +7,7 @@
 #include "station/meter.h"
 #include "station/minimize.h"
 #include "station/records.h"
+#include "station/records_summary.h"
 #include "station/tune_run.h"
 #include "vcx5120a/divider.h"
 
@@ -606,6 +607,48 @@ when opened; each record is written in one transaction.)doc");
         py::arg("location") = py::none(), py::arg("readonly") = false,
         "Opens the records at `location`: to write (made or migrated when needed), or with readonly=True to\n"
         "read only (a missing file or a database without records raises; nothing is made or changed).");
+    records.def(
+        "summary",
+        [](const std::vector<station::CalibrationRecord> &list, const std::optional<std::string> &by,
+           const std::optional<std::string> &shifts) {
+            station::GroupBy groupBy = station::GroupBy::all;
+            if (by) {
+                const std::optional<station::GroupBy> named = station::groupByNamed(*by);
+                if (!named)
+                    throw py::value_error("by must be 'station', 'operator', 'shift' or 'day'");
+                groupBy = *named;
+            }
+            std::vector<station::Shift> shiftList;
+            if (shifts) {
+                station::ParsedShifts parsed = station::parseShifts(*shifts);
+                if (!parsed.shifts)
+                    throw py::value_error("shifts: " + parsed.error);
+                shiftList = std::move(*parsed.shifts);
+            } else if (groupBy == station::GroupBy::shift) {
+                shiftList = *station::parseShifts(station::kDefaultShifts).shifts;
+            }
+            py::list groups;
+            for (const station::SummaryGroup &g : station::summarize(list, groupBy, shiftList)) {
+                py::dict group;
+                group["key"] = g.key;
+                group["count"] = g.count;
+                group["pass"] = g.pass;
+                group["fail"] = g.fail;
+                group["error"] = g.error;
+                group["aborted"] = g.aborted;
+                group["yield"] = g.yield;
+                group["median_code"] = g.medianCode;
+                group["code_iqr"] = g.codeSpread;
+                group["median_readings"] = g.medianReadings;
+                group["median_seconds"] = g.medianSeconds;
+                groups.append(group);
+            }
+            return groups;
+        },
+        py::arg("records"), py::kw_only(), py::arg("by") = py::none(), py::arg("shifts") = py::none(),
+        "The summary of `records` (a list, as query() gives it) as vcxctl records summary gives it: one dict per\n"
+        "group (all records in one without `by`; by 'station', 'operator', 'shift' or 'day'), with the keys of\n"
+        "its --json output. `shifts` as \"A=06:00-14:00,B=14:00-22:00,C=22:00-06:00\" (UTC; those by default).");
 
     py::class_<TuneResult>(module, "TuneResult", R"doc(
 What Calibrator.tune() did, under the names vcxctl's JSON uses: the `code` found and its

@@ -292,3 +292,19 @@ def test_verdicts_limits_and_the_record_of_the_board(boards, sim):
     assert flicker.verdict == "fail" and flicker.verdict_reason.startswith("above the maximum")
     with pytest.raises(ValueError, match="maximum reading goes with a flicker tune"):
         cal.tune(4.5, measure=board_vout, max_reading=1.0)
+
+
+def test_records_summary_by_station(boards, tmp_path):
+    cal = pelkhid.Calibrator(boards[0])
+    store = pelkhid.records.open(str(tmp_path / "line.sqlite"))
+    for station, window in (("st1", (150, 255)), ("st1", (0, 150)), ("st2", (150, 255))):
+        result = cal.tune(4.5, measure=board_vout, tolerance=0.005, code_window=window)
+        store.add(result.record(panel="P-" + station, station=station))
+    reader = pelkhid.records.open(str(tmp_path / "line.sqlite"), readonly=True)
+    groups = pelkhid.records.summary(reader.query(), by="station")
+    assert [(g["key"], g["count"], g["pass"], g["fail"]) for g in groups] == [("st1", 2, 1, 1), ("st2", 1, 1, 0)]
+    assert groups[0]["yield"] == 0.5 and groups[1]["yield"] == 1.0
+    [everything] = pelkhid.records.summary(reader.query())
+    assert everything["count"] == 3 and everything["median_readings"] >= 1
+    with pytest.raises(ValueError, match="by must be"):
+        pelkhid.records.summary([], by="week")

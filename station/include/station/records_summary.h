@@ -25,6 +25,9 @@ struct Shift {
     int endMinute = 0;
 };
 
+// The shifts when a line names none: three of eight hours, UTC.
+inline constexpr const char *kDefaultShifts = "A=06:00-14:00,B=14:00-22:00,C=22:00-06:00";
+
 // "A=06:00-14:00,B=14:00-22:00,C=22:00-06:00"; nothing with the reason for anything else (a time
 // that does not exist, an empty name, overlapping shifts).
 struct ParsedShifts {

@@ -57,7 +57,7 @@ station::ParsedShifts shiftsOf(const Arguments &arguments)
             parsed.error = "PELKHID_SHIFTS: " + parsed.error;
         return parsed;
     }
-    return station::parseShifts(kDefaultShifts);
+    return station::parseShifts(station::kDefaultShifts);
 }
 
 std::optional<ChosenRecords> readRecords(const Arguments &arguments, const station::RecordFilter &filter,

@@ -18,16 +18,13 @@ namespace vcxctl {
 inline const std::set<std::string> kRecordFilterOptions = {"--records", "--panel", "--station", "--operator",
                                                            "--since",   "--until", "--mode",    "--verdict"};
 
-// The shifts when neither --shifts nor PELKHID_SHIFTS names others: three of eight hours, UTC.
-inline constexpr const char *kDefaultShifts = "A=06:00-14:00,B=14:00-22:00,C=22:00-06:00";
-
 struct ParsedFilter {
     station::RecordFilter filter;
     std::string error;  // a usage error; empty when every filter was understood
 };
 ParsedFilter recordFilterOf(const Arguments &arguments);
 
-// --shifts, else PELKHID_SHIFTS (when set and not empty), else kDefaultShifts.
+// --shifts, else PELKHID_SHIFTS (when set and not empty), else station::kDefaultShifts.
 station::ParsedShifts shiftsOf(const Arguments &arguments);
 
 struct ChosenRecords {
