@@ -1,11 +1,18 @@
 // Times the records: one add (a record with 8 steps, in its own transaction) on SQLite and on
 // PostgreSQL, and 8 stations x 100 records into one PostgreSQL database, each station with its
-// own connection; then checks that every record is there with all its steps.
+// own connection; then checks that every record is there with all its steps. Last, a line: 8
+// stations each running 100 whole `vcxctl tune --store` commands (the vcxctl beside this program,
+// on a simulated board of its own, measuring through a shell command) into one PostgreSQL
+// database, and the records they left counted.
 #include "postgres_server.h"
 
 #include "station/records.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -120,6 +129,91 @@ bool timeStations(const char *name, const std::string &location)
     return all.error.empty() && whole == expected;
 }
 
+// The folder of this program, where the build puts vcxctl too.
+std::filesystem::path ownFolder()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+// Runs one command line; its exit status, or -1 when it could not run.
+int runCommand(const std::vector<std::string> &words)
+{
+    std::vector<char *> argv;
+    std::vector<std::string> copy = words;
+    for (std::string &word : copy)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {}
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// kStations stations, each running kRecordsEach tunes one after the other, all into `location`.
+bool timeTuneLine(const std::string &location, const std::string &folder)
+{
+    const std::string vcxctl = (ownFolder() / "vcxctl").string();
+    if (!std::filesystem::exists(vcxctl)) {
+        std::fprintf(stderr, "line of tunes: no %s\n", vcxctl.c_str());
+        return false;
+    }
+    // A board whose output is the divider model 60 mV low, so that each tune takes a few steps.
+    const std::string meter =
+        "awk -v c=\"$VCX_CODE\" 'BEGIN { printf \"%.4f V\\n\", (1 - (255 - c) * 83000 / (10000 * 5120)) * 133000 / "
+        "216000 * 8 - 0.06 }'";
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    std::vector<int> failures(kStations, 0);
+    std::vector<std::thread> threads;
+    const Clock::time_point start = Clock::now();
+    for (int s = 0; s < kStations; ++s)
+        threads.emplace_back([&, s] {
+            for (int i = 0; i < kRecordsEach; ++i) {
+                // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "literal" + std::string.
+                std::string station = "line-";
+                station.append(std::to_string(s));
+                std::string panel = "T";
+                panel.append(std::to_string(s)).append(1, '-').append(std::to_string(i));
+                if (runCommand({vcxctl, "--sim", "1", "tune", "--target", "4.5", "--measure", meter, "--store", "-y",
+                                "--station", station, "--operator", "tunes", "--panel", panel, "--records",
+                                location}) != 0)
+                    ++failures[s];
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    int failed = 0;
+    for (const int f : failures)
+        failed += f;
+    station::OpenedStore opened = station::RecordStore::open(location, station::Access::read);
+    if (!opened.store) {
+        std::fprintf(stderr, "line of tunes: %s\n", opened.error.c_str());
+        return false;
+    }
+    const station::QueriedRecords all = opened.store->query({.operatorName = "tunes"});
+    std::size_t kept = 0, steps = 0;
+    for (const station::CalibrationRecord &r : all.records)
+        if (r.stored && r.verdict == station::Verdict::pass && !r.steps.empty())
+            ++kept, steps += r.steps.size();
+    const std::size_t expected = static_cast<std::size_t>(kStations * kRecordsEach);
+    std::printf("%-34s %8.1f tunes/s  (%d stations x %d tunes in %.1f s, %d failed; %zu of %zu stored and "
+                "recorded, %.1f steps each)\n",
+                "8 stations tuning, one PostgreSQL", expected / seconds, kStations, kRecordsEach, seconds, failed, kept,
+                expected, kept ? static_cast<double>(steps) / kept : 0.0);
+    return all.error.empty() && failed == 0 && kept == expected;
+}
+
 }  // namespace
 
 int main()
@@ -147,5 +241,13 @@ int main()
     }
     ok = timeAdds("one add, PostgreSQL (Unix socket)", adds) && ok;
     ok = timeStations("8 stations, one PostgreSQL", line) && ok;
+    const std::string tunes = server.newDatabase("bench_tunes");
+    char tuneFolder[] = "/tmp/bench-tunes-XXXXXX";
+    if (tunes.empty() || !::mkdtemp(tuneFolder)) {
+        std::fprintf(stderr, "PostgreSQL: %s\n", server.error().c_str());
+        return 1;
+    }
+    ok = timeTuneLine(tunes, tuneFolder) && ok;
+    std::filesystem::remove_all(tuneFolder);
     return ok ? 0 : 1;
 }
