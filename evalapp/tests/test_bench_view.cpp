@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -251,6 +252,76 @@ TEST_F(BenchViewTest, KeysClickTheirButtonsAndHelpOpensTheNotes)
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_TRUE(boxes().shown[0].text.startsWith(QStringLiteral("Evaluation Software Notes:")));
+}
+
+// The accelerators act from whichever control has the focus: here the code box right after a
+// code was typed and entered, where the box's own editing keys would otherwise take Ctrl+E. A
+// store leaves one line in the status bar, with the code as the box shows it.
+TEST_F(BenchViewTest, CtrlEStoresFromTheBoxJustEnteredAndTheStatusBarSaysHowItWent)
+{
+    struct Case {
+        const char *name;
+        bool decimal;
+        std::vector<Qt::Key> typed;
+        bool eepromIgnoresWrites;
+        int eepromByte;  // what the EEPROM holds afterwards
+        const char *status;
+    };
+    const Case cases[] = {
+        {"hex", false, {Qt::Key_8, Qt::Key_0}, false, 0x40, "Stored 80 in the EEPROM, verified"},
+        {"decimal", true, {Qt::Key_1, Qt::Key_2, Qt::Key_8}, false, 0x40, "Stored 128 in the EEPROM, verified"},
+        {"not kept",
+         false,
+         {Qt::Key_0, Qt::Key_2},
+         true,
+         eepromSentinel,
+         "Stored 02 in the EEPROM: not verified, the EEPROM gave back B4"},
+    };
+    for (const Case &c : cases) {
+        startShown(1);
+        if (c.decimal)
+            chooseDecimal();
+        pelkSim_setCalibratorIgnoresEepromWrites(board, c.eepromIgnoresWrites ? 1 : 0);
+        QLineEdit *box = focusedCodeBox();
+        box->selectAll();
+        for (Qt::Key key : c.typed)
+            QTest::keyClick(box, key);
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        if (c.eepromIgnoresWrites)
+            boxes().answers = {MessageAnswer::Ok};
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(pelkSim_calibratorEeprom(board), c.eepromByte) << c.name;
+        EXPECT_EQ(w->statusBar()->currentMessage(), QString::fromLatin1(c.status)) << c.name;
+        // A store the EEPROM did not keep still says so in its box as well.
+        ASSERT_EQ(boxes().shown.size(), c.eepromIgnoresWrites ? 1u : 0u) << c.name;
+        if (c.eepromIgnoresWrites) {
+            EXPECT_EQ(boxes().shown[0].title, QStringLiteral("EEPROM not programmed"));
+        }
+        pelkSim_setCalibratorIgnoresEepromWrites(board, 0);
+    }
+
+    // A text box that claims the key for its own editing, as a line edit does where the platform
+    // binds Ctrl+E to "end of line": the window's key still stores.
+    struct ClaimingBox : QLineEdit {
+        using QLineEdit::QLineEdit;
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            return QLineEdit::event(event);
+        }
+    };
+    startShown(1);
+    holdCode(0x80);
+    auto *claiming = new ClaimingBox(w->centralWidget());
+    claiming->show();
+    claiming->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(claiming, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(pelkSim_calibratorEeprom(board), 0x40);
+    EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("Stored 80 in the EEPROM, verified"));
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ private:
     void markCodeKnown(int code);
     void markCodeUnknown();
     void showStoreNotTaken(int stored, int readBack);
+    void sayInStatusBar(const QString &text);
     std::optional<int> dacCode;
     bool codeMarkedUnknown = false;
     QString codeBoxToolTip;  // the code boxes' own tooltips, kept while the mark is on

@@ -63,7 +63,8 @@ void frmMain::createViewMenu()
 
     connectionState = new QLabel(statusBar());
     connectionState->setObjectName(QStringLiteral("connectionState"));
-    statusBar()->addWidget(connectionState, 1);
+    // On the right, so that a line about the last operation (showMessage) leaves it in sight.
+    statusBar()->addPermanentWidget(connectionState);
     statusBar()->setSizeGripEnabled(false);
     // The firmware is asked once the window is shown (askFirmwareLater).
     auto *shown = new ShowWatch(this);
