@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <cmath>
 
@@ -42,13 +43,27 @@ protected:
         return *w->benchView;
     }
 
-    // The log's text of each line shown, without its time.
+    // The log's text of each line shown, without its time (hh:mm:ss.mmm and two spaces).
     static QStringList logTexts(const BusLogPane &log)
     {
         QStringList texts;
         for (const QString &line : log.shownLines())
-            texts << line.section(QStringLiteral(" ms  "), 1);
+            texts << line.mid(14);
         return texts;
+    }
+
+    // Saves the log through its Save button into `path`; the name it offered.
+    static QString saveThroughButton(BusLogPane &log, const QString &path)
+    {
+        QString offered;
+        const auto previous = BusLogPane::chooseSaveFile;
+        BusLogPane::chooseSaveFile = [&](QWidget *, const QString &proposed) {
+            offered = proposed;
+            return path;
+        };
+        QTest::mouseClick(log.saveButton, Qt::LeftButton);
+        BusLogPane::chooseSaveFile = previous;
+        return offered;
     }
 };
 
@@ -117,14 +132,15 @@ TEST_F(BenchViewTest, BusLogShowsALiveSetInOrderWithTimesAndSavesIt)
                                  "128, 7-bit code 64)",
                                  "board 0 reply: I2C acknowledged",
                              }));
-    // Each line starts with the milliseconds since the start, never going back.
-    qint64 last = -1;
-    const QRegularExpression time(QStringLiteral("^ *(\\d+) ms  "));
+    // Each line starts with its clock time, hh:mm:ss.mmm, never going back.
+    QTime last(0, 0);
+    const QRegularExpression time(QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d)  "));
     for (const QString &line : log.shownLines()) {
         const QRegularExpressionMatch match = time.match(line);
         ASSERT_TRUE(match.hasMatch()) << line.toStdString();
-        EXPECT_GE(match.captured(1).toLongLong(), last);
-        last = match.captured(1).toLongLong();
+        const QTime at = QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss.zzz"));
+        EXPECT_GE(at, last) << line.toStdString();
+        last = at;
     }
     EXPECT_EQ(log.lines->toPlainText().split(QLatin1Char('\n')), log.shownLines());
 
@@ -138,26 +154,63 @@ TEST_F(BenchViewTest, BusLogShowsALiveSetInOrderWithTimesAndSavesIt)
     EXPECT_TRUE(log.shownLines().at(4).endsWith(QStringLiteral("board 0 request: firmware version query")));
     EXPECT_EQ(log.lines->toPlainText().split(QLatin1Char('\n')).size(), 6);
 
-    // Save as text writes the lines shown; Clear empties the log.
+    // Save as text writes its header, then the lines shown; Clear empties the log.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bus.txt"));
-    const auto previous = BusLogPane::chooseSaveFile;
-    BusLogPane::chooseSaveFile = [&](QWidget *) { return path; };
-    QTest::mouseClick(log.saveButton, Qt::LeftButton);
-    BusLogPane::chooseSaveFile = previous;
+    saveThroughButton(log, path);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
-    EXPECT_EQ(QString::fromUtf8(saved.readAll()), log.shownLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const QStringList savedLines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GT(savedLines.size(), 7);
+    EXPECT_EQ(savedLines.mid(6, 6), log.shownLines()) << savedLines.join(QLatin1Char('|')).toStdString();
     QTest::mouseClick(log.clearButton, Qt::LeftButton);
     EXPECT_TRUE(log.shownLines().isEmpty());
     EXPECT_TRUE(log.lines->toPlainText().isEmpty());
+}
+
+// The record runs from the start: a view opened late shows the start-up's read of the DAC and a
+// store made before, in the log and in the registers pane. Save offers a name with the board and
+// the time, and its header names the program, the board and the date.
+TEST_F(BenchViewTest, AViewOpenedLaterShowsTheTrafficSinceTheStart)
+{
+    QCoreApplication::processEvents();  // the firmware is asked once the window is shown
+    holdCode(0x80);
+    QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
+    ASSERT_EQ(pelkSim_calibratorEeprom(board), 0x40);
+
+    BenchView &view = openBenchView();
+    const QStringList texts = logTexts(*view.busLog);
+    // The start-up's read of the DAC (DAC-only access, point at the data register, read a byte).
+    ASSERT_GE(texts.size(), 6);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("control register <- 0x80 (DAC-only access)")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("I2C read at 0x28")).size() >= 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("EEPROM programming wait")).size(), 1);
+    EXPECT_EQ(view.registers->eeprom->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64), verified"));
+    EXPECT_TRUE(view.busLog->since->text().contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bus.txt"));
+    const QString offered = saveThroughButton(*view.busLog, path);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^buslog-SIM1000-\\d{8}-\\d{6}\\.txt$")).match(offered).hasMatch())
+        << offered.toStdString();
+    EXPECT_TRUE(offered.contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Bus log of VCX5120A_1_3 "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Board: serial SIM1000, firmware 1.3"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Recorded since: ") + QDate::currentDate().toString(Qt::ISODate)));
+    EXPECT_EQ(lines.mid(6, texts.size()), view.busLog->shownLines());
 }
 
 TEST_F(BenchViewTest, RegisterPaneFollowsASetAStoreAndARecall)
 {
     BenchView &view = openBenchView();
     RegisterPane &pane = *view.registers;
-    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("not known"));
+    // Known from the start-up's read of the DAC.
+    EXPECT_EQ(pane.accessMode->text(), QStringLiteral("DAC only (0x80)"));
     EXPECT_EQ(pane.board->text(), QStringLiteral("serial SIM1000, firmware 1.3"));
 
     holdCode(0x80);

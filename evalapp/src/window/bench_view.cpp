@@ -10,13 +10,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-BenchView::BenchView(QWidget *parent) : QWidget(parent)
+BenchView::BenchView(BusRecord &record, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("benchView"));
     auto *splitter = new QSplitter(Qt::Vertical, this);
     plot = new VcomPlot(splitter);
     tabs = new QTabWidget(splitter);
-    busLog = new BusLogPane(tabs);
+    busLog = new BusLogPane(record, tabs);
     registers = new RegisterPane(tabs);
     tabs->addTab(busLog, tr("Bus log"));
     series = new SeriesPane(tabs);

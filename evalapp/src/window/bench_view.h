@@ -8,6 +8,7 @@
 
 class BoardRecordsReader;
 class BusLogPane;
+class BusRecord;
 class QTabWidget;
 class RegisterPane;
 class SeriesPane;
@@ -16,7 +17,8 @@ class VcomPlot;
 class BenchView : public QWidget {
     Q_OBJECT
 public:
-    explicit BenchView(QWidget *parent = nullptr);
+    // The bus log and the registers show `record`, the window's traffic since the start.
+    explicit BenchView(BusRecord &record, QWidget *parent = nullptr);
 
     VcomPlot *plot = nullptr;
     QTabWidget *tabs = nullptr;

@@ -34,6 +34,7 @@ class QTimer;
 class QDockWidget;
 
 class BenchView;
+class BusRecord;
 class CircuitPicture;
 class FocusLossFilter;
 class DorvaneLogo;
@@ -270,10 +271,13 @@ private:
     // ---- View menu, bench view, connection state in words (frm_main_bench.cpp) -----------------
 public:
     QMenu *mnuView = nullptr;
-    QAction *mnuBenchView = nullptr;      // checkable: the bench view shown
-    QDockWidget *benchDock = nullptr;     // built on first use
-    BenchView *benchView = nullptr;       // built on first use
-    QLabel *connectionState = nullptr;    // in the status bar
+    QAction *mnuBenchView = nullptr;    // checkable: the bench view shown
+    QDockWidget *benchDock = nullptr;   // built on first use
+    BenchView *benchView = nullptr;     // built on first use
+    QLabel *connectionState = nullptr;  // in the status bar
+    // The window's traffic from the start (built once the library is bound): the bus log's lines
+    // and the registers as the traffic tells them.
+    BusRecord *busRecord = nullptr;
     QAction *mnuNotes = nullptr;          // Help, Operational notes (frm_main_keys.cpp)
     QAction *mnuResetSettings = nullptr;  // View, Reset to defaults
     void showBenchView(bool shown);
@@ -296,6 +300,8 @@ private:
     void followCodeAndDivider();
     // The status bar's words and the title's serial number for the board's link.
     void showConnectionState();
+    // The registers pane shows what the window's traffic told of the program's board.
+    void showRegistersOfTheBoard();
     void askFirmwareLater();
     QString boardSerial;
     QString boardFirmware;

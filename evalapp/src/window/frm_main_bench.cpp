@@ -14,6 +14,7 @@
 #include "window/bench_view.h"
 #include "window/board_records_reader.h"
 #include "window/bus_log_pane.h"
+#include "window/bus_record.h"
 #include "window/measured_points.h"
 #include "window/register_pane.h"
 #include "window/series_pane.h"
@@ -81,7 +82,9 @@ void frmMain::showBenchView(bool shown)
     if (!benchDock) {
         benchDock = new QDockWidget(tr("Bench view"), this);
         benchDock->setObjectName(QStringLiteral("benchDock"));
-        benchView = new BenchView(benchDock);
+        if (!busRecord)
+            busRecord = new BusRecord(this);
+        benchView = new BenchView(*busRecord, benchDock);
         benchDock->setWidget(benchView);
         addDockWidget(Qt::RightDockWidgetArea, benchDock);
         connect(benchDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -93,14 +96,16 @@ void frmMain::showBenchView(bool shown)
             connect(box, &QLineEdit::textChanged, this, &frmMain::followCodeAndDivider);
         connect(chkUse7bit, &QCheckBox::stateChanged, this, &frmMain::followCodeAndDivider);
         connect(opDisplayMode[0], &QRadioButton::toggled, this, &frmMain::followCodeAndDivider);
-        connect(benchView->busLog, &BusLogPane::registersChanged, this, [this](int board) {
+        connect(busRecord, &BusRecord::registersChanged, this, [this](int board) {
             if (board == state.boardNumber)
-                benchView->registers->showRegisters(benchView->busLog->busState().registers(board));
+                showRegistersOfTheBoard();
         });
+        showRegistersOfTheBoard();
         connect(benchView->registers->refresh, &QPushButton::clicked, this, &frmMain::showCodeFromChip);
         connect(benchView->records, &BoardRecordsReader::read, this, &frmMain::followCodeAndDivider);
         followCodeAndDivider();
         benchView->registers->showBoard(boardSerial, boardFirmware);
+        benchView->busLog->setBoard(boardSerial, boardFirmware);
     }
     benchDock->show();
     benchDock->raise();
@@ -162,12 +167,20 @@ void frmMain::showConnectionState()
     if (benchView) {
         benchView->registers->showBoard(boardLink == BoardLink::connected ? boardSerial : QString(),
                                         boardLink == BoardLink::connected ? boardFirmware : QString());
+        benchView->busLog->setBoard(boardSerial, boardFirmware);
+        showRegistersOfTheBoard();
         // The measured points are those of the chosen board, whether or not it is there now.
         if (benchDock->isVisible() && boardSerial != benchView->records->requestedSerial()) {
             benchView->records->readBoard(boardSerial);
             followCodeAndDivider();
         }
     }
+}
+
+void frmMain::showRegistersOfTheBoard()
+{
+    if (benchView && busRecord)
+        benchView->registers->showRegisters(busRecord->busState().registers(state.boardNumber));
 }
 
 // The firmware is asked of the board (one request) when the window is shown, from the event loop:

@@ -20,6 +20,8 @@
 // connects as always.
 #include "window/frm_main.h"
 
+#include "window/bus_record.h"
+
 #include "bridge_host/board_session.h"
 #include "platform/library_binding.h"
 #include "platform/message_boxes.h"
@@ -60,6 +62,8 @@ std::optional<int16_t> frmMain::openBoardSession()
     // here, before the window is shown and before any board was touched.
     if (!DLLProjectModule::bindAllExports())
         return std::nullopt;
+    // The record of the traffic starts before the first exchange, so the start-up's reads are in it.
+    busRecord = new BusRecord(this);
     const bridgehost::LibraryApi &api = DLLProjectModule::libraryApi();
     // The library's messages (board not found, USB errors) are shown by the program's boxes.
     api.setMessageHandler(&libraryMessageHandler, nullptr);
