@@ -420,6 +420,7 @@ TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
     QCoreApplication::processEvents();
     ASSERT_EQ(w->state.boardNumber, 1);
     w->mnuBenchView->trigger();
+    w->benchView->series->series->setCurrentIndex(2);  // E96
     holdCode(0x80);
     w->writeDcpRegister();
     const QString voutMax = w->txtVoutMax->text();
@@ -438,14 +439,27 @@ TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
     EXPECT_EQ(w->state.boardNumber, 1);
     EXPECT_TRUE(w->mnuBenchView->isChecked());
     ASSERT_NE(w->benchView, nullptr);
+    EXPECT_EQ(w->benchView->series->series->currentIndex(), 2);
     // The code is the chip's.
     EXPECT_EQ(w->knownDacCode(), chipCode);
     EXPECT_EQ(w->txtTest[0]->text(), QString::number(chipCode));
     for (const QString &key : ProgramSettings().allKeys())
         EXPECT_FALSE(key.contains(QStringLiteral("code"), Qt::CaseInsensitive)) << key.toStdString();
 
-    // Reset to defaults: the defaults are back and nothing is remembered.
+    // Reset to defaults asks first: No leaves everything as it is.
+    settle();
+    boxes().answers = {MessageAnswer::No};
     w->mnuResetSettings->trigger();
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].title, QStringLiteral("Reset to defaults"));
+    EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(w->txtR1->text(), QStringLiteral("100000"));
+    EXPECT_FALSE(ProgramSettings().allKeys().isEmpty());
+
+    // Yes: the defaults are back and nothing is remembered.
+    boxes().answers = {MessageAnswer::Yes};
+    w->mnuResetSettings->trigger();
+    EXPECT_EQ(w->benchView->series->series->currentIndex(), 0);
     EXPECT_EQ(w->txtR1->text(), QStringLiteral("83000"));
     EXPECT_EQ(w->txtAVDD->text(), QStringLiteral("8"));
     EXPECT_TRUE(w->opDisplayMode[0]->isChecked());

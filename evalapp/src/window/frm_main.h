@@ -297,6 +297,7 @@ private:
     void createKeysAndNotesEntry();
     void restoreSettings();
     QHash<QString, QString> defaultTexts;  // the calculator's input texts at start
+    int seriesChoice = 0;                  // the standard resistors' series, until the view is built
     void followCodeAndDivider();
     // The status bar's words and the title's serial number for the board's link.
     void showConnectionState();

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,7 @@ void frmMain::showBenchView(bool shown)
         if (!busRecord)
             busRecord = new BusRecord(this);
         benchView = new BenchView(*busRecord, benchDock);
+        benchView->series->series->setCurrentIndex(seriesChoice);
         benchDock->setWidget(benchView);
         addDockWidget(Qt::RightDockWidgetArea, benchDock);
         connect(benchDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
