@@ -115,6 +115,32 @@ TEST_F(BenchViewTest, PlotFollowsTheModelTheCodeAndTheDivider)
     EXPECT_EQ(view.plot->markedCode(), 0x40);
 }
 
+// The code axis follows HEX/DEC; a caption longer than the plot is elided in the middle, so its
+// start and end stay, and its tooltip holds it whole.
+TEST_F(BenchViewTest, PlotWritesCodesAsTheBoxesAndElidesItsCaptionInTheMiddle)
+{
+    BenchView &view = openBenchView();
+    EXPECT_TRUE(view.plot->codesInHex());
+    EXPECT_EQ(view.plot->codeLabel(0xA0), QStringLiteral("A0"));
+    chooseDecimal();
+    EXPECT_FALSE(view.plot->codesInHex());
+    EXPECT_EQ(view.plot->codeLabel(0xA0), QStringLiteral("160"));
+    chooseHex();
+    EXPECT_TRUE(view.plot->codesInHex());
+
+    const QString caption = QStringLiteral("Measured: 12 points from 3 records of BENCH-1 at ") +
+                            QString(200, QLatin1Char('x')) + QStringLiteral("/records.sqlite");
+    view.plot->setMeasured({}, caption);
+    view.plot->resize(300, 200);
+    const QString shown = view.plot->shownCaption();
+    EXPECT_LT(shown.size(), caption.size());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Measured: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("records.sqlite"))) << shown.toStdString();
+    EXPECT_EQ(view.plot->toolTip(), caption);
+    view.plot->resize(3000, 200);
+    EXPECT_EQ(view.plot->shownCaption(), caption);
+}
+
 TEST_F(BenchViewTest, BusLogShowsALiveSetInOrderWithTimesAndSavesIt)
 {
     BenchView &view = openBenchView();
@@ -510,6 +536,13 @@ TEST_F(BenchViewTest, ChineseTranslationLoadsAndTheWindowsOwnTextsStayInEnglish)
     BenchView &view = openBenchView();
     EXPECT_EQ(w->mnuView->title(), QStringLiteral("视图(&V)"));
     EXPECT_EQ(view.tabs->tabText(0), QStringLiteral("总线日志"));
+    // The Board menu and its entries are the program's own.
+    EXPECT_EQ(w->mnuBoard->title(), QStringLiteral("板卡(&B)"));
+    QStringList boardEntries;
+    for (QAction *entry : w->mnuBoard->actions())
+        boardEntries << entry->text();
+    EXPECT_EQ(boardEntries,
+              (QStringList{QStringLiteral("板卡 &0：SIM1000"), QString(), QStringLiteral("将板卡借给其他程序(&L)")}));
     QCoreApplication::processEvents();
     EXPECT_EQ(w->connectionState->text(), QStringLiteral("SIM1000，固件 1.3：已连接"));
     // The window's captions are the ones engineers and documents refer to.

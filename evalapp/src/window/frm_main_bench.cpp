@@ -129,6 +129,7 @@ void frmMain::followCodeAndDivider()
         vcx5120a::computeRange({boxNumber(txtAVDD), boxNumber(txtRSET), boxNumber(txtR1), boxNumber(txtR2)}, 0, mode);
     const DividerValues values{divider.avdd, divider.rset, divider.r1, divider.r2};
     benchView->plot->setDivider(values, mode);
+    benchView->plot->setCodesInHex(state.displayInHex);
     benchView->series->showDivider(values, boxNumber(txtVoutMax).value_or(divider.result.voutMax),
                                    boxNumber(txtVOutMin).value_or(divider.result.voutMin), mode);
     benchView->plot->setCode(codeText::boxCode(txtDVR->text(), state.displayInHex, vcx5120a::topCode(mode)));
