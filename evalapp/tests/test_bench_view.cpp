@@ -11,6 +11,7 @@
 #include "window/register_pane.h"
 #include "window/series_pane.h"
 #include "window/vcom_plot.h"
+#include "window/volts_entry.h"
 
 #include <vcx5120a/divider.h>
 
@@ -229,6 +230,57 @@ TEST_F(BenchViewTest, AViewOpenedLaterShowsTheTrafficSinceTheStart)
     EXPECT_EQ(lines[1], QStringLiteral("Board: serial SIM1000, firmware 1.3"));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Recorded since: ") + QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_EQ(lines.mid(6, texts.size()), view.busLog->shownLines());
+}
+
+// VCOM typed in volts gives the component's nearest code for the calculator's divider, written to
+// the DAC as the code entry writes it; volts outside the divider's range are refused in the view.
+TEST_F(BenchViewTest, VoltsTypedWriteTheComponentsCodeAndOutsideTheRangeNothing)
+{
+    struct Case {
+        const char *name;
+        bool sevenBit;
+        const char *typed;
+        double volts;  // the volts the code is computed for; NaN: refused
+        const char *refusal;
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"8-bit", false, "4.5", 4.5, ""},
+        {"7-bit", true, "4.5", 4.5, ""},
+        {"range's low end", false, "", 0.0, ""},  // typed as the computed VOUTmin
+        {"above the range", false, "20", refused, "20 V lies outside the divider's range "},
+        {"below the range", false, "-1", refused, "-1 V lies outside the divider's range "},
+        {"no number", false, "4,5x", refused, "Type VCOM in volts"},
+    };
+    for (const Case &c : cases) {
+        startShown(1);
+        choose7Bit(c.sevenBit);
+        BenchView &view = openBenchView();
+        const vcx5120a::BitMode mode = c.sevenBit ? vcx5120a::BitMode::sevenBit : vcx5120a::BitMode::eightBit;
+        const vcx5120a::RangeResult range = vcx5120a::rangeFromResistors(
+            vcx5120a::kDefaultAvdd, vcx5120a::kDefaultRset, vcx5120a::kDefaultR1, vcx5120a::kDefaultR2, 0, mode);
+        const QString typed = *c.typed ? QString::fromLatin1(c.typed) : QString::number(range.voutMin, 'g', 17);
+        settle();
+        view.volts->volts->setText(typed);
+        QTest::mouseClick(view.volts->set, Qt::LeftButton);
+        const QString outcome = view.volts->outcome->text();
+        if (std::isnan(c.volts)) {
+            EXPECT_TRUE(i2cTraffic().isEmpty()) << c.name;
+            EXPECT_TRUE(outcome.startsWith(QString::fromLatin1(c.refusal))) << c.name << ": " << outcome.toStdString();
+        } else {
+            const double wanted = *c.typed ? c.volts : range.voutMin;
+            const int code = vcx5120a::nearestCodeForVout(wanted, vcx5120a::kDefaultAvdd, vcx5120a::kDefaultRset,
+                                                          vcx5120a::kDefaultR1, vcx5120a::kDefaultR2, mode);
+            const int byte = c.sevenBit ? code : vcx5120a::encodeCode(static_cast<uint8_t>(code));
+            EXPECT_EQ(i2cTraffic(), dacWrite(static_cast<uint8_t>(byte))) << c.name;
+            EXPECT_EQ(w->knownDacCode(), c.sevenBit ? code * 2 : code) << c.name;
+            QLineEdit *box = c.sevenBit ? w->txtDVR7Bit : w->txtTest[0];
+            EXPECT_EQ(box->text(), QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper()) << c.name;
+            EXPECT_TRUE(outcome.startsWith(QStringLiteral("Code %1 written").arg(box->text())))
+                << c.name << ": " << outcome.toStdString();
+        }
+        EXPECT_TRUE(boxes().shown.empty()) << c.name;
+    }
 }
 
 TEST_F(BenchViewTest, RegisterPaneFollowsASetAStoreAndARecall)

@@ -303,6 +303,29 @@
     </message>
 </context>
 <context>
+    <name>VoltsEntry</name>
+    <message>
+        <source>Set VCOM:</source>
+        <translation>设置 VCOM：</translation>
+    </message>
+    <message>
+        <source>VCOM in volts</source>
+        <translation>VCOM（伏）</translation>
+    </message>
+    <message>
+        <source>volts</source>
+        <translation>伏</translation>
+    </message>
+    <message>
+        <source>Se&amp;t</source>
+        <translation>设置(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Writes the code whose VCOM lies nearest, for the calculator&apos;s divider, to the DAC register (the EEPROM is not touched)</source>
+        <translation>按计算器的分压器，将 VCOM 最接近的代码写入 DAC 寄存器（不触及 EEPROM）</translation>
+    </message>
+</context>
+<context>
     <name>boardRecords</name>
     <message>
         <source>The records module %1 is of another version (%2, the program needs %3): no measured points.</source>
@@ -426,6 +449,26 @@
     <message>
         <source>Put the calculator&apos;s values, the display, the bit mode and the series of standard resistors back to their defaults, and forget the remembered board and window places?</source>
         <translation>将计算器的数值、显示方式、位模式和标准电阻系列恢复为默认值，并忘记记住的板卡和窗口位置？</translation>
+    </message>
+    <message>
+        <source>Type VCOM in volts, for example 4.5: nothing written.</source>
+        <translation>请输入以伏为单位的 VCOM，例如 4.5：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The calculator&apos;s divider gives no range: nothing written.</source>
+        <translation>计算器的分压器没有给出范围：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 V lies outside the divider&apos;s range %2 .. %3 V: nothing written.</source>
+        <translation>%1 V 超出分压器的范围 %2 .. %3 V：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Code %1 written: VCOM %2 V by the model</source>
+        <translation>已写入代码 %1：按模型 VCOM 为 %2 V</translation>
+    </message>
+    <message>
+        <source>Writing code %1 failed.</source>
+        <translation>写入代码 %1 失败。</translation>
     </message>
 </context>
 <context>

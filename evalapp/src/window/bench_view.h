@@ -13,6 +13,7 @@ class QTabWidget;
 class RegisterPane;
 class SeriesPane;
 class VcomPlot;
+class VoltsEntry;
 
 class BenchView : public QWidget {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     explicit BenchView(BusRecord &record, QWidget *parent = nullptr);
 
     VcomPlot *plot = nullptr;
+    VoltsEntry *volts = nullptr;  // VCOM typed in volts, under the plot
     QTabWidget *tabs = nullptr;
     BusLogPane *busLog = nullptr;
     RegisterPane *registers = nullptr;

@@ -303,6 +303,8 @@ private:
     void showConnectionState();
     // The registers pane shows what the window's traffic told of the program's board.
     void showRegistersOfTheBoard();
+    // frm_main_volts.cpp: the bench view's Set VCOM, the volts typed.
+    void setVcomInVolts(const QString &text);
     void askFirmwareLater();
     QString boardSerial;
     QString boardFirmware;

@@ -20,6 +20,7 @@
 #include "window/series_pane.h"
 #include "window/show_watch.h"
 #include "window/vcom_plot.h"
+#include "window/volts_entry.h"
 
 #include <vcx5120a/divider.h>
 
@@ -104,6 +105,7 @@ void frmMain::showBenchView(bool shown)
         });
         showRegistersOfTheBoard();
         connect(benchView->registers->refresh, &QPushButton::clicked, this, &frmMain::showCodeFromChip);
+        connect(benchView->volts, &VoltsEntry::setRequested, this, &frmMain::setVcomInVolts);
         connect(benchView->records, &BoardRecordsReader::read, this, &frmMain::followCodeAndDivider);
         followCodeAndDivider();
         benchView->registers->showBoard(boardSerial, boardFirmware);
