@@ -545,6 +545,36 @@ TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
     EXPECT_TRUE(ProgramSettings().allKeys().isEmpty());
 }
 
+// A place saved where the screen now has no room (another scale, another screen) is moved back
+// onto the screen the window is on, with the bench view on it too.
+TEST_F(RememberedSettings, ARestoredPlaceIsKeptOnTheScreen)
+{
+    w->mnuBenchView->trigger();
+    QCoreApplication::processEvents();
+    const QRect available = w->screen()->availableGeometry();
+    w->move(available.right() - 100, available.bottom() - 80);  // mostly off the screen
+    QCoreApplication::processEvents();
+    w->close();
+
+    w = std::make_unique<frmMain>();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->benchDock->isVisible());
+    const QRect frame = w->frameGeometry();
+    EXPECT_TRUE(available.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+    // As much of the window as fits: right and bottom edges on the screen unless it is larger.
+    if (frame.width() <= available.width()) {
+        EXPECT_LE(frame.right(), available.right());
+    }
+    if (frame.height() <= available.height()) {
+        EXPECT_LE(frame.bottom(), available.bottom());
+    }
+    const QRect dock(w->benchDock->mapToGlobal(QPoint(0, 0)), w->benchDock->size());
+    EXPECT_TRUE(available.intersects(dock));
+    EXPECT_TRUE(available.contains(dock.topLeft())) << dock.x() << "," << dock.y();
+}
+
 }  // namespace
 
 namespace {

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QScreen;
 class QScrollBar;
 class QTimer;
 
@@ -303,6 +304,10 @@ private:
     void showConnectionState();
     // The registers pane shows what the window's traffic told of the program's board.
     void showRegistersOfTheBoard();
+    // frm_main_screen.cpp: the window (and a floating bench view) moved onto the screen it is on;
+    // the docked bench view no taller than the screen leaves, else floating.
+    void keepOnScreen();
+    QScreen *screenOfWindow() const;
     // frm_main_volts.cpp: the bench view's Set VCOM, the volts typed.
     void setVcomInVolts(const QString &text);
     void askFirmwareLater();

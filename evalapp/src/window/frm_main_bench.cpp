@@ -89,7 +89,10 @@ void frmMain::showBenchView(bool shown)
         benchView = new BenchView(*busRecord, benchDock);
         benchView->series->series->setCurrentIndex(seriesChoice);
         benchDock->setWidget(benchView);
-        addDockWidget(Qt::RightDockWidgetArea, benchDock);
+        // Under the main controls, as wide as they are: beside them it would stretch the window
+        // to its own height and leave an empty band under the controls.
+        benchDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+        addDockWidget(Qt::BottomDockWidgetArea, benchDock);
         connect(benchDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
             if (!visible && !benchDock->isVisible())
                 mnuBenchView->setChecked(false);
@@ -113,6 +116,8 @@ void frmMain::showBenchView(bool shown)
     }
     benchDock->show();
     benchDock->raise();
+    // Once the window has taken its new size.
+    QTimer::singleShot(0, this, &frmMain::keepOnScreen);
     // Read again on every showing: a tune may have added records since.
     benchView->records->readBoard(boardSerial);
     followCodeAndDivider();

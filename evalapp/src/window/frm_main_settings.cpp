@@ -83,6 +83,8 @@ void frmMain::restoreSettings()
     if (settings.value(QStringLiteral("benchView/open"), false).toBool())
         mnuBenchView->setChecked(true);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    // A place saved at another scale or on another screen may lie off this one.
+    keepOnScreen();
 }
 
 void frmMain::saveSettings()

@@ -204,7 +204,7 @@ void VcomPlot::paintEvent(QPaintEvent *)
     // The caption that counts them, over the whole width.
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QRectF(6, 0, width() - 12, metrics.height()), Qt::AlignLeft, shownCaption());
-    drawLegend(p, area);
+    drawLegend(p, area, y(voutMin_));
 
     // The current code.
     const double volts = curve_[static_cast<std::size_t>(code_)].y();
@@ -217,12 +217,17 @@ void VcomPlot::paintEvent(QPaintEvent *)
     const QString label = tr("code %1: %2 V").arg(codeLabel(code_)).arg(volts, 0, 'f', 3);
     const double labelWidth = metrics.horizontalAdvance(label) + 4;
     const double labelX = mark.x() + 8 + labelWidth > area.right() ? mark.x() - 8 - labelWidth : mark.x() + 8;
-    p.drawText(QRectF(labelX, mark.y() - metrics.height() - 2, labelWidth, metrics.height()), Qt::AlignLeft, label);
+    // On a pale ground, so that the curve under it does not cross the words.
+    const QRectF labelBox(labelX, mark.y() - metrics.height() - 2, labelWidth, metrics.height());
+    QColor ground = palette().color(QPalette::Base);
+    ground.setAlpha(200);
+    p.fillRect(labelBox, ground);
+    p.drawText(labelBox, Qt::AlignLeft, label);
 }
 
-// What the lines and marks are, in the plot's lower right corner (the curve rises to the upper
-// right, so the corner is free of it).
-void VcomPlot::drawLegend(QPainter &p, const QRectF &area) const
+// What the lines and marks are, in the plot's lower right corner above VOUTmin's line at `y` (the
+// curve rises to the upper right, so the corner is free of it).
+void VcomPlot::drawLegend(QPainter &p, const QRectF &area, double y) const
 {
     const QFontMetrics metrics = fontMetrics();
     const QStringList names{tr("Model"), tr("Measured"), tr("Current code")};
@@ -231,7 +236,9 @@ void VcomPlot::drawLegend(QPainter &p, const QRectF &area) const
         textWidth = std::max(textWidth, metrics.horizontalAdvance(name));
     const double row = metrics.height() + 2;
     const double symbol = 18;
-    const QRectF box(area.right() - textWidth - symbol - 16, area.bottom() - 3 * row - 10, textWidth + symbol + 12,
+    // Above VOUTmin's words at the right: the curve is near VOUTmax there.
+    const double bottom = std::min(area.bottom() - 4, y - metrics.height() - 6);
+    const QRectF box(area.right() - textWidth - symbol - 16, bottom - 3 * row - 6, textWidth + symbol + 12,
                      3 * row + 6);
     if (box.left() < area.left() || box.top() < area.top())
         return;  // no room

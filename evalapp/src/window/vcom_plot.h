@@ -56,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void drawLegend(QPainter &p, const QRectF &area) const;
+    void drawLegend(QPainter &p, const QRectF &area, double y) const;
 
     std::vector<QPointF> curve_;
     vcx5120a::BitMode mode_ = vcx5120a::BitMode::eightBit;
