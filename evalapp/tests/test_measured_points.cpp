@@ -15,6 +15,7 @@
 #include <vcx5120a/divider.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QSignalSpy>
@@ -49,6 +50,22 @@ protected:
     {
         recordsLocation = location;
         qputenv("PELKHID_RECORDS", QByteArray::fromStdString(location));
+    }
+
+    // A copy of the SQLite records module cut to its first `size` bytes (then `tail` appended),
+    // which the window is pointed at.
+    void useModuleCutTo(qint64 size, const QByteArray &tail = {})
+    {
+        QFile module(QStringLiteral(VCX_RECORDS_MODULE));
+        ASSERT_TRUE(module.open(QIODevice::ReadOnly));
+        ASSERT_GT(module.size(), size);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("cut")));
+        QFile cut(folder.filePath(QStringLiteral("cut/libvcx5120a_records.so")));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(module.read(size) + tail);
+        cut.close();
+        boardRecords::configureModule(boardRecords::ModuleKind::sqlite,
+                                      {folder.filePath(QStringLiteral("cut/vcx5120a_records"))});
     }
 
     static void resetModules()
@@ -174,6 +191,13 @@ TEST_F(MeasuredPointsTest, WithoutUsableRecordsNothingIsDrawnAndThePlotSaysWhy)
                                            {QStringLiteral(VCX_RECORDS_OTHER_VERSION)});
          },
          "is of another version (2, the program needs 1)"},
+        // A module file cut short: loading it would map pages past its end (SIGBUS on first use).
+        {"module cut to 20000 bytes", [&] { useModuleCutTo(20000); },
+         "libvcx5120a_records.so is damaged: the file ends at byte 20000, inside a loadable segment"},
+        {"module cut to 60 bytes", [&] { useModuleCutTo(60); },
+         "libvcx5120a_records.so is damaged: the file ends at byte 60, inside its ELF header"},
+        {"module that is no module", [&] { useModuleCutTo(0, "not a module"); },
+         "libvcx5120a_records.so is damaged: it is not an ELF file"},
     };
     for (const Case &c : cases) {
         QFile::remove(recordsFile);

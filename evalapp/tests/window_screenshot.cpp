@@ -1,9 +1,11 @@
 // Development tool: saves a picture of the main window as built for the design size, to check by
 // eye that every caption is readable. Usage: evalapp_window_screenshot <file.png> [boards]
-// (boards: simulated bridge boards, default 1) [hidden|plain|board|help|notes|bench] [zoom]: with "hidden", the
-// controls hidden at start (the reminder, the 7-bit box) are shown too; "board" and "help" open that
+// (boards: simulated bridge boards, default 1) [hidden|plain|board|help|notes|bench|bench-screen] [zoom]: with
+// "hidden", the controls hidden at start (the reminder, the 7-bit box) are shown too; "board" and "help" open that
 // menu, "bench" opens the bench view after a set and a store, "notes" shows the notes box, and the picture is then of
-// the whole screen (run under Xvfb: popups and boxes are windows of their own). Every box is answered Cancel or OK.
+// the whole screen (run under Xvfb: popups and boxes are windows of their own); "bench-screen" is
+// "bench" as the whole screen shows it (a bench view that floats where the screen has no room). Every box is answered
+// Cancel or OK.
 #include "window/frm_main.h"
 #include "widgets/graphical_button.h"
 #include "platform/message_boxes.h"
@@ -60,7 +62,7 @@ int main(int argc, char *argv[])
         window.txtDVR7Bit->show();
         window.lblDVR->setText(QStringLiteral("DCP (hex)"));
     }
-    if (view == "bench") {
+    if (view == "bench" || view == "bench-screen") {
         // The bench view after a live set and a store.
         window.mnuBenchView->trigger();
         window.vscTest[0]->setValue(0x80);
@@ -80,7 +82,7 @@ int main(int argc, char *argv[])
             notes->show();
         }
     });
-    const bool wholeScreen = view == "board" || view == "help" || view == "notes";
+    const bool wholeScreen = view == "board" || view == "help" || view == "notes" || view == "bench-screen";
     int status = 1;
     QTimer::singleShot(600, [&] {
         QPixmap picture = wholeScreen ? window.screen()->grabWindow(0) : window.grab();

@@ -68,7 +68,8 @@ target_sources(evalapp_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_measu
 target_include_directories(evalapp_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/station/tests)
 target_link_libraries(evalapp_window_tests PRIVATE station)
 target_compile_definitions(evalapp_window_tests PRIVATE
-  VCX_RECORDS_OTHER_VERSION="$<TARGET_FILE:records_module_other_version>")
+  VCX_RECORDS_OTHER_VERSION="$<TARGET_FILE:records_module_other_version>"
+  VCX_RECORDS_MODULE="$<TARGET_FILE:vcx5120a_records>")
 add_dependencies(evalapp_window_tests vcx5120a_records vcx5120a_records_postgres records_module_other_version)
 find_program(EVALAPP_READELF NAMES readelf)
 if(EVALAPP_READELF)

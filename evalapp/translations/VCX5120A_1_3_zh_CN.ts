@@ -55,12 +55,47 @@
         <translation>当前使用的桥接库不提供通信数据：没有总线日志。</translation>
     </message>
     <message>
-        <source>EEPROM programming wait, %1 ms</source>
-        <translation>EEPROM 编程等待，%1 ms</translation>
-    </message>
-    <message>
         <source>The bus log could not be written to %1.</source>
         <translation>无法将总线日志写入 %1。</translation>
+    </message>
+    <message>
+        <source>Recorded since %1</source>
+        <translation>记录始于 %1</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Bus log of %1 %2</source>
+        <translation>%1 %2 的总线日志</translation>
+    </message>
+    <message>
+        <source>Board: serial %1, firmware %2</source>
+        <translation>板卡：序列号 %1，固件 %2</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>Recorded since: %1</source>
+        <translation>记录始于：%1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>保存于：%1</translation>
+    </message>
+    <message>
+        <source>Shown: %1</source>
+        <translation>显示：%1</translation>
+    </message>
+</context>
+<context>
+    <name>BusRecord</name>
+    <message>
+        <source>EEPROM programming wait, %1 ms</source>
+        <translation>EEPROM 编程等待，%1 ms</translation>
     </message>
 </context>
 <context>
@@ -250,6 +285,45 @@
         <source>code %1: %2 V</source>
         <translation>代码 %1：%2 V</translation>
     </message>
+    <message>
+        <source>DCP code (hex)</source>
+        <translation>DCP 代码（十六进制）</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message>
+        <source>Measured</source>
+        <translation>测量值</translation>
+    </message>
+    <message>
+        <source>Current code</source>
+        <translation>当前代码</translation>
+    </message>
+</context>
+<context>
+    <name>VoltsEntry</name>
+    <message>
+        <source>Set VCOM:</source>
+        <translation>设置 VCOM：</translation>
+    </message>
+    <message>
+        <source>VCOM in volts</source>
+        <translation>VCOM（伏）</translation>
+    </message>
+    <message>
+        <source>volts</source>
+        <translation>伏</translation>
+    </message>
+    <message>
+        <source>Se&amp;t</source>
+        <translation>设置(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Writes the code whose VCOM lies nearest, for the calculator&apos;s divider, to the DAC register (the EEPROM is not touched)</source>
+        <translation>按计算器的分压器，将 VCOM 最接近的代码写入 DAC 寄存器（不触及 EEPROM）</translation>
+    </message>
 </context>
 <context>
     <name>boardRecords</name>
@@ -264,6 +338,10 @@
     <message>
         <source>The records module is missing (looked for %1): no measured points.</source>
         <translation>缺少记录模块（查找位置 %1）：无测量点。</translation>
+    </message>
+    <message>
+        <source>The records module %1 is damaged: %2. No measured points.</source>
+        <translation>记录模块 %1 已损坏：%2。无测量点。</translation>
     </message>
 </context>
 <context>
@@ -323,6 +401,105 @@
     <message>
         <source>Not connected: waiting for bridge board %1; click CONNECT to use the boards that are there instead.</source>
         <translation>未连接：正在等待桥接板 %1；单击 CONNECT 改用现有的板卡。</translation>
+    </message>
+    <message>
+        <source>Boards lent to other programs (CONNECT takes them back)</source>
+        <translation>板卡已借给其他程序（CONNECT 可收回）</translation>
+    </message>
+    <message>
+        <source>No board connected</source>
+        <translation>未连接板卡</translation>
+    </message>
+    <message>
+        <source>Board &amp;%1</source>
+        <translation>板卡 &amp;%1</translation>
+    </message>
+    <message>
+        <source>Board &amp;%1: %2</source>
+        <translation>板卡 &amp;%1：%2</translation>
+    </message>
+    <message>
+        <source>&amp;Lend the boards to other programs</source>
+        <translation>将板卡借给其他程序(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Closes the boards so that vcxctl or a script can use them; CONNECT takes them back</source>
+        <translation>关闭板卡，以便 vcxctl 或脚本使用；CONNECT 可收回</translation>
+    </message>
+    <message>
+        <source>&amp;Board</source>
+        <translation>板卡(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Stored %1 in the EEPROM, verified</source>
+        <translation>已将 %1 存入 EEPROM，已验证</translation>
+    </message>
+    <message>
+        <source>Stored %1 in the EEPROM: not verified, the EEPROM gave back %2</source>
+        <translation>已将 %1 存入 EEPROM：未通过验证，EEPROM 读回 %2</translation>
+    </message>
+    <message>
+        <source>Storing %1 in the EEPROM failed: the calibrator did not answer</source>
+        <translation>将 %1 存入 EEPROM 失败：校准器没有应答</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>恢复默认设置</translation>
+    </message>
+    <message>
+        <source>Put the calculator&apos;s values, the display, the bit mode and the series of standard resistors back to their defaults, and forget the remembered board and window places?</source>
+        <translation>将计算器的数值、显示方式、位模式和标准电阻系列恢复为默认值，并忘记记住的板卡和窗口位置？</translation>
+    </message>
+    <message>
+        <source>Type VCOM in volts, for example 4.5: nothing written.</source>
+        <translation>请输入以伏为单位的 VCOM，例如 4.5：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The calculator&apos;s divider gives no range: nothing written.</source>
+        <translation>计算器的分压器没有给出范围：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 V lies outside the divider&apos;s range %2 .. %3 V: nothing written.</source>
+        <translation>%1 V 超出分压器的范围 %2 .. %3 V：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Code %1 written: VCOM %2 V by the model</source>
+        <translation>已写入代码 %1：按模型 VCOM 为 %2 V</translation>
+    </message>
+    <message>
+        <source>Writing code %1 failed.</source>
+        <translation>写入代码 %1 失败。</translation>
+    </message>
+</context>
+<context>
+    <name>moduleFileCheck</name>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>无法读取（%1）</translation>
+    </message>
+    <message>
+        <source>it is not an ELF file</source>
+        <translation>它不是 ELF 文件</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside its ELF header</source>
+        <translation>文件在第 %1 字节处结束，位于其 ELF 头之内</translation>
+    </message>
+    <message>
+        <source>its ELF header lists no program headers</source>
+        <translation>其 ELF 头未列出程序头</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside its program headers</source>
+        <translation>文件在第 %1 字节处结束，位于其程序头之内</translation>
+    </message>
+    <message>
+        <source>its program headers lie past the first 64 KiB</source>
+        <translation>其程序头位于前 64 KiB 之后</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside a loadable segment that ends at byte %2</source>
+        <translation>文件在第 %1 字节处结束，位于一个结束于第 %2 字节的可加载段之内</translation>
     </message>
 </context>
 </TS>

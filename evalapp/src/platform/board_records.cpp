@@ -1,5 +1,6 @@
 #include "platform/board_records.h"
 
+#include "platform/module_file_check.h"
 #include "platform/program_identity.h"
 
 #include "records_module.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace boardRecords {
 namespace {
@@ -49,6 +51,17 @@ void load(Module &state, ModuleKind kind)
     const QStringList names = state.names.isEmpty() ? defaultModuleNames(kind) : state.names;
     QStringList tried;
     for (const QString &name : names) {
+        // A damaged file is named as such and never handed to the loader, which would map pages
+        // past its end (the program would die of SIGBUS when they are touched).
+        const QString file = moduleFileCheck::fileFor(name);
+        if (!file.isEmpty()) {
+            if (const std::optional<QString> damage = moduleFileCheck::damage(file)) {
+                state.unusable = QCoreApplication::translate(
+                                     "boardRecords", "The records module %1 is damaged: %2. No measured points.")
+                                     .arg(QDir::toNativeSeparators(file), *damage);
+                return;
+            }
+        }
         auto library = std::make_unique<QLibrary>(name);
         if (!library->load()) {
             tried << QDir::toNativeSeparators(name);

@@ -5,24 +5,32 @@
 #include "window/register_pane.h"
 #include "window/series_pane.h"
 #include "window/vcom_plot.h"
+#include "window/volts_entry.h"
 
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-BenchView::BenchView(QWidget *parent) : QWidget(parent)
+BenchView::BenchView(BusRecord &record, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("benchView"));
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    plot = new VcomPlot(splitter);
+    auto *top = new QWidget(splitter);
+    plot = new VcomPlot(top);
+    volts = new VoltsEntry(top);
+    auto *plotColumn = new QVBoxLayout(top);
+    plotColumn->setContentsMargins(0, 0, 0, 0);
+    plotColumn->setSpacing(0);
+    plotColumn->addWidget(plot, 1);
+    plotColumn->addWidget(volts);
     tabs = new QTabWidget(splitter);
-    busLog = new BusLogPane(tabs);
+    busLog = new BusLogPane(record, tabs);
     registers = new RegisterPane(tabs);
     tabs->addTab(busLog, tr("Bus log"));
     series = new SeriesPane(tabs);
     tabs->addTab(registers, tr("Registers"));
     tabs->addTab(series, tr("Standard resistors"));
-    splitter->addWidget(plot);
+    splitter->addWidget(top);
     splitter->addWidget(tabs);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);

@@ -8,17 +8,21 @@
 
 class BoardRecordsReader;
 class BusLogPane;
+class BusRecord;
 class QTabWidget;
 class RegisterPane;
 class SeriesPane;
 class VcomPlot;
+class VoltsEntry;
 
 class BenchView : public QWidget {
     Q_OBJECT
 public:
-    explicit BenchView(QWidget *parent = nullptr);
+    // The bus log and the registers show `record`, the window's traffic since the start.
+    explicit BenchView(BusRecord &record, QWidget *parent = nullptr);
 
     VcomPlot *plot = nullptr;
+    VoltsEntry *volts = nullptr;  // VCOM typed in volts, under the plot
     QTabWidget *tabs = nullptr;
     BusLogPane *busLog = nullptr;
     RegisterPane *registers = nullptr;

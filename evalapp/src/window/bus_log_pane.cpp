@@ -1,51 +1,35 @@
 #include "window/bus_log_pane.h"
 
-#include "platform/thread_sleep.h"
-#include "platform/library_binding.h"
 #include "platform/message_boxes.h"
-#include "platform/program_clock.h"
-
-#include <vcx5120a/registers.h>
+#include "platform/program_identity.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextStream>
-#include <QThread>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <utility>
-
-namespace {
-
-// The log keeps the newest lines; an engineer who needs more saves it as text now and then.
-constexpr std::size_t kMaxEntries = 20000;
-
-// The bridge's I2C transfer to the calibrator's address.
-bool toCalibrator(const BusLogPane::Report &request)
-{
-    return request[1] == 6 && (request[2] >> 1) == vcx5120a::kI2cAddress;
-}
-
-}  // namespace
-
-std::function<QString(QWidget *)> BusLogPane::chooseSaveFile = [](QWidget *parent) {
-    return QFileDialog::getSaveFileName(parent, BusLogPane::tr("Save the bus log"), QString(),
+std::function<QString(QWidget *, const QString &)> BusLogPane::chooseSaveFile = [](QWidget *parent,
+                                                                                   const QString &proposed) {
+    return QFileDialog::getSaveFileName(parent, BusLogPane::tr("Save the bus log"), QDir::home().filePath(proposed),
                                         BusLogPane::tr("Text files (*.txt);;All files (*)"));
 };
 
-BusLogPane::BusLogPane(QWidget *parent) : QWidget(parent)
+BusLogPane::BusLogPane(BusRecord &record, QWidget *parent) : QWidget(parent), record_(record)
 {
     setObjectName(QStringLiteral("busLog"));
     filter = new QComboBox(this);
     filter->setObjectName(QStringLiteral("busLogFilter"));
     filter->addItems({tr("Calibrator only"), tr("All")});
     filter->setAccessibleName(tr("Bus log filter"));
+    since = new QLabel(this);
+    since->setObjectName(QStringLiteral("busLogSince"));
     clearButton = new QPushButton(tr("&Clear"), this);
     clearButton->setObjectName(QStringLiteral("busLogClear"));
     saveButton = new QPushButton(tr("&Save as text..."), this);
@@ -53,9 +37,10 @@ BusLogPane::BusLogPane(QWidget *parent) : QWidget(parent)
     lines = new QPlainTextEdit(this);
     lines->setObjectName(QStringLiteral("busLogLines"));
     lines->setReadOnly(true);
-    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A decoded report can be longer than the pane is wide: it wraps, to be read in full.
+    lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     lines->setAccessibleName(tr("Bus log"));
-    lines->setMaximumBlockCount(static_cast<int>(kMaxEntries));
+    lines->setMaximumBlockCount(static_cast<int>(BusRecord::kMaxEntries));
     QFont fixed = lines->font();
     fixed.setFamily(QStringLiteral("monospace"));
     fixed.setStyleHint(QFont::Monospace);
@@ -63,7 +48,7 @@ BusLogPane::BusLogPane(QWidget *parent) : QWidget(parent)
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(filter);
-    bar->addStretch(1);
+    bar->addWidget(since, 1);
     bar->addWidget(clearButton);
     bar->addWidget(saveButton);
     auto *column = new QVBoxLayout(this);
@@ -74,57 +59,19 @@ BusLogPane::BusLogPane(QWidget *parent) : QWidget(parent)
     connect(filter, &QComboBox::currentIndexChanged, this, &BusLogPane::showAll);
     connect(clearButton, &QPushButton::clicked, this, &BusLogPane::clear);
     connect(saveButton, &QPushButton::clicked, this, &BusLogPane::saveClicked);
-
-    // Called inside the library, with the board held: only the report is taken there.
-    observing_ = DLLProjectModule::observeExchange([this](int16_t board, char marker, const Report &report) {
-        if (QThread::currentThread() == thread())
-            takeReport(board, marker, report);
-        else
-            QMetaObject::invokeMethod(
-                this, [this, board, marker, report] { takeReport(board, marker, report); }, Qt::QueuedConnection);
-    });
-    pauses::observeProgramPauses([this](std::chrono::milliseconds wait) { takeWait(wait); });
-    if (!observing_)
+    connect(&record_, &BusRecord::appended, this, &BusLogPane::appendEntry);
+    connect(&record_, &BusRecord::cleared, this, &BusLogPane::showAll);
+    if (!record_.observing())
         lines->setPlaceholderText(tr("The bridge library in use does not offer its exchange: no bus log."));
+    showAll();
 }
 
-BusLogPane::~BusLogPane()
+void BusLogPane::appendEntry(const BusRecord::Entry &entry)
 {
-    if (observing_)
-        DLLProjectModule::observeExchange({});
-    pauses::observeProgramPauses({});
-}
-
-void BusLogPane::takeReport(int board, char marker, const Report &report)
-{
-    const qint64 at = programClock::milliseconds();
-    bool calibrator = false;
-    if (marker == '<') {
-        calibrator = requestToCalibrator_[board];
-    } else {
-        calibrator = toCalibrator(report);
-        requestToCalibrator_[board] = marker == '>' && calibrator;
-    }
-    append({at, QString::fromStdString(decoder_.decode(board, marker, report)), calibrator});
-    if (bus_.take(board, marker, report))
-        emit registersChanged(board);
-}
-
-void BusLogPane::takeWait(std::chrono::milliseconds wait)
-{
-    append({programClock::milliseconds(), tr("EEPROM programming wait, %1 ms").arg(static_cast<qint64>(wait.count())),
-            true});
-}
-
-void BusLogPane::append(Entry entry)
-{
-    if (entries_.size() == kMaxEntries)
-        entries_.pop_front();
-    entries_.push_back(std::move(entry));
-    if (shows(entries_.back())) {
-        lines->appendPlainText(lineOf(entries_.back()));
-        keepStartOfLastLineInSight();
-    }
+    if (!shows(entry))
+        return;
+    lines->appendPlainText(lineOf(entry));
+    keepStartOfLastLineInSight();
 }
 
 // The cursor at the start of the last line: the view follows the new lines and keeps the times,
@@ -138,28 +85,27 @@ void BusLogPane::keepStartOfLastLineInSight()
     lines->horizontalScrollBar()->setValue(0);
 }
 
-bool BusLogPane::shows(const Entry &entry) const
+bool BusLogPane::shows(const BusRecord::Entry &entry) const
 {
     return filter->currentIndex() == 1 || entry.calibrator;
 }
 
-QString BusLogPane::lineOf(const Entry &entry)
+QString BusLogPane::lineOf(const BusRecord::Entry &entry)
 {
-    return QStringLiteral("%1 ms  %2").arg(entry.milliseconds, 9).arg(entry.text);
+    return QStringLiteral("%1  %2").arg(BusRecord::clockTime(entry.msecsSinceEpoch), entry.text);
 }
 
 void BusLogPane::showAll()
 {
-    lines->clear();
-    QStringList shown = shownLines();
-    lines->setPlainText(shown.join(QLatin1Char('\n')));
+    since->setText(tr("Recorded since %1").arg(record_.startedAt().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    lines->setPlainText(shownLines().join(QLatin1Char('\n')));
     keepStartOfLastLineInSight();
 }
 
 QStringList BusLogPane::shownLines() const
 {
     QStringList out;
-    for (const Entry &entry : entries_)
+    for (const BusRecord::Entry &entry : record_.entries())
         if (shows(entry))
             out << lineOf(entry);
     return out;
@@ -167,8 +113,31 @@ QStringList BusLogPane::shownLines() const
 
 void BusLogPane::clear()
 {
-    entries_.clear();
-    lines->clear();
+    record_.clear();
+}
+
+void BusLogPane::setBoard(const QString &serial, const QString &firmware)
+{
+    serial_ = serial;
+    firmware_ = firmware;
+}
+
+QString BusLogPane::defaultFileName(const QDateTime &now) const
+{
+    return QStringLiteral("buslog-%1-%2.txt")
+        .arg(serial_.isEmpty() ? QStringLiteral("noboard") : serial_, now.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
+
+QStringList BusLogPane::header() const
+{
+    const QString notKnown = tr("not known");
+    return {tr("Bus log of %1 %2").arg(QString::fromLatin1(programName), QString::fromLatin1(programVersion)),
+            tr("Board: serial %1, firmware %2")
+                .arg(serial_.isEmpty() ? tr("(none)") : serial_, firmware_.isEmpty() ? notKnown : firmware_),
+            tr("Recorded since: %1").arg(record_.startedAt().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))),
+            tr("Saved: %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
+            tr("Shown: %1").arg(filter->currentText()),
+            QString()};
 }
 
 bool BusLogPane::saveTo(const QString &path) const
@@ -177,7 +146,7 @@ bool BusLogPane::saveTo(const QString &path) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
     QTextStream out(&file);
-    for (const QString &line : shownLines())
+    for (const QString &line : header() + shownLines())
         out << line << '\n';
     out.flush();
     return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
@@ -185,7 +154,8 @@ bool BusLogPane::saveTo(const QString &path) const
 
 void BusLogPane::saveClicked()
 {
-    const QString path = chooseSaveFile ? chooseSaveFile(this) : QString();
+    const QString path =
+        chooseSaveFile ? chooseSaveFile(this, defaultFileName(QDateTime::currentDateTime())) : QString();
     if (path.isEmpty())
         return;
     if (!saveTo(path))

@@ -1,80 +1,62 @@
-// The bus log: every report the program exchanges with its boards, with the time since the
-// program started in milliseconds and its meaning (the decoder `vcxctl trace` uses), and the
-// EEPROM's programming waits. A filter shows the calibrator's traffic only, or all of it; Clear
-// empties the log; Save as text writes the lines shown to a file.
-//
-// The reports come from the library's exchange observer, which the pane installs while it
-// exists. The observer may be called from any thread that talks to a board; the pane takes the
-// report on its own thread.
+// The bus log: the window's traffic as the bus record holds it (from the program's start), one
+// line per report with its clock time and its meaning, and the EEPROM's programming waits; the
+// date the record began above the lines. A filter shows the calibrator's traffic only, or all of
+// it; Clear empties the record; Save as text writes a header (program, version, board, date) and
+// the lines shown to a file. Long lines wrap, so a decoded report is read in full.
 #pragma once
 
-#include <bridge_host/calibrator_bus_state.h>
-#include <bridge_host/trace_decoder.h>
+#include "window/bus_record.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <array>
-#include <chrono>
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 class BusLogPane : public QWidget {
     Q_OBJECT
 public:
-    using Report = std::array<std::uint8_t, 64>;
-
-    explicit BusLogPane(QWidget *parent = nullptr);
-    ~BusLogPane() override;
+    explicit BusLogPane(BusRecord &record, QWidget *parent = nullptr);
 
     // Whether the library offers its exchange (an older library has no observer).
-    bool observing() const { return observing_; }
+    bool observing() const { return record_.observing(); }
 
-    // The lines shown, as Save as text writes them.
+    // The lines shown, as Save as text writes them after its header.
     QStringList shownLines() const;
-    // Writes the lines shown to `path`; false when the file cannot be written.
+    // The header Save as text writes first.
+    QStringList header() const;
+    // Writes the header and the lines shown to `path`; false when the file cannot be written.
     bool saveTo(const QString &path) const;
     void clear();
 
-    // What the traffic told of the calibrator's registers on each board.
-    const bridgehost::CalibratorBusState &busState() const { return bus_; }
+    // The board named in the header and in the file name Save offers.
+    void setBoard(const QString &serial, const QString &firmware);
+    // The file name Save offers: buslog-SERIAL-YYYYMMDD-HHMMSS.txt, at `now`.
+    QString defaultFileName(const QDateTime &now) const;
 
-    // Asks the user for the file of Save as text; tests replace it. Empty: cancelled.
-    static std::function<QString(QWidget *parent)> chooseSaveFile;
+    // Asks the user for the file of Save as text, offering `proposed`; tests replace it. Empty:
+    // cancelled.
+    static std::function<QString(QWidget *parent, const QString &proposed)> chooseSaveFile;
 
     QComboBox *filter = nullptr;  // 0 "Calibrator only", 1 "All"
+    QLabel *since = nullptr;      // the date and time the record began
     QPushButton *clearButton = nullptr;
     QPushButton *saveButton = nullptr;
     QPlainTextEdit *lines = nullptr;
 
-signals:
-    // The registers of a board changed, as its traffic tells them.
-    void registersChanged(int board);
-
 private:
-    struct Entry {
-        qint64 milliseconds;
-        QString text;
-        bool calibrator;
-    };
-    void takeReport(int board, char marker, const Report &report);
-    void takeWait(std::chrono::milliseconds wait);
-    void append(Entry entry);
+    void appendEntry(const BusRecord::Entry &entry);
     void showAll();
     void keepStartOfLastLineInSight();
-    bool shows(const Entry &entry) const;
-    static QString lineOf(const Entry &entry);
+    bool shows(const BusRecord::Entry &entry) const;
+    static QString lineOf(const BusRecord::Entry &entry);
     void saveClicked();
 
-    bridgehost::TraceDecoder decoder_;
-    bridgehost::CalibratorBusState bus_;
-    std::map<int, bool> requestToCalibrator_;  // by board: the last request went to the calibrator
-    std::deque<Entry> entries_;
-    bool observing_ = false;
+    BusRecord &record_;
+    QString serial_;
+    QString firmware_;
 };

@@ -28,12 +28,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QScreen;
 class QScrollBar;
 class QTimer;
 
 class QDockWidget;
 
 class BenchView;
+class BusRecord;
 class CircuitPicture;
 class FocusLossFilter;
 class DorvaneLogo;
@@ -260,6 +262,7 @@ private:
     void markCodeKnown(int code);
     void markCodeUnknown();
     void showStoreNotTaken(int stored, int readBack);
+    void sayInStatusBar(const QString &text);
     std::optional<int> dacCode;
     bool codeMarkedUnknown = false;
     QString codeBoxToolTip;  // the code boxes' own tooltips, kept while the mark is on
@@ -269,10 +272,13 @@ private:
     // ---- View menu, bench view, connection state in words (frm_main_bench.cpp) -----------------
 public:
     QMenu *mnuView = nullptr;
-    QAction *mnuBenchView = nullptr;      // checkable: the bench view shown
-    QDockWidget *benchDock = nullptr;     // built on first use
-    BenchView *benchView = nullptr;       // built on first use
-    QLabel *connectionState = nullptr;    // in the status bar
+    QAction *mnuBenchView = nullptr;    // checkable: the bench view shown
+    QDockWidget *benchDock = nullptr;   // built on first use
+    BenchView *benchView = nullptr;     // built on first use
+    QLabel *connectionState = nullptr;  // in the status bar
+    // The window's traffic from the start (built once the library is bound): the bus log's lines
+    // and the registers as the traffic tells them.
+    BusRecord *busRecord = nullptr;
     QAction *mnuNotes = nullptr;          // Help, Operational notes (frm_main_keys.cpp)
     QAction *mnuResetSettings = nullptr;  // View, Reset to defaults
     void showBenchView(bool shown);
@@ -292,9 +298,18 @@ private:
     void createKeysAndNotesEntry();
     void restoreSettings();
     QHash<QString, QString> defaultTexts;  // the calculator's input texts at start
+    int seriesChoice = 0;                  // the standard resistors' series, until the view is built
     void followCodeAndDivider();
     // The status bar's words and the title's serial number for the board's link.
     void showConnectionState();
+    // The registers pane shows what the window's traffic told of the program's board.
+    void showRegistersOfTheBoard();
+    // frm_main_screen.cpp: the window (and a floating bench view) moved onto the screen it is on;
+    // the docked bench view no taller than the screen leaves, else floating.
+    void keepOnScreen();
+    QScreen *screenOfWindow() const;
+    // frm_main_volts.cpp: the bench view's Set VCOM, the volts typed.
+    void setVcomInVolts(const QString &text);
     void askFirmwareLater();
     QString boardSerial;
     QString boardFirmware;

@@ -14,17 +14,20 @@
 #include "window/bench_view.h"
 #include "window/board_records_reader.h"
 #include "window/bus_log_pane.h"
+#include "window/bus_record.h"
 #include "window/measured_points.h"
 #include "window/register_pane.h"
 #include "window/series_pane.h"
 #include "window/show_watch.h"
 #include "window/vcom_plot.h"
+#include "window/volts_entry.h"
 
 #include <vcx5120a/divider.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +66,8 @@ void frmMain::createViewMenu()
 
     connectionState = new QLabel(statusBar());
     connectionState->setObjectName(QStringLiteral("connectionState"));
-    statusBar()->addWidget(connectionState, 1);
+    // On the right, so that a line about the last operation (showMessage) leaves it in sight.
+    statusBar()->addPermanentWidget(connectionState);
     statusBar()->setSizeGripEnabled(false);
     // The firmware is asked once the window is shown (askFirmwareLater).
     auto *shown = new ShowWatch(this);
@@ -80,9 +84,15 @@ void frmMain::showBenchView(bool shown)
     if (!benchDock) {
         benchDock = new QDockWidget(tr("Bench view"), this);
         benchDock->setObjectName(QStringLiteral("benchDock"));
-        benchView = new BenchView(benchDock);
+        if (!busRecord)
+            busRecord = new BusRecord(this);
+        benchView = new BenchView(*busRecord, benchDock);
+        benchView->series->series->setCurrentIndex(seriesChoice);
         benchDock->setWidget(benchView);
-        addDockWidget(Qt::RightDockWidgetArea, benchDock);
+        // Under the main controls, as wide as they are: beside them it would stretch the window
+        // to its own height and leave an empty band under the controls.
+        benchDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+        addDockWidget(Qt::BottomDockWidgetArea, benchDock);
         connect(benchDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
             if (!visible && !benchDock->isVisible())
                 mnuBenchView->setChecked(false);
@@ -92,17 +102,22 @@ void frmMain::showBenchView(bool shown)
             connect(box, &QLineEdit::textChanged, this, &frmMain::followCodeAndDivider);
         connect(chkUse7bit, &QCheckBox::stateChanged, this, &frmMain::followCodeAndDivider);
         connect(opDisplayMode[0], &QRadioButton::toggled, this, &frmMain::followCodeAndDivider);
-        connect(benchView->busLog, &BusLogPane::registersChanged, this, [this](int board) {
+        connect(busRecord, &BusRecord::registersChanged, this, [this](int board) {
             if (board == state.boardNumber)
-                benchView->registers->showRegisters(benchView->busLog->busState().registers(board));
+                showRegistersOfTheBoard();
         });
+        showRegistersOfTheBoard();
         connect(benchView->registers->refresh, &QPushButton::clicked, this, &frmMain::showCodeFromChip);
+        connect(benchView->volts, &VoltsEntry::setRequested, this, &frmMain::setVcomInVolts);
         connect(benchView->records, &BoardRecordsReader::read, this, &frmMain::followCodeAndDivider);
         followCodeAndDivider();
         benchView->registers->showBoard(boardSerial, boardFirmware);
+        benchView->busLog->setBoard(boardSerial, boardFirmware);
     }
     benchDock->show();
     benchDock->raise();
+    // Once the window has taken its new size.
+    QTimer::singleShot(0, this, &frmMain::keepOnScreen);
     // Read again on every showing: a tune may have added records since.
     benchView->records->readBoard(boardSerial);
     followCodeAndDivider();
@@ -121,6 +136,7 @@ void frmMain::followCodeAndDivider()
         vcx5120a::computeRange({boxNumber(txtAVDD), boxNumber(txtRSET), boxNumber(txtR1), boxNumber(txtR2)}, 0, mode);
     const DividerValues values{divider.avdd, divider.rset, divider.r1, divider.r2};
     benchView->plot->setDivider(values, mode);
+    benchView->plot->setCodesInHex(state.displayInHex);
     benchView->series->showDivider(values, boxNumber(txtVoutMax).value_or(divider.result.voutMax),
                                    boxNumber(txtVOutMin).value_or(divider.result.voutMin), mode);
     benchView->plot->setCode(codeText::boxCode(txtDVR->text(), state.displayInHex, vcx5120a::topCode(mode)));
@@ -161,12 +177,20 @@ void frmMain::showConnectionState()
     if (benchView) {
         benchView->registers->showBoard(boardLink == BoardLink::connected ? boardSerial : QString(),
                                         boardLink == BoardLink::connected ? boardFirmware : QString());
+        benchView->busLog->setBoard(boardSerial, boardFirmware);
+        showRegistersOfTheBoard();
         // The measured points are those of the chosen board, whether or not it is there now.
         if (benchDock->isVisible() && boardSerial != benchView->records->requestedSerial()) {
             benchView->records->readBoard(boardSerial);
             followCodeAndDivider();
         }
     }
+}
+
+void frmMain::showRegistersOfTheBoard()
+{
+    if (benchView && busRecord)
+        benchView->registers->showRegisters(busRecord->busState().registers(state.boardNumber));
 }
 
 // The firmware is asked of the board (one request) when the window is shown, from the event loop:

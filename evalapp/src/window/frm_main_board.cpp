@@ -20,6 +20,8 @@
 // connects as always.
 #include "window/frm_main.h"
 
+#include "window/bus_record.h"
+
 #include "bridge_host/board_session.h"
 #include "platform/library_binding.h"
 #include "platform/message_boxes.h"
@@ -60,6 +62,8 @@ std::optional<int16_t> frmMain::openBoardSession()
     // here, before the window is shown and before any board was touched.
     if (!DLLProjectModule::bindAllExports())
         return std::nullopt;
+    // The record of the traffic starts before the first exchange, so the start-up's reads are in it.
+    busRecord = new BusRecord(this);
     const bridgehost::LibraryApi &api = DLLProjectModule::libraryApi();
     // The library's messages (board not found, USB errors) are shown by the program's boxes.
     api.setMessageHandler(&libraryMessageHandler, nullptr);
@@ -184,8 +188,7 @@ void frmMain::listBoards(int16_t boards)
     if (boards <= 0) {
         const bool lent = boardLink == BoardLink::lent;
         mnuBoard
-            ->addAction(lent ? QStringLiteral("Boards lent to other programs (CONNECT takes them back)")
-                             : QStringLiteral("No board connected"))
+            ->addAction(lent ? tr("Boards lent to other programs (CONNECT takes them back)") : tr("No board connected"))
             ->setEnabled(false);
         return;
     }
@@ -193,9 +196,10 @@ void frmMain::listBoards(int16_t boards)
         // The serial number tells boards of the same kind apart ("Board 0: BENCH-1"), the device
         // path where a board has none; an ampersand in it is text, not a shortcut mark.
         const QString name = QString::fromStdString(boardSession->nameOf(number));
-        QString text = QStringLiteral("Board &%1").arg(number);
-        if (!name.isEmpty())
-            text += QStringLiteral(": ") + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text =
+            name.isEmpty()
+                ? tr("Board &%1").arg(number)
+                : tr("Board &%1: %2").arg(number).arg(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         QAction *entry = mnuBoard->addAction(text);
         entry->setObjectName(QStringLiteral("mnuBoard%1").arg(number));
         entry->setCheckable(true);
@@ -205,10 +209,9 @@ void frmMain::listBoards(int16_t boards)
             entry, &QAction::triggered, this, [this, number] { chooseBoard(number); }, Qt::QueuedConnection);
     }
     mnuBoard->addSeparator();
-    QAction *lend = mnuBoard->addAction(QStringLiteral("&Lend the boards to other programs"));
+    QAction *lend = mnuBoard->addAction(tr("&Lend the boards to other programs"));
     lend->setObjectName(QStringLiteral("mnuLendBoards"));
-    lend->setToolTip(
-        QStringLiteral("Closes the boards so that vcxctl or a script can use them; CONNECT takes them back"));
+    lend->setToolTip(tr("Closes the boards so that vcxctl or a script can use them; CONNECT takes them back"));
     connect(lend, &QAction::triggered, this, &frmMain::lendBoards, Qt::QueuedConnection);
 }
 

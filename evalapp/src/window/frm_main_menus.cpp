@@ -17,7 +17,7 @@
 
 void frmMain::createBoardAndHelpMenus()
 {
-    mnuBoard = menuBar()->addMenu(QStringLiteral("&Board"));
+    mnuBoard = menuBar()->addMenu(tr("&Board"));
     mnuBoard->setObjectName(QStringLiteral("mnuBoard"));
     boardChoices = new QActionGroup(mnuBoard);
     boardChoices->setExclusive(true);

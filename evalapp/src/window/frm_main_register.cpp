@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStatusBar>
 
 namespace {
 
@@ -103,16 +104,28 @@ void frmMain::cmdWrite_Click()
     const int code = eightBitCode(*txtTest[0], state);
     const vcx5120a::CalibratorResult stored = onBoard(
         *this, [&](vcx5120a::Calibrator &calibrator) { return calibrator.storeEeprom(code, BitMode::eightBit); });
+    const QString shown = shownCode(code, state.displayInHex);
     if (stored.ok()) {
         stopFlashing();
         markCodeKnown(code);
+        sayInStatusBar(tr("Stored %1 in the EEPROM, verified").arg(shown));
     } else if (stored.failure == vcx5120a::CalibratorFailure::readBackDiffers && stored.readBack) {
         // The recall loaded the EEPROM's code into the DAC: show it, then say what happened.
         showCode(*stored.readBack);
         markCodeKnown(*stored.readBack);
         updateRangeFromResistors();
+        sayInStatusBar(tr("Stored %1 in the EEPROM: not verified, the EEPROM gave back %2")
+                           .arg(shown, shownCode(*stored.readBack, state.displayInHex)));
         showStoreNotTaken(code, *stored.readBack);
+    } else {
+        sayInStatusBar(tr("Storing %1 in the EEPROM failed: the calibrator did not answer").arg(shown));
     }
+}
+
+// One line in the status bar about what the last operation did, until the next one.
+void frmMain::sayInStatusBar(const QString &text)
+{
+    statusBar()->showMessage(text);
 }
 
 // The box after a store whose read-back gave another code: both codes, and the condition under

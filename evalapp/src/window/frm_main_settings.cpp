@@ -1,24 +1,30 @@
 // frmMain's remembered settings: the calculator's inputs (AVDD, RSET, R1, R2, VOUTmax, VOUTmin),
-// hex or decimal, the bit mode, the chosen board by its serial number, the window's place and the
-// bench view's. They are read at start, once the board is established, and written when the
-// window closes. View, Reset to defaults puts the defaults back and forgets what was remembered.
+// hex or decimal, the bit mode, the chosen board by its serial number, the window's place, the
+// bench view's and its series of standard resistors. They are read at start, once the board is
+// established, and written when the window closes. View, Reset to defaults asks, then puts the
+// defaults back and forgets what was remembered.
 //
 // The code is never among them: what the window shows of it comes from the chip.
 #include "window/frm_main.h"
 
 #include "bridge_host/board_session.h"
+#include "platform/message_boxes.h"
 #include "text/number_format.h"
+#include "window/bench_view.h"
+#include "window/series_pane.h"
 
 #include <vcx5120a/divider.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -63,6 +69,7 @@ void frmMain::restoreSettings()
     if (settings.value(QStringLiteral("display/sevenBit"), false).toBool())
         chkUse7bit->setChecked(true);
     updateRangeFromResistors();
+    seriesChoice = std::clamp(settings.value(QStringLiteral("benchView/series"), 0).toInt(), 0, 2);
 
     // A board wanted on the command line goes before the remembered one.
     const QString serial = settings.value(QStringLiteral("board/serial")).toString();
@@ -76,6 +83,8 @@ void frmMain::restoreSettings()
     if (settings.value(QStringLiteral("benchView/open"), false).toBool())
         mnuBenchView->setChecked(true);
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    // A place saved at another scale or on another screen may lie off this one.
+    keepOnScreen();
 }
 
 void frmMain::saveSettings()
@@ -91,16 +100,30 @@ void frmMain::saveSettings()
         settings.setValue(QStringLiteral("board/serial"), boardSerial);
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("benchView/open"), benchDock != nullptr && benchDock->isVisible());
+    settings.setValue(QStringLiteral("benchView/series"),
+                      benchView ? benchView->series->series->currentIndex() : seriesChoice);
     settings.setValue(QStringLiteral("window/state"), saveState());
 }
 
 void frmMain::resetSettings()
 {
+    MessageBoxRequest question;
+    question.title = tr("Reset to defaults");
+    question.text = tr("Put the calculator's values, the display, the bit mode and the series of standard "
+                       "resistors back to their defaults, and forget the remembered board and window places?");
+    question.buttons = MessageButtons::YesNo;
+    question.icon = MessageIcon::Question;
+    question.defaultButton = MessageAnswer::No;
+    if (messageBoxes().show(question) != MessageAnswer::Yes)
+        return;
     if (rememberSettings)
         ProgramSettings().clear();
     for (const auto &[box, key] : dividerBoxes(*this))
         box->setText(defaultTexts.value(QString::fromLatin1(key)));
     opDisplayMode[0]->setChecked(true);
     chkUse7bit->setChecked(false);
+    seriesChoice = 0;
+    if (benchView)
+        benchView->series->series->setCurrentIndex(0);
     updateRangeFromResistors();
 }

@@ -10,6 +10,19 @@
 
 namespace {
 
+QColor measuredFill()
+{
+    return QColor(255, 170, 60);
+}
+QColor measuredEdge()
+{
+    return QColor(150, 70, 0);
+}
+
+}  // namespace
+
+namespace {
+
 // A step of 1, 2 or 5 times a power of ten that splits `span` into about `parts` ticks.
 double niceStep(double span, int parts)
 {
@@ -65,6 +78,25 @@ void VcomPlot::setCode(int code)
     update();
 }
 
+void VcomPlot::setCodesInHex(bool hex)
+{
+    hex_ = hex;
+    update();
+}
+
+QString VcomPlot::codeLabel(int code) const
+{
+    return hex_ ? QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper() : QString::number(code);
+}
+
+// The caption's room: the plot's width less its margins, as paintEvent places it.
+QString VcomPlot::shownCaption() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int room = std::max(10, width() - 12);
+    return metrics.elidedText(caption_, Qt::ElideMiddle, room);
+}
+
 void VcomPlot::setMeasured(std::vector<QPointF> points, const QString &caption)
 {
     measured_ = std::move(points);
@@ -118,7 +150,7 @@ void VcomPlot::paintEvent(QPaintEvent *)
     for (double code = 0; code <= top; code += codeStep) {
         p.drawLine(QPointF(x(code), area.bottom()), QPointF(x(code), area.bottom() + 4));
         p.drawText(QRectF(x(code) - 20, area.bottom() + 4, 40, metrics.height()), Qt::AlignHCenter,
-                   QString::number(static_cast<int>(code)));
+                   codeLabel(static_cast<int>(code)));
     }
     const double voltStep = niceStep(high - low, 5);
     for (double v = std::ceil(low / voltStep) * voltStep; v <= high; v += voltStep) {
@@ -129,7 +161,7 @@ void VcomPlot::paintEvent(QPaintEvent *)
                    QString::number(v, 'f', voltStep < 0.1 ? 2 : 1));
     }
     p.drawText(QRectF(area.left(), height() - metrics.height() - 2, area.width(), metrics.height()), Qt::AlignHCenter,
-               tr("DCP code"));
+               hex_ ? tr("DCP code (hex)") : tr("DCP code"));
     p.save();
     p.translate(metrics.height() / 2.0 + 2, area.center().y());
     p.rotate(-90);
@@ -163,14 +195,16 @@ void VcomPlot::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(0, 64, 192), 2));
     p.drawPath(path);
 
-    // The measured points, and the caption that counts them.
-    p.setPen(QPen(QColor(230, 120, 0), 1.5));
-    p.setBrush(Qt::NoBrush);
+    // The measured points over the curve: filled squares with a dark edge, seen on the line too.
+    p.setPen(QPen(measuredEdge(), 1.2));
+    p.setBrush(measuredFill());
     for (const QPointF &point : measured_)
-        p.drawRect(QRectF(x(point.x()) - 3, y(point.y()) - 3, 6, 6));
+        p.drawRect(QRectF(x(point.x()) - 4, y(point.y()) - 4, 8, 8));
+    p.setBrush(Qt::NoBrush);
+    // The caption that counts them, over the whole width.
     p.setPen(palette().color(QPalette::Text));
-    p.drawText(QRectF(area.left(), 0, area.width(), metrics.height()), Qt::AlignLeft,
-               metrics.elidedText(caption_, Qt::ElideRight, static_cast<int>(area.width())));
+    p.drawText(QRectF(6, 0, width() - 12, metrics.height()), Qt::AlignLeft, shownCaption());
+    drawLegend(p, area, y(voutMin_));
 
     // The current code.
     const double volts = curve_[static_cast<std::size_t>(code_)].y();
@@ -180,8 +214,58 @@ void VcomPlot::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(200, 0, 0), 2));
     p.setBrush(QColor(255, 96, 96));
     p.drawEllipse(mark, 4, 4);
-    const QString label = tr("code %1: %2 V").arg(code_).arg(volts, 0, 'f', 3);
+    const QString label = tr("code %1: %2 V").arg(codeLabel(code_)).arg(volts, 0, 'f', 3);
     const double labelWidth = metrics.horizontalAdvance(label) + 4;
     const double labelX = mark.x() + 8 + labelWidth > area.right() ? mark.x() - 8 - labelWidth : mark.x() + 8;
-    p.drawText(QRectF(labelX, mark.y() - metrics.height() - 2, labelWidth, metrics.height()), Qt::AlignLeft, label);
+    // On a pale ground, so that the curve under it does not cross the words.
+    const QRectF labelBox(labelX, mark.y() - metrics.height() - 2, labelWidth, metrics.height());
+    QColor ground = palette().color(QPalette::Base);
+    ground.setAlpha(200);
+    p.fillRect(labelBox, ground);
+    p.drawText(labelBox, Qt::AlignLeft, label);
+}
+
+// What the lines and marks are, in the plot's lower right corner above VOUTmin's line at `y` (the
+// curve rises to the upper right, so the corner is free of it).
+void VcomPlot::drawLegend(QPainter &p, const QRectF &area, double y) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QStringList names{tr("Model"), tr("Measured"), tr("Current code")};
+    int textWidth = 0;
+    for (const QString &name : names)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(name));
+    const double row = metrics.height() + 2;
+    const double symbol = 18;
+    // Above VOUTmin's words at the right: the curve is near VOUTmax there.
+    const double bottom = std::min(area.bottom() - 4, y - metrics.height() - 6);
+    const QRectF box(area.right() - textWidth - symbol - 16, bottom - 3 * row - 6, textWidth + symbol + 12,
+                     3 * row + 6);
+    if (box.left() < area.left() || box.top() < area.top())
+        return;  // no room
+    p.save();
+    p.setPen(palette().color(QPalette::Mid));
+    QColor back = palette().color(QPalette::Base);
+    back.setAlpha(220);
+    p.setBrush(back);
+    p.drawRect(box);
+    for (int i = 0; i < 3; ++i) {
+        const double midY = box.top() + 3 + row * i + row / 2;
+        const double symbolX = box.left() + 4;
+        if (i == 0) {
+            p.setPen(QPen(QColor(0, 64, 192), 2));
+            p.drawLine(QPointF(symbolX, midY), QPointF(symbolX + symbol - 4, midY));
+        } else if (i == 1) {
+            p.setPen(QPen(measuredEdge(), 1.2));
+            p.setBrush(measuredFill());
+            p.drawRect(QRectF(symbolX + symbol / 2 - 6, midY - 4, 8, 8));
+        } else {
+            p.setPen(QPen(QColor(200, 0, 0), 2));
+            p.setBrush(QColor(255, 96, 96));
+            p.drawEllipse(QPointF(symbolX + symbol / 2 - 2, midY), 4, 4);
+        }
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(QRectF(symbolX + symbol, midY - row / 2, textWidth + 4, row), Qt::AlignLeft | Qt::AlignVCenter,
+                   names[i]);
+    }
+    p.restore();
 }

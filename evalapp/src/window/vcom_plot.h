@@ -27,6 +27,12 @@ public:
     void setDivider(const DividerValues &divider, vcx5120a::BitMode mode);
     // The current code, in the mode's range (clamped to it).
     void setCode(int code);
+    // Codes on the axis and at the mark in hexadecimal ("80") or decimal ("128"), as the code
+    // boxes show them.
+    void setCodesInHex(bool hex);
+    bool codesInHex() const { return hex_; }
+    // A code as the plot writes it.
+    QString codeLabel(int code) const;
 
     // The measured points (x the code, y the reading in volts) and the caption above the plot.
     void setMeasured(std::vector<QPointF> points, const QString &caption);
@@ -39,6 +45,9 @@ public:
     double voutMax() const { return voutMax_; }
     const std::vector<QPointF> &measuredPoints() const { return measured_; }
     const QString &measuredCaption() const { return caption_; }
+    // The caption as it fits the plot's width: elided in the middle, so that both the start (what
+    // was read) and the end (whose records, where) stay; the tooltip has it whole.
+    QString shownCaption() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,9 +56,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void drawLegend(QPainter &p, const QRectF &area, double y) const;
+
     std::vector<QPointF> curve_;
     vcx5120a::BitMode mode_ = vcx5120a::BitMode::eightBit;
     int code_ = 0;
+    bool hex_ = true;
     double voutMin_ = 0.0;
     double voutMax_ = 0.0;
     std::vector<QPointF> measured_;
