@@ -84,13 +84,27 @@ TEST_F(Version, UnsentRequestShowsCheckStatusThenAnUnknownVersion)
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kCheckStatus, "Firmware Version unknown"}));
 }
 
-// A Latin-1 locale built for the test: the month's name reaches the box as UTF-8.
+// A Latin-1 locale built for the test: the month's name reaches the box as UTF-8. The locale is
+// built into a folder of this process alone: localedef rewrites the files of a locale in place, so
+// a folder shared with another test process (another build's run, a repeat under ctest -j) hands
+// newlocale() files that are being written, which it refuses (the month comes out English) or
+// maps while they are cut short (the process dies).
 TEST_F(Version, MonthInTheUsersLanguageAsUtf8)
 {
-    const std::string dir = ::testing::TempDir() + "pelkhid_locales";
-    const std::string command =
-        "mkdir -p '" + dir + "' && localedef -i de_DE -f ISO-8859-1 '" + dir + "/de_DE.ISO-8859-1' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+#if defined(_WIN32)
+    GTEST_SKIP() << "localedef is a POSIX tool";
+#else
+    std::string dir = ::testing::TempDir() + "pelkhid_locales_XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr)
+        GTEST_SKIP() << "no folder for the locale";
+    const std::string command = "localedef -i de_DE -f ISO-8859-1 '" + dir + "/de_DE.ISO-8859-1' >/dev/null 2>&1";
+    const bool built = std::system(command.c_str()) == 0;
+    const std::string removal = "rm -rf '" + dir + "'";
+    struct Removal {
+        const std::string &command;
+        ~Removal() { (void)std::system(command.c_str()); }
+    } removeFolder{removal};
+    if (!built)
         GTEST_SKIP() << "localedef cannot build de_DE here";
     EnvVar locpath("LOCPATH", dir.c_str());
     EnvVar time("LC_TIME", "de_DE.ISO-8859-1");
@@ -98,6 +112,7 @@ TEST_F(Version, MonthInTheUsersLanguageAsUtf8)
     pelkSim_setVersion(0, 1, 5, 2026, 3, 15);
     pelkHID_showVersion(&kBoard);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Firmware Version 1.5 - 2026/M\xC3\xA4rz/15"});
+#endif
 }
 
 TEST_F(Version, UninstalledLocaleFallsBackToEnglish)
