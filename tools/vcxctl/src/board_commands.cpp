@@ -70,6 +70,10 @@ int listBoards(const Arguments &arguments, Console &console)
 {
     if (const int status = refuseExtras(arguments, console); status != kDone)
         return status;
+    // A damaged board of a simulated bench is left out by the library: without this check the
+    // list would leave it out too, or say that no board is there.
+    if (const int status = checkBenchBoards(console); status != kDone)
+        return status;
     BoardSession session(console);
     session.boards().connect();
     const std::vector<bridgehost::BoardInfo> boards = session.boards().boards(true);
@@ -121,8 +125,8 @@ int scanBus(const Arguments &arguments, Console &console)
         if (!boxes.empty()) {
             for (const bridgehost::CapturedMessage &message : boxes)
                 reportBox(console, message);
-            console.err << "vcxctl: board " << session.board() << ": the scan stopped at address 0x" << std::hex
-                        << address << std::dec << '\n';
+            console.err << "vcxctl: " << session.name() << ": the scan stopped at address 0x" << std::hex << address
+                        << std::dec << '\n';
             return kFailed;
         }
         if (answered)

@@ -18,6 +18,14 @@ void reportBox(Console &console, const bridgehost::CapturedMessage &message)
     console.err << "vcxctl: library: " << printable(line) << (message.retryCancel ? " [answered Cancel]" : "") << '\n';
 }
 
+std::string boardName(const bridgehost::BoardSession &boards, std::int16_t number)
+{
+    std::string name = "board " + std::to_string(number);
+    if (const std::string serial = boards.serialNumber(number); !serial.empty())
+        name += " (" + printable(serial) + ")";
+    return name;
+}
+
 BoardSession::BoardSession(Console &console) : console_(console), boards_(bridgehost::linkedLibraryApi()) {}
 
 void BoardSession::reportBoxes()
@@ -74,7 +82,7 @@ int BoardSession::open(const Arguments &arguments)
     // refused before anything is sent, with the holder named in the library's line.
     if (boards_.claim(board) != PELKHID_CLAIM_OWNED) {
         reportBoxes();
-        console_.err << "vcxctl: board " << board << " is not available; nothing was sent\n";
+        console_.err << "vcxctl: " << boardName(boards_, board) << " is not available; nothing was sent\n";
         return kNoBoard;
     }
     boards_.select(board);
@@ -86,8 +94,7 @@ int BoardSession::failed(const vcx5120a::CalibratorResult &result)
     const bool differs = result.failure == vcx5120a::CalibratorFailure::readBackDiffers;
     Failure &failure = console_.failure;
     failure.kind = differs ? "verify" : "bus";
-    failure.message = "board " + std::to_string(board()) + ": " + vcx5120a::describe(result) +
-                      (differs ? verifyAdvice() : std::string());
+    failure.message = name() + ": " + vcx5120a::describe(result) + (differs ? verifyAdvice() : std::string());
     failure.facts.text("step", vcx5120a::failureName(result.failure));
     if (differs) {
         failure.facts.integer("code", result.code);

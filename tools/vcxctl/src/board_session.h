@@ -14,6 +14,10 @@
 
 namespace vcxctl {
 
+// How messages name board `number` of the session: its number, and its serial number after it
+// where it has one ("board 0 (BENCH-1)").
+std::string boardName(const bridgehost::BoardSession &boards, std::int16_t number);
+
 class BoardSession {
 public:
     explicit BoardSession(Console &console);
@@ -25,9 +29,14 @@ public:
     int open(const Arguments &arguments);
 
     std::int16_t board() const { return boards_.chosen(); }
+    // How messages name the chosen board: "board 0 (BENCH-1)", or "board 0" where it has no
+    // serial number. Users know a board by the serial number on its label; the number stays
+    // because the other commands take it (--board).
+    std::string name() const { return boardName(boards_, board()); }
     vcx5120a::Calibrator &calibrator() { return boards_.calibrator(); }
     bridgehost::MessageCapture &capture() { return *boards_.capture(); }
     bridgehost::BoardSession &boards() { return boards_; }
+    const bridgehost::BoardSession &boards() const { return boards_; }
 
     // Writes the boxes captured since the last call to standard error, one line each.
     void reportBoxes();

@@ -189,8 +189,8 @@ int storeCode(const Arguments &arguments, Console &console)
     }
     record.finalCode = code;
     if (!arguments.yes) {
-        const std::string question = "Store code " + std::to_string(*code) + " into the EEPROM of board " +
-                                     std::to_string(session.board()) + "? [y/N] ";
+        const std::string question =
+            "Store code " + std::to_string(*code) + " into the EEPROM of " + session.name() + "? [y/N] ";
         if (!console.ask(question)) {
             console.err << "vcxctl: not stored\n";
             record.failure = "not stored: the user declined";

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { pelkSim_nackI2CTransfers(0, 1); },
                     {"set", "128"},
                     1,
-                    "board 0: selecting the access mode failed: the calibrator did not acknowledge at 0x28\n"
+                    "board 0 (SIM1000): selecting the access mode failed: the calibrator did not acknowledge at "
+                    "0x28\n"
                     "vcxctl: library: Invalid I2C address."},
         // A busy calibrator refuses the EEPROM mode; its data register is then never written (the
         // second request asks the firmware version for the record).
@@ -123,7 +124,8 @@ TEST_F(JsonFailures, ABusFailureNamesItsStep)
     const Outcome outcome = runTool({"--json", "get"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out,
-              "{\"error\":{\"status\":1,\"kind\":\"bus\",\"message\":\"board 0: selecting the access mode failed: the "
+              "{\"error\":{\"status\":1,\"kind\":\"bus\",\"message\":\"board 0 (SIM1000): selecting the access mode "
+              "failed: the "
               "calibrator did not acknowledge at 0x28\",\"detail\":\"Invalid I2C address. Press Retry to return to "
               "GUI and enter valid address or Cancel.\",\"step\":\"selectAccessMode\"}}\n");
     EXPECT_NE(outcome.err.find("the calibrator did not acknowledge at 0x28"), std::string::npos) << outcome.err;
@@ -143,7 +145,8 @@ TEST_F(JsonFailures, AStoreThatDidNotTakeIsAVerifyFailure)
                                 0),
               0u)
         << outcome.out;
-    EXPECT_NE(outcome.out.find("\"error\":{\"status\":1,\"kind\":\"verify\",\"message\":\"board 0: the EEPROM read "
+    EXPECT_NE(outcome.out.find("\"error\":{\"status\":1,\"kind\":\"verify\",\"message\":\"board 0 (SIM1000): the "
+                               "EEPROM read "
                                "back code 209, not the code stored 100"),
               std::string::npos)
         << outcome.out;

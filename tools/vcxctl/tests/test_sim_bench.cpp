@@ -157,12 +157,14 @@ TEST_P(SimBenchFailures, EndWithTheToolsStatus)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SimBenchFailures,
-    ::testing::Values(
-        FailureCase{"unplugged", {"unplug", "1"}, {"get"}, 3, "vcxctl: no bridge board found"},
-        FailureCase{
-            "not_acknowledged", {"fault", "1", "nack"}, {"set", "128"}, 1, "board 0: selecting the access mode failed"},
-        // The library waits its whole reply time-out for a silent board: one case only.
-        FailureCase{"silent", {"fault", "1", "silent"}, {"get"}, 1, "board 0: "}),
+    ::testing::Values(FailureCase{"unplugged", {"unplug", "1"}, {"get"}, 3, "vcxctl: no bridge board found"},
+                      FailureCase{"not_acknowledged",
+                                  {"fault", "1", "nack"},
+                                  {"set", "128"},
+                                  1,
+                                  "board 0 (BENCH-1): selecting the access mode failed"},
+                      // The library waits its whole reply time-out for a silent board: one case only.
+                      FailureCase{"silent", {"fault", "1", "silent"}, {"get"}, 1, "board 0 (BENCH-1): "}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct UsageCase {

@@ -113,7 +113,8 @@ TEST(ToolStoreConfirmation, AsksOnATerminalAndStoresOnlyAfterYes)
         ToolProcess tool;
         const ToolRun run = tool.runOnTerminal({"--sim", "1", "store", "7"}, "n");
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("Store code 7 into the EEPROM of board 0? [y/N]"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Store code 7 into the EEPROM of board 0 (SIM1000)? [y/N]"), std::string::npos)
+            << run.err;
         // Only the firmware version that the record of the declined store asks for.
         EXPECT_EQ(tool.requests(), std::vector<Report>{versionRequest});
     }
