@@ -162,6 +162,7 @@ const std::vector<Flag> &flags()
         {"-y,--yes", "--yes", "-y", false, &Arguments::yes},
         {"--clamp", "--clamp", "--clamp", false, &Arguments::clamp},
         {"--no-verify", "--no-verify", "--no-verify", false, &Arguments::noVerify},
+        {"-r,--read-back", "--read-back", "-r", false, &Arguments::readBack},
         {"--minimize", "--minimize", "--minimize", false, &Arguments::minimize},
         {"--csv", "--csv", "--csv", false, &Arguments::csv},
         {"--store-on-fail", "--store-on-fail", "--store-on-fail", false, &Arguments::storeOnFail},

@@ -39,6 +39,7 @@ struct Arguments {
     bool yes = false;
     bool clamp = false;     // set --vcom: a voltage outside the divider's range takes the nearest end
     bool noVerify = false;  // store, tune --store: no read-back of the stored code
+    bool readBack = false;  // i2c set -r: the register read back after the write and compared
     // The calibration station's: meters, the flicker search, records, the simulated meter.
     std::optional<double> gain, offset, noise;
     std::optional<std::string> meter, query, settle, average, records, station, operatorName, panel, since, listen,

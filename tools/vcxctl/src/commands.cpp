@@ -158,6 +158,53 @@ std::span<const Command> commands()
          "$XDG_STATE_HOME/vcx5120a/spool.sqlite). sync sends those meant for WHERE to it, oldest first,\n"
          "each once, and keeps the others: exit 1 when some could not be sent, with the reason.\n"
          "sync --json: {\"sent\", \"left\", \"other_places\", \"spool\", \"records\"}.\n"},
+        {"i2c", i2cCommand,
+         "  i2c get ADDR [REG]    read one byte of an I2C device\n"
+         "  i2c set ADDR REG VALUE [-y] [-r]\n"
+         "                        write one register of an I2C device\n"
+         "  i2c dump ADDR         every register of an I2C device, as i2cdump shows them\n",
+         "usage: vcxctl i2c get ADDR [REG]\n"
+         "       vcxctl i2c set ADDR REG VALUE [-y] [-r]\n"
+         "       vcxctl i2c dump ADDR\n"
+         "The I2C bus of the chosen board, as i2c-tools' i2cget, i2cset and i2cdump use it. ADDR is a\n"
+         "7-bit address 0x03..0x77, REG and VALUE bytes 0..255 (decimal, or hexadecimal with 0x).\n"
+         "get writes REG as the device's register pointer, then reads one byte (without REG: the byte\n"
+         "at the device's pointer) and prints it as 0xNN. set writes REG then VALUE. On a terminal it\n"
+         "asks first; without one it needs -y and refuses otherwise (exit 2, nothing sent). A write to\n"
+         "the calibrator at 0x28 can change its access mode, its DAC register and, in the EEPROM mode,\n"
+         "its EEPROM. -r reads the register back after the write (after the EEPROM's programming time\n"
+         "at 0x28) and compares: a byte that differs is exit 1 naming both. dump reads registers\n"
+         "0x00..0xff one by one and prints 16 rows of 16, with the characters beside them; XX is a\n"
+         "register that did not answer. A read of the calibrator's data register in its EEPROM mode\n"
+         "loads the EEPROM into the DAC register, as recall does.\n"
+         "--json: get {\"board\", \"address\", \"register\", \"value\"} (register null without REG); set the\n"
+         "same and \"read_back\" (null without -r); dump {\"board\", \"address\", \"registers\": [256 bytes,\n"
+         "null where a register did not answer]}.\n"},
+        {"spi", spiCommand, "  spi xfer BYTES...     one SPI transaction; prints the bytes read back\n",
+         "usage: vcxctl spi xfer BYTES...\n"
+         "Sends 1..57 bytes (hexadecimal, with or without 0x: a5 0x5a) in one SPI transaction of the\n"
+         "chosen board and prints the bytes read back in their place, in hexadecimal.\n"
+         "--json: {\"board\", \"sent\", \"received\"}.\n"},
+        {"gpio", gpioCommand,
+         "  gpio get [PIN]        the GPIO values and configuration, or one pin's value\n"
+         "  gpio set PIN 0|1      drive a GPIO pin low or high\n"
+         "  gpio config PIN in|out\n"
+         "                        make a GPIO pin an input or an output\n",
+         "usage: vcxctl gpio get [PIN]\n"
+         "       vcxctl gpio set PIN 0|1\n"
+         "       vcxctl gpio config PIN in|out\n"
+         "The bridge's GPIO as the library gives it: two value bytes, and two configuration bytes\n"
+         "with a flag. PIN 0..15 is bit PIN % 8 of byte PIN / 8; a configuration bit 1 makes its pin\n"
+         "an output. get prints both value bytes and the configuration (with PIN: that pin's value,\n"
+         "0 or 1). set and config read the bytes first and write them back with the pin's bit\n"
+         "changed (config keeps the flag).\n"
+         "--json: get {\"board\", \"values\", \"configuration\", \"flag\"} (with PIN {\"board\", \"pin\",\n"
+         "\"value\"}); set {\"board\", \"pin\", \"value\", \"values\"}; config {\"board\", \"pin\", \"direction\",\n"
+         "\"configuration\"}.\n"},
+        {"led", ledCommand, "  led N [on|off]        switch LED N (0 or 1) of the board, or show it\n",
+         "usage: vcxctl led N [on|off]\n"
+         "Switches LED N (0 or 1) of the chosen board on or off, keeping the other as it is; without\n"
+         "on or off, prints its state. --json: {\"board\", \"led\", \"state\"}.\n"},
         {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
          "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"

@@ -26,6 +26,13 @@ int syncRecords(const Arguments &arguments, Console &console);
 // records summary and records report, which listRecords hands on to.
 int summarizeRecords(const Arguments &arguments, Console &console);
 int reportRecords(const Arguments &arguments, Console &console);
+// The bridge's own: I2C registers, an SPI transaction, the GPIO pins, the LEDs.
+int i2cCommand(const Arguments &arguments, Console &console);
+// i2c dump, which i2cCommand hands on to.
+int i2cDump(const Arguments &arguments, Console &console);
+int spiCommand(const Arguments &arguments, Console &console);
+int gpioCommand(const Arguments &arguments, Console &console);
+int ledCommand(const Arguments &arguments, Console &console);
 int decodeTrace(const Arguments &arguments, Console &console);
 int simulatedBench(const Arguments &arguments, Console &console);
 

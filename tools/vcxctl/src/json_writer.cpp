@@ -63,6 +63,18 @@ JsonObject &JsonObject::integers(std::string_view key, const std::vector<int> &v
     return *this;
 }
 
+JsonObject &JsonObject::optionalIntegers(std::string_view key, const std::vector<std::optional<int>> &values)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::optional<int> &value : values)
+        if (value)
+            list.push_back(*value);
+        else
+            list.push_back(nullptr);
+    value_[std::string(key)] = std::move(list);
+    return *this;
+}
+
 JsonObject &JsonObject::members(const JsonObject &other)
 {
     for (const auto &[key, value] : other.value_.items())

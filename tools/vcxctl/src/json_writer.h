@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     JsonObject &object(std::string_view key, const JsonObject &value);
     JsonObject &objects(std::string_view key, const std::vector<JsonObject> &values);
     JsonObject &integers(std::string_view key, const std::vector<int> &values);
+    // A list of whole numbers with null where a value is missing.
+    JsonObject &optionalIntegers(std::string_view key, const std::vector<std::optional<int>> &values);
     // Appends the members of another object after this one's.
     JsonObject &members(const JsonObject &other);
 
