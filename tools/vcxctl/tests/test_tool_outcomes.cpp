@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolHelp, EveryCommandHasItsHelpAndTheToolItsVersion)
 {
     ToolProcess tool;
-    for (const char *command : {"list", "scan", "get", "set", "store", "recall", "calc", "tune", "trace", "sim"}) {
+    for (const char *command : {"list", "scan", "get", "set", "store", "recall", "calc", "tune", "i2c", "spi", "gpio",
+                                "led", "trace", "sim"}) {
         const ToolRun run = tool.run({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_EQ(run.out.rfind(std::string("usage: vcxctl ") + command, 0), 0u) << run.out;
