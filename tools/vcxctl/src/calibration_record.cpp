@@ -85,6 +85,18 @@ int RecordKeeper::prepare(Console &console)
 
 int RecordKeeper::keep(station::CalibrationRecord &record, Console &console, int status)
 {
+    const int kept = keepIt(record, console, status);
+    // A failed command's result, which stands inside its one error object, says where the record went.
+    if (kept != kDone) {
+        if (!console.failure.result)
+            console.failure.result = JsonObject();
+        console.failure.result->object("record", json());
+    }
+    return kept;
+}
+
+int RecordKeeper::keepIt(station::CalibrationRecord &record, Console &console, int status)
+{
     if (status != kDone && !record.failure)
         record.failure =
             console.failure.message.empty() ? "exit status " + std::to_string(status) : console.failure.message;

@@ -45,7 +45,8 @@ public:
 
     // Keeps the record (with the run's failure, the console's, when `status` is not kDone) in the
     // database, else in the spool, saying so on standard error when it is not the database.
-    // Returns `status`, or kFailed when the record was kept nowhere.
+    // Returns `status`, or kFailed when the record was kept nowhere; a failed command's result
+    // (console.failure.result) then gets the record's place too.
     int keep(station::CalibrationRecord &record, Console &console, int status);
 
     // Where the record went, for the command's JSON: {"kept": "database"|"spool"|"nowhere", "id",
@@ -53,6 +54,8 @@ public:
     JsonObject json() const;
 
 private:
+    int keepIt(station::CalibrationRecord &record, Console &console, int status);
+
     std::string location_;
     std::string place_;
     std::unique_ptr<station::RecordStore> store_;

@@ -25,8 +25,8 @@ int listRecords(const Arguments &arguments, Console &console)
     if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
         return usage(error);
     if (!arguments.operands.empty())
-        return usage("records takes no operand but summary or report, not '" + printable(arguments.operands.front()) +
-                     "'");
+        return usage("records takes no operand but summary, report or sync, not '" +
+                     printable(arguments.operands.front()) + "'");
     if (arguments.csv && arguments.json)
         return usage("give --json or --csv, not both");
     const ParsedFilter parsed = recordFilterOf(arguments);

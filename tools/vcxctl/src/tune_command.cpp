@@ -162,13 +162,7 @@ int tune(const Arguments &arguments, Console &console)
     const auto finish = [&](int status) {
         if (opened)
             recordBoard(record, session.boards(), session.board());
-        const int kept = keeper.keep(record, console, status);
-        if (kept != kDone) {
-            if (!console.failure.result)
-                console.failure.result = JsonObject();
-            console.failure.result->object("record", keeper.json());
-        }
-        return kept;
+        return keeper.keep(record, console, status);
     };
     if (const int status = session.open(arguments); status != kDone)
         return finish(status);
