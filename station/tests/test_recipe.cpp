@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -163,6 +164,17 @@ TEST(Recipe, PanelPatternMatchesTheWholeId)
     EXPECT_FALSE(recipe.panelMatches("P156-0001234"));
     EXPECT_FALSE(recipe.panelMatches("XP156-000123"));
     EXPECT_FALSE(recipe.panelMatches(""));
+}
+
+TEST(Recipe, TheExampleRecipesAreSound)
+{
+    int read = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(EXAMPLE_RECIPES)) {
+        const station::LoadedRecipe loaded = station::loadRecipe(entry.path().string());
+        EXPECT_TRUE(loaded.recipe) << loaded.error;
+        ++read;
+    }
+    EXPECT_GE(read, 2);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kDemoPanels = 4;
 constexpr int kFailingPanel = 2;  // counted from 0
 // The offset that puts the failing panel's code outside the window, in volts.
-const char *const kFailingOffset = "-0.6";
+const char *const kFailingOffset = "-0.2";
 
 // Types `text` into the field and presses Enter, as a scanner does.
 void scanInto(QLineEdit *field, const QString &text)
@@ -67,6 +69,9 @@ QString DemoBench::start()
     if (meterUrl_.isEmpty())
         return QStringLiteral("the simulated meter did not start: ") +
                QString::fromLocal8Bit(meter_.readAllStandardError()).trimmed();
+    std::printf("demo: bench %s, meter %s\n", qPrintable(folder_.filePath(QStringLiteral("bench"))),
+                qPrintable(meterUrl_));
+    std::fflush(stdout);
     return {};
 }
 
@@ -84,8 +89,10 @@ DemoRun::DemoRun(StationWindow &window, const DemoBench &bench, QObject *parent)
         if (started)
             QTimer::singleShot(500, this, [this] { next(); });
     });
-    connect(&window_, &StationWindow::panelFinished, this,
-            [this] { QTimer::singleShot(1500, this, [this] { next(); }); });
+    connect(&window_, &StationWindow::panelFinished, this, [this] {
+        report();
+        QTimer::singleShot(1500, this, [this] { next(); });
+    });
 }
 
 void DemoRun::start()
@@ -102,4 +109,18 @@ void DemoRun::next()
                    panel_ == kFailingPanel ? QString::fromLatin1(kFailingOffset) : QStringLiteral("0")});
     scanInto(window_.findChild<QLineEdit *>(QStringLiteral("txtPanel")),
              QStringLiteral("DEMO-%1").arg(++panel_, 4, 10, QLatin1Char('0')));
+}
+
+void DemoRun::report() const
+{
+    // One line a panel on standard output, so that a script (and the demo's test) can follow it.
+    const operatorstation::PanelResult &result = *window_.lastResult();
+    std::printf("demo: %s %s code %d record %lld%s%s\n", result.panel.c_str(),
+                std::string(station::verdictName(result.verdict)).c_str(), result.code.value_or(-1),
+                static_cast<long long>(result.recordId), result.reason.empty() ? "" : ": ", result.reason.c_str());
+    if (panel_ >= kDemoPanels) {
+        const operatorstation::ShiftTally &tally = window_.tally();
+        std::printf("demo: done: %d pass, %d fail, %d error\n", tally.passed(), tally.failed(), tally.errors());
+    }
+    std::fflush(stdout);
 }

@@ -44,6 +44,7 @@ public:
 
 private:
     void next();
+    void report() const;
 
     StationWindow &window_;
     const DemoBench &bench_;

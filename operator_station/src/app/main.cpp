@@ -2,6 +2,7 @@
 // recipe says, else where PELKHID_RECORDS says, else to the user's default file; the station is
 // named by the recipe, else by the host.
 #include "app/demo_bench.h"
+#include "app/termination_signals.h"
 #include "core/station_options.h"
 #include "station/recipe.h"
 #include "window/station_window.h"
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
         demo->adapt(setup);
     }
     StationWindow window(setup);
+    closeOnTermination(window);
     if (parsed.options.fullscreen)
         window.showFullScreen();
     else
