@@ -4,252 +4,202 @@
 <context>
     <name>ReadingChart</name>
     <message>
-        <location filename="../src/window/reading_chart.cpp" line="11"/>
         <source>Readings against code</source>
-        <translation type="unfinished"></translation>
+        <translation>读数与代码曲线</translation>
     </message>
 </context>
 <context>
     <name>StationWindow</name>
     <message>
-        <location filename="../src/window/station_window.cpp" line="31"/>
         <source>Panel station: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>面板工位：%1</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="65"/>
         <source>Recipe %1</source>
-        <translation type="unfinished"></translation>
+        <translation>配方 %1</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="67"/>
         <source>Operator ID (Enter starts the shift):</source>
-        <translation type="unfinished"></translation>
+        <translation>操作员编号（按 Enter 开始班次）：</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="70"/>
         <source>Operator ID</source>
-        <translation type="unfinished"></translation>
+        <translation>操作员编号</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="85"/>
         <source>Shift check</source>
-        <translation type="unfinished"></translation>
+        <translation>班次检查</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="86"/>
         <source>&amp;Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重试(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="88"/>
         <source>Retry the shift check</source>
-        <translation type="unfinished"></translation>
+        <translation>重新检查班次</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="103"/>
         <source>Panel ID (scan, or type and Enter; Esc stops a tune):</source>
-        <translation type="unfinished"></translation>
+        <translation>面板编号（扫描，或输入后按 Enter；Esc 停止调校）：</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="106"/>
         <source>Panel ID</source>
-        <translation type="unfinished"></translation>
+        <translation>面板编号</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="110"/>
         <source>Verdict</source>
-        <translation type="unfinished"></translation>
+        <translation>判定</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="119"/>
         <source>Result details</source>
-        <translation type="unfinished"></translation>
+        <translation>结果详情</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="121"/>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>进度</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="123"/>
         <source>Question</source>
-        <translation type="unfinished"></translation>
+        <translation>询问</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="126"/>
         <source>Shift counts</source>
-        <translation type="unfinished"></translation>
+        <translation>班次计数</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="211"/>
         <source>Operator %1 · recipe %2 · board %3 · meter %4</source>
-        <translation type="unfinished"></translation>
+        <translation>操作员 %1 · 配方 %2 · 板 %3 · 仪表 %4</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="226"/>
         <source>Panel ID %1 refused: it does not match the recipe&apos;s pattern %2</source>
-        <translation type="unfinished"></translation>
+        <translation>面板编号 %1 被拒绝：不符合配方的格式 %2</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="234"/>
         <source>Panel %1 passed this shift (code %2, record %3). Tune it again? Enter: yes, Esc: no</source>
-        <translation type="unfinished"></translation>
+        <translation>面板 %1 本班次已合格（代码 %2，记录 %3）。要重新调校吗？Enter：是，Esc：否</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="249"/>
         <source>Panel %1 not tuned again.</source>
-        <translation type="unfinished"></translation>
+        <translation>面板 %1 未重新调校。</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="262"/>
         <source>TUNING</source>
-        <translation type="unfinished"></translation>
+        <translation>调校中</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="264"/>
         <source>Panel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>面板 %1</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="265"/>
         <source>Starting...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在开始...</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="272"/>
         <source>Stopping...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在停止...</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="279"/>
         <source>Step %1: code %2, reading %3</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %1 步：代码 %2，读数 %3</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="308"/>
         <source>Pass %1   Fail %2   Error %3   Yield %4</source>
-        <translation type="unfinished"></translation>
+        <translation>合格 %1   不合格 %2   错误 %3   良率 %4</translation>
     </message>
     <message>
-        <location filename="../src/window/station_window.cpp" line="326"/>
         <source>Checking the records, the board and the meter...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在检查记录、电路板和仪表...</translation>
     </message>
 </context>
 <context>
     <name>VerdictText</name>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="10"/>
         <source>meter</source>
-        <translation type="unfinished"></translation>
+        <translation>仪表</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="11"/>
         <source>board</source>
-        <translation type="unfinished"></translation>
+        <translation>电路板</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="12"/>
         <source>records</source>
-        <translation type="unfinished"></translation>
+        <translation>记录</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="13"/>
         <source>verification</source>
-        <translation type="unfinished"></translation>
+        <translation>校验</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="22"/>
         <source>Record %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>记录 %1。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="24"/>
         <source>Record %1 waits in the spool: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>记录 %1 在本地缓存中等待：%2</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="26"/>
         <source>No record was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>未保存记录。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="39"/>
         <source>PASS</source>
-        <translation type="unfinished"></translation>
+        <translation>合格 PASS</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="41"/>
         <source>Code %1 stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>代码 %1 已存储。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="41"/>
         <source>Code %1, not stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>代码 %1，未存储。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="45"/>
         <source>FAIL</source>
-        <translation type="unfinished"></translation>
+        <translation>不合格 FAIL</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="47"/>
-        <location filename="../src/window/verdict_text.cpp" line="53"/>
         <source>Nothing stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>未存储任何内容。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="50"/>
         <source>ERROR: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>错误 ERROR：%1</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="53"/>
         <source>The code was stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>代码已存储。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="54"/>
-        <location filename="../src/window/verdict_text.cpp" line="61"/>
         <source>The DAC is back at its code.</source>
-        <translation type="unfinished"></translation>
+        <translation>DAC 已恢复原代码。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="58"/>
         <source>STOPPED</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止 STOPPED</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="60"/>
         <source>The tune was stopped: nothing stored.</source>
-        <translation type="unfinished"></translation>
+        <translation>调校已停止：未存储任何内容。</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="70"/>
         <source>The shift cannot start:</source>
-        <translation type="unfinished"></translation>
+        <translation>班次无法开始：</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="74"/>
         <source>Records</source>
-        <translation type="unfinished"></translation>
+        <translation>记录</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="75"/>
         <source>Board</source>
-        <translation type="unfinished"></translation>
+        <translation>电路板</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="76"/>
         <source>Meter</source>
-        <translation type="unfinished"></translation>
+        <translation>仪表</translation>
     </message>
     <message>
-        <location filename="../src/window/verdict_text.cpp" line="80"/>
         <source>Put it right, then Retry (Enter).</source>
-        <translation type="unfinished"></translation>
+        <translation>排除问题后重试（Enter）。</translation>
     </message>
 </context>
 </TS>
