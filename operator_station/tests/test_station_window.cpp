@@ -192,7 +192,9 @@ TEST_F(StationWindowTest, TheMeterLostDuringATuneIsAnErrorWithNothingStored)
     EXPECT_FALSE(result.stored);
     EXPECT_TRUE(result.restored);
     EXPECT_EQ(textOf(*window, "lblVerdict"), QStringLiteral("ERROR: meter"));
-    EXPECT_TRUE(textOf(*window, "lblDetail").contains(QStringLiteral("Nothing stored. The DAC is back at its code.")));
+    EXPECT_TRUE(
+        textOf(*window, "lblDetail").contains(QStringLiteral("nothing stored, the DAC is back at code %1").arg(before)))
+        << textOf(*window, "lblDetail").toStdString();
     EXPECT_EQ(dacCode(1), before);
     const std::vector<station::CalibrationRecord> kept = records();
     ASSERT_EQ(kept.size(), 1u);

@@ -7,6 +7,10 @@
         <source>Readings against code</source>
         <translation>读数与代码曲线</translation>
     </message>
+    <message>
+        <source>codes %1..%2</source>
+        <translation>代码 %1..%2</translation>
+    </message>
 </context>
 <context>
     <name>StationWindow</name>
@@ -166,10 +170,6 @@
         <translation>错误 ERROR：%1</translation>
     </message>
     <message>
-        <source>The code was stored.</source>
-        <translation>代码已存储。</translation>
-    </message>
-    <message>
         <source>The DAC is back at its code.</source>
         <translation>DAC 已恢复原代码。</translation>
     </message>
@@ -200,6 +200,10 @@
     <message>
         <source>Put it right, then Retry (Enter).</source>
         <translation>排除问题后重试（Enter）。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to the board.</source>
+        <translation>未向电路板发送任何内容。</translation>
     </message>
 </context>
 </TS>

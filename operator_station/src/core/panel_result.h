@@ -21,6 +21,7 @@ struct PanelResult {
     std::optional<int> code;
     std::optional<double> reading;
     bool stored = false;
+    bool ran = false;           // the tune run ran (its reason then says what became of the DAC)
     bool restored = false;      // the DAC was put back to the code it held before the tune
     std::int64_t recordId = 0;  // 0 when the record is not in the database
     std::string recordUuid;

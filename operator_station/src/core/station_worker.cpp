@@ -72,6 +72,7 @@ public:
         if (const std::optional<bridgehost::FirmwareVersion> firmware = boards_.firmwareVersion(boards_.chosen()))
             record.firmware = firmware->text();
 
+        result.ran = true;
         result.verdict = outcome.verdict;
         result.reason = outcome.verdictReason.empty() ? outcome.message : outcome.verdictReason;
         result.code = outcome.code;

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 ReadingChart::ReadingChart(QWidget *parent) : QWidget(parent)
 {
@@ -49,8 +50,11 @@ void ReadingChart::paintEvent(QPaintEvent *)
     double readingMin = lowReading->reading, readingMax = highReading->reading;
     if (target_)
         readingMin = std::min(readingMin, *target_), readingMax = std::max(readingMax, *target_);
-    const double span = readingMax - readingMin;
-    readingMin -= span > 0 ? span * 0.1 : 0.5, readingMax += span > 0 ? span * 0.1 : 0.5;
+    // A margin of a tenth of the span, and never less than 2 % of the readings' size, so that
+    // readings a hair apart do not look like the whole height apart.
+    const double margin =
+        std::max({(readingMax - readingMin) * 0.1, std::max(std::abs(readingMin), std::abs(readingMax)) * 0.02, 1e-3});
+    readingMin -= margin, readingMax += margin;
     const auto at = [&](double code, double reading) {
         return QPointF(area.left() + (code - codeMin) / (codeMax - codeMin) * area.width(),
                        area.bottom() - (reading - readingMin) / (readingMax - readingMin) * area.height());
@@ -69,6 +73,15 @@ void ReadingChart::paintEvent(QPaintEvent *)
     painter.setBrush(palette().highlight());
     for (const station::Step &step : steps_)
         painter.drawEllipse(at(step.code, step.reading), 4, 4);
+    // The scales' ends, small, in the corners.
+    QFont small = font();
+    small.setPointSize(std::max(8, small.pointSize() / 2));
+    painter.setFont(small);
+    painter.setPen(palette().text().color());
+    painter.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(readingMax, 'g', 5));
+    painter.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignBottom, QString::number(readingMin, 'g', 5));
+    painter.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom,
+                     tr("codes %1..%2").arg(codeMin + 1).arg(codeMax - 1));
     // The last step stands out: it is where the tune is now.
     painter.setBrush(palette().text());
     painter.drawEllipse(at(steps_.back().code, steps_.back().reading), 5, 5);

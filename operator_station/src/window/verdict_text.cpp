@@ -26,13 +26,22 @@ QString recordText(const operatorstation::PanelResult &result)
     return QCoreApplication::translate("VerdictText", "No record was kept.");
 }
 
+// The reason as a sentence of its own.
+QString sentence(const std::string &text)
+{
+    QString line = QString::fromStdString(text);
+    if (!line.isEmpty() && !line.endsWith(QLatin1Char('.')))
+        line += QLatin1Char('.');
+    return line;
+}
+
 }  // namespace
 
 VerdictText verdictText(const operatorstation::PanelResult &result)
 {
     using station::Verdict;
     VerdictText text;
-    const QString reason = QString::fromStdString(result.reason);
+    const QString reason = sentence(result.reason);
     const QString record = recordText(result);
     switch (result.verdict) {
     case Verdict::pass:
@@ -52,13 +61,12 @@ VerdictText verdictText(const operatorstation::PanelResult &result)
     case Verdict::error:
         text.headline = QCoreApplication::translate("VerdictText", "ERROR: %1").arg(sourceName(result.source));
         text.background = QStringLiteral("#f2a900"), text.foreground = QStringLiteral("#000000");
+        // A run that ran says in its reason what became of the DAC and the EEPROM.
         text.detail = reason + QLatin1Char(' ') +
-                      (result.stored ? QCoreApplication::translate("VerdictText", "The code was stored.")
-                                     : QCoreApplication::translate("VerdictText", "Nothing stored.")) +
-                      (result.restored ? QLatin1Char(' ') +
-                                             QCoreApplication::translate("VerdictText", "The DAC is back at its code.")
-                                       : QString()) +
-                      QLatin1Char(' ') + record;
+                      (result.ran ? QString()
+                                  : QCoreApplication::translate("VerdictText", "Nothing was sent to the board.") +
+                                        QLatin1Char(' ')) +
+                      record;
         break;
     case Verdict::aborted:
         text.headline = QCoreApplication::translate("VerdictText", "STOPPED");
