@@ -56,10 +56,9 @@ if(TARGET vcxctl)
   pelkhid_link_for_install(vcxctl)
   install(TARGETS vcxctl_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 endif()
-# The operator's station window, linked for the install as vcxctl is (--demo runs vcxctl beside it).
-if(TARGET VCX5120A_station)
-  include(RunPath)
-  pelkhid_link_for_install(VCX5120A_station)
+# The operator's station window, linked for the install as vcxctl is (operator_station/CMakeLists.txt,
+# where Qt is found); --demo runs the vcxctl beside it.
+if(TARGET VCX5120A_station_installed)
   install(TARGETS VCX5120A_station_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 endif()
 install(FILES hidbridge/udev/70-pelkhid-bridge.rules DESTINATION ${PELKHID_UDEV_RULES_DIR} COMPONENT program)
