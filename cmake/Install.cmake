@@ -2,7 +2,7 @@
 #   runtime  libpelkhid.so.1 (the shared library hosts load)
 #   dev      headers under include/pelkhid and include/vcx5120a, the .so link, pelkhid.pc,
 #            the CMake package (find_package(pelkhid) gives pelkhid::pelkhid)
-#   program  VCX5120A_1_3, vcxctl, the udev rule, the desktop entry, icons, AppStream
+#   program  VCX5120A_1_3, vcxctl, VCX5120A_station, the udev rule, the desktop entry, icons, AppStream
 #            metainfo, man pages
 #   python   the pelkhid Python package (python/ adds its own rules to this component)
 include(GNUInstallDirs)
@@ -55,6 +55,11 @@ if(TARGET vcxctl)
   include(RunPath)
   pelkhid_link_for_install(vcxctl)
   install(TARGETS vcxctl_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+endif()
+# The operator's station window, linked for the install as vcxctl is (operator_station/CMakeLists.txt,
+# where Qt is found); --demo runs the vcxctl beside it.
+if(TARGET VCX5120A_station_installed)
+  install(TARGETS VCX5120A_station_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 endif()
 install(FILES hidbridge/udev/70-pelkhid-bridge.rules DESTINATION ${PELKHID_UDEV_RULES_DIR} COMPONENT program)
 install(FILES ${pkg}/${PELKHID_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)

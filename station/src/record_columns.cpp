@@ -190,6 +190,7 @@ const std::vector<Column> &recordColumns()
         added(integerColumn("code_high", &R::codeHigh)),
         added(realColumn("max_reading", &R::maxReading)),
         added(textColumn("supersedes", &R::supersedes, ColumnKind::uuid)),
+        added(textColumn("recipe", &R::recipe)),
     };
     return columns;
 }

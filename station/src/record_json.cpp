@@ -166,6 +166,7 @@ void to_json(json &out, const CalibrationRecord &record)
     out["code_high"] = optionalJson(record.codeHigh);
     out["max_reading"] = optionalJson(record.maxReading);
     out["supersedes"] = optionalJson(record.supersedes);
+    out["recipe"] = optionalJson(record.recipe);
 }
 
 void from_json(const json &in, CalibrationRecord &record)
@@ -216,6 +217,7 @@ void from_json(const json &in, CalibrationRecord &record)
     readOptional(in, "code_high", record.codeHigh);
     readOptional(in, "max_reading", record.maxReading);
     readOptional(in, "supersedes", record.supersedes);
+    readOptional(in, "recipe", record.recipe);
 }
 
 std::string recordJsonText(const CalibrationRecord &record)

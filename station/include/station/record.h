@@ -63,6 +63,8 @@ struct CalibrationRecord {
     std::optional<double> maxReading;      // a flicker tune's highest allowed minimum
     // The UUID of the panel's previous record that this one supersedes.
     std::optional<std::string> supersedes;
+    // The name of the recipe the run followed (recipe.h); none without one.
+    std::optional<std::string> recipe;
 };
 
 // The time now as a record keeps it.

@@ -59,6 +59,9 @@ struct Arguments {
     std::optional<std::string> codeWindow;
     std::optional<double> maxReading;
     bool storeOnFail = false;
+    // tune, store: the recipe file (--recipe FILE), and once withRecipe read it, its name.
+    std::optional<std::string> recipe, recipeName;
+    bool bitsGiven = false;  // --bits was on the command line (a recipe's bits give way to it)
     std::set<std::string> given;
 };
 
@@ -75,5 +78,11 @@ std::size_t parserOptionsRemembered();
 
 // An error naming the first option in `given` that is not in `allowed`; empty when there is none.
 std::string refuseOtherOptions(const Arguments &arguments, const std::set<std::string> &allowed);
+
+// With --recipe: reads the recipe and takes each of its fields that the command line does not give
+// (an option beside --recipe overrides the field), and checks --panel against the recipe's panel
+// pattern: a recipe with one needs --panel. Empty when the recipe was taken (or none was given),
+// else why not (a usage error: nothing has been sent).
+std::string withRecipe(Arguments &arguments);
 
 }  // namespace vcxctl

@@ -38,6 +38,7 @@ station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunM
     record.station = arguments.station && !arguments.station->empty() ? *arguments.station : hostName();
     record.operatorName = arguments.operatorName;
     record.panel = arguments.panel;
+    record.recipe = arguments.recipeName;
     record.mode = mode;
     record.bits = vcx5120a::topCode(arguments.bits) == 255 ? 8 : 7;
     record.toolVersion = VCXCTL_VERSION;

@@ -141,9 +141,14 @@ std::set<std::string> withRecordOptions(std::set<std::string> options)
 
 }  // namespace
 
-int storeCode(const Arguments &arguments, Console &console)
+int storeCode(const Arguments &commandLine, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, withRecordOptions({"-y", "--no-verify"})); !error.empty())
+    if (std::string error = refuseOtherOptions(commandLine, withRecordOptions({"-y", "--no-verify", "--recipe"}));
+        !error.empty())
+        return usage(console, error);
+    // A recipe gives the bit mode and where the records go, and with a panel pattern needs --panel.
+    Arguments arguments = commandLine;
+    if (std::string error = withRecipe(arguments); !error.empty())
         return usage(console, error);
     if (arguments.operands.size() > 1)
         return usage(console, "store takes at most one CODE");

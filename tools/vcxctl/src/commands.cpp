@@ -45,7 +45,7 @@ std::span<const Command> commands()
              dividerHelp()},
         {"store", storeCode, "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM, read back\n",
          "usage: vcxctl store [CODE] [-y] [--no-verify] [--panel ID] [--station S] [--operator NAME]\n"
-         "                    [--records WHERE]\n"
+         "                    [--records WHERE] [--recipe FILE]\n"
          "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
          "sets the DAC register. On a terminal it asks first; without one it needs -y and refuses\n"
          "otherwise (exit 2, nothing sent). After the programming time the EEPROM is recalled and\n"
@@ -53,7 +53,8 @@ std::span<const Command> commands()
          "supply, AVDD + VGH above 20 V) is exit 1 naming both codes, the DAC then holding the code\n"
          "read back. --no-verify skips the read-back. Every store leaves a calibration record:\n"
          "--panel ID, --station S, --operator NAME, --records WHERE as for tune; records that cannot\n"
-         "take one are exit 1 before anything reaches the board.\n"
+         "take one are exit 1 before anything reaches the board. --recipe FILE gives the bit mode,\n"
+         "the records and the station as for tune; a recipe with a panel pattern needs --panel.\n"
          "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\", \"record\"} (read_back null\n"
          "unverified; record as for tune).\n"},
         {"recall", recallCode, "  recall                load the EEPROM into the DAC register and print the code\n",
@@ -76,6 +77,7 @@ std::span<const Command> commands()
              "         [--query Q] [--settle MS] [--average N] [--measure-timeout S] [--store -y [--no-verify]]\n"
              "         [--code-window LO..HI] [--max-reading X] [--store-on-fail]\n"
              "         [--panel ID] [--station S] [--operator NAME] [--records WHERE]\n"
+             "       vcxctl tune --recipe FILE [--panel ID] [any option above, which overrides the recipe]\n"
              "Starts at the calculated code for VOLTS; after each write it waits --settle MS (default 0)\n"
              "and takes the mean of --average N readings (default 1). COMMAND runs with /bin/sh -c, the\n"
              "code in VCX_CODE. Its first line (at most 4 KiB, read until the command exits) holds\n"
@@ -113,6 +115,12 @@ std::span<const Command> commands()
              "$XDG_DATA_HOME/vcx5120a/records.sqlite) says where it goes. Records that cannot take a\n"
              "record are exit 1 before anything reaches the board; a record the database cannot take\n"
              "after the run waits in the spool ('vcxctl records sync') and the tune still succeeds.\n"
+             "--recipe FILE reads a panel model's recipe (JSON; see the README's \"A station for\n"
+             "operators\"): divider, bits, mode with target and tolerance or maximum reading, code\n"
+             "window, meter, settle, average, records and station. An option given beside it overrides\n"
+             "its field. A recipe with a panel pattern needs --panel, and an ID that does not match the\n"
+             "whole pattern is exit 2. A recipe that cannot be read, or has a field of the wrong type,\n"
+             "unknown or out of range, is exit 2 naming the field.\n"
              "--json: {\"mode\", \"target\", \"tolerance\", \"serial\", \"steps\": [{\"code\", \"measured\"}],\n"
              "\"in_tolerance\", \"stored\", \"verified\", \"verdict\", \"verdict_reason\", \"code\", \"measured\",\n"
              "\"record\": {\"kept\", \"id\", \"uuid\", \"place\"}}; stored is true\n"

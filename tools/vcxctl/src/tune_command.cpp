@@ -71,7 +71,7 @@ std::string checkOptions(const Arguments &arguments)
     std::set<std::string> allowed = kDividerOptions;
     allowed.insert({"--target", "--measure", "--tolerance", "--measure-timeout", "--store", "-y", "--no-verify",
                     "--meter", "--query", "--settle", "--average", "--minimize", "--code-window", "--max-reading",
-                    "--store-on-fail", "--search"});
+                    "--store-on-fail", "--search", "--recipe"});
     allowed.insert(kRecordOptions.begin(), kRecordOptions.end());
     if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
         return error;
@@ -108,8 +108,14 @@ std::string checkOptions(const Arguments &arguments)
 
 }  // namespace
 
-int tune(const Arguments &arguments, Console &console)
+int tune(const Arguments &commandLine, Console &console)
 {
+    // A recipe fills in what the command line leaves out.
+    Arguments arguments = commandLine;
+    if (std::string error = withRecipe(arguments); !error.empty()) {
+        console.err << "vcxctl: " << error << '\n';
+        return kUsage;
+    }
     if (std::string error = checkOptions(arguments); !error.empty()) {
         console.err << "vcxctl: " << error << '\n';
         return kUsage;

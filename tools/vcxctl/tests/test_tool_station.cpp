@@ -3,6 +3,7 @@
 // with a gain error, an offset and noise) and to the smallest flicker, storing, and listing the
 // records it kept; a record that cannot be kept fails the command after the store.
 #include "postgres_server.h"
+#include "station/records.h"
 #include "tool_process.h"
 #include "vcx5120a/divider.h"
 
@@ -329,6 +330,90 @@ TEST_F(ToolStation, RecordsExportAsCsvWithFilters)
     EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
     EXPECT_EQ(run({"records", "--since", "yesterday"}).status, 2);
     EXPECT_EQ(run({"records", "--json", "--since", "2999-01-01"}).out, "{\"records\":[]}\n");
+}
+
+// A recipe for the simulated bench's board: the default divider, a tolerance just over half a
+// step (the board's steps are wider and noisy), and a panel pattern.
+std::string writeRecipe(const std::filesystem::path &folder, const std::string &meterUrl, const std::string &extra = {})
+{
+    const std::filesystem::path path = folder / "recipe.json";
+    std::ofstream(path) << R"({"name": "P45", "divider": {"avdd": 8, "rset": 10000, "r1": 83000, "r2": 133000},
+        "mode": {"voltage": {"target": 4.5, "tolerance": 0.005}},
+        "meter": {"url": ")"
+                        << meterUrl << R"(", "settle_ms": 5, "average": 2},
+        "records": {"location": ")"
+                        << (folder / "line.sqlite").string() << R"(", "station": "line-3"},
+        "panel_pattern": "P-[0-9]{4}")"
+                        << extra << "}";
+    return path.string();
+}
+
+std::vector<station::CalibrationRecord> lineRecords(const std::filesystem::path &folder)
+{
+    station::OpenedStore opened = station::RecordStore::open((folder / "line.sqlite").string(), station::Access::read);
+    EXPECT_TRUE(opened.store) << opened.error;
+    return opened.store ? opened.store->query({}).records : std::vector<station::CalibrationRecord>{};
+}
+
+TEST_F(ToolStation, ARecipeGivesTheTuneAndOptionsBesideItOverrideIt)
+{
+    const SimMeter meter(bench, {});
+    const std::string recipe = writeRecipe(tool.folder(), meter.url());
+    const ToolRun tuned = run({"--json", "tune", "--recipe", recipe, "--panel", "P-0001", "--store", "-y"});
+    ASSERT_EQ(tuned.status, 0) << tuned.err;
+    EXPECT_NE(tuned.out.find("\"stored\":true,\"verified\":true"), std::string::npos) << tuned.out;
+    const ToolRun overridden = run({"tune", "--recipe", recipe, "--panel", "P-0002", "--settle", "0", "--station",
+                                    "bench-2", "--tolerance", "0.05", "--code-window", "0..10"});
+    EXPECT_EQ(overridden.status, 1) << overridden.err;  // the code window fails every code the target can have
+
+    const std::vector<station::CalibrationRecord> records = lineRecords(tool.folder());
+    ASSERT_EQ(records.size(), 2u);
+    const auto &first = records[0].panel == "P-0001" ? records[0] : records[1];
+    const auto &second = records[0].panel == "P-0001" ? records[1] : records[0];
+    EXPECT_EQ(first.recipe, "P45");
+    EXPECT_EQ(first.station, "line-3");
+    EXPECT_EQ(first.target, 4.5);
+    EXPECT_EQ(first.tolerance, 0.005);
+    EXPECT_EQ(first.settleMs, 5);
+    EXPECT_EQ(first.average, 2);
+    EXPECT_EQ(first.verdict, station::Verdict::pass);
+    EXPECT_TRUE(first.stored);
+    EXPECT_EQ(second.recipe, "P45");
+    EXPECT_EQ(second.station, "bench-2");
+    EXPECT_EQ(second.settleMs, 0);
+    EXPECT_EQ(second.tolerance, 0.05);
+    EXPECT_EQ(second.codeHigh, 10);
+    EXPECT_EQ(second.verdict, station::Verdict::fail);
+    EXPECT_FALSE(second.stored);
+}
+
+TEST_F(ToolStation, ARecipesPanelPatternIsRequiredAndCheckedBeforeAnythingIsSent)
+{
+    const std::string recipe = writeRecipe(tool.folder(), "scpi-tcp://127.0.0.1:9");
+    struct Case {
+        std::vector<std::string> args;
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {{"tune", "--recipe", recipe}, "takes panel IDs matching P-[0-9]{4}: give --panel ID"},
+        {{"tune", "--recipe", recipe, "--store", "-y"}, "give --panel ID"},
+        {{"tune", "--recipe", recipe, "--panel", "P-00012"}, "does not match the recipe P45's pattern P-[0-9]{4}"},
+        {{"store", "--recipe", recipe, "-y", "100"}, "give --panel ID"},
+        {{"tune", "--recipe", (tool.folder() / "none.json").string()}, "none.json: cannot be read"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun refused = run(c.args);
+        EXPECT_EQ(refused.status, 2) << c.args[0] << ' ' << refused.err;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+    }
+    std::ofstream(recipe) << R"({"name": "x", "divider": {"avdd": 8, "rset": 10000, "r1": 83000, "r2": 133000},
+        "mode": {"voltage": {"target": 4.5}}, "meter": {"settle_ms": "5"}})";
+    const ToolRun faulty = run({"tune", "--recipe", recipe});
+    EXPECT_EQ(faulty.status, 2);
+    EXPECT_NE(faulty.err.find("recipe.json: /meter/settle_ms: must be an integer, not a string"), std::string::npos)
+        << faulty.err;
+    EXPECT_TRUE(tool.requests().empty()) << tool.traceText();
+    EXPECT_FALSE(std::filesystem::exists(tool.folder() / "line.sqlite"));
 }
 
 }  // namespace
