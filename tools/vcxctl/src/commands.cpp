@@ -148,7 +148,7 @@ std::span<const Command> commands()
          "\"bits\", \"mode\", \"target\", \"tolerance\", \"steps\": [{\"code\", \"reading\"}], \"code\",\n"
          "\"reading\", \"stored\", \"verified\", \"read_back\", \"meter\", \"tool_version\", \"failure\", \"uuid\",\n"
          "\"verdict\", \"verdict_reason\", \"code_low\", \"code_high\", \"max_reading\", \"settle_ms\", \"average\",\n"
-         "\"query\", \"unit\", \"search\", \"duration_ms\", \"supersedes\"}]}\n"
+         "\"query\", \"unit\", \"search\", \"duration_ms\", \"supersedes\", \"recipe\"}]}\n"
          "(null for a number that is not finite). --csv: the same columns with a header row, the steps\n"
          "as code:reading;code:reading; text starting with = + - @ TAB or CR gets a leading '.\n"
          "summary: per group (all records without --by) the records, pass, fail, error, aborted, the\n"

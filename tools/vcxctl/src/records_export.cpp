@@ -96,6 +96,7 @@ const std::vector<Column> &columns()
         {"search", [](const CalibrationRecord &r) { return cellOf(r.search); }},
         {"duration_ms", [](const CalibrationRecord &r) { return cellOf(r.durationMs); }},
         {"supersedes", [](const CalibrationRecord &r) { return cellOf(r.supersedes); }},
+        {"recipe", [](const CalibrationRecord &r) { return cellOf(r.recipe); }},
     };
     return all;
 }

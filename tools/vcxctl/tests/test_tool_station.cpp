@@ -318,13 +318,13 @@ TEST_F(ToolStation, RecordsExportAsCsvWithFilters)
     EXPECT_EQ(lines[0],
               "id,time,station,operator,panel,serial,firmware,avdd,rset,r1,r2,bits,mode,target,tolerance,"
               "steps,code,reading,stored,verified,read_back,meter,tool_version,failure,uuid,verdict,verdict_reason,"
-              "code_low,code_high,max_reading,settle_ms,average,query,unit,search,duration_ms,supersedes\r");
+              "code_low,code_high,max_reading,settle_ms,average,query,unit,search,duration_ms,supersedes,recipe\r");
     EXPECT_NE(lines[1].find(",\"st,1\",,\"'=HYPERLINK(\"\"x\"\")\",BENCH-1,1.3 (2026-03-15),,,,,8,store,,,,10,,true,"
                             "true,10,,1.3.0,,"),
               std::string::npos)
         << lines[1];
     // The store passed; it measured nothing, so its conditions are empty.
-    EXPECT_NE(lines[1].find(",pass,,,,,,,,,,,\r"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(",pass,,,,,,,,,,,,\r"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(",\"A \"\"B\"\"\",P-2,"), std::string::npos) << lines[2];
     const ToolRun one = run({"records", "--csv", "--panel", "P-2"});
     EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
