@@ -115,7 +115,7 @@ std::span<const Command> commands()
              "$XDG_DATA_HOME/vcx5120a/records.sqlite) says where it goes. Records that cannot take a\n"
              "record are exit 1 before anything reaches the board; a record the database cannot take\n"
              "after the run waits in the spool ('vcxctl records sync') and the tune still succeeds.\n"
-             "--recipe FILE reads a panel model's recipe (JSON; see the README's \"A station for\n"
+             "--recipe FILE reads a panel model's recipe (JSON; see docs/operator-station.md, \"A station for\n"
              "operators\"): divider, bits, mode with target and tolerance or maximum reading, code\n"
              "window, meter, settle, average, records and station. An option given beside it overrides\n"
              "its field. A recipe with a panel pattern needs --panel, and an ID that does not match the\n"
