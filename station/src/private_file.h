@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
+#include <cstdint>
 
 namespace station {
 
@@ -22,8 +22,8 @@ std::string makePrivateFolder(const std::filesystem::path &folder);
 struct PrivateFile {
     bool missing = false;  // there is no such file (and none was made)
     bool made = false;     // the check made it, empty
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;  // the file's device (on Windows its volume's serial number)
+    std::uint64_t inode = 0;   // its number on the device (on Windows its file index)
     std::string problem;  // why the file may not be used; empty when it may
 };
 

@@ -14,15 +14,33 @@
 
 namespace station {
 
+namespace {
+
+#ifdef _WIN32
+constexpr const char *kNoRecordsPlace = "no place for the records: set LOCALAPPDATA, or give --records FILE";
+#else
+constexpr const char *kNoRecordsPlace = "no place for the records: set XDG_DATA_HOME or HOME, or give --records FILE";
+#endif
+
+}  // namespace
+
 std::string defaultRecordsPath()
 {
     std::filesystem::path base;
+#ifdef _WIN32
+    // The user's local application data (not roamed): %LOCALAPPDATA%\vcx5120a\records.sqlite.
+    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
+        base = local;
+    else
+        return {};
+#else
     if (const char *data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         base = data;
     else if (const char *home = std::getenv("HOME"); home && *home)
         base = std::filesystem::path(home) / ".local" / "share";
     else
         return {};
+#endif
     return (base / "vcx5120a" / "records.sqlite").string();
 }
 
@@ -46,7 +64,7 @@ OpenedStore RecordStore::open(const std::string &location, Access access)
     } else {
         place = location.empty() ? defaultRecordsPath() : location;
         if (place.empty())
-            return failed("no place for the records: set XDG_DATA_HOME or HOME, or give --records FILE");
+            return failed(kNoRecordsPlace);
         if (access == Access::read) {
             std::error_code error;
             if (!std::filesystem::exists(place, error))

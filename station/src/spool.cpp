@@ -69,8 +69,10 @@ public:
         if (!checked.problem.empty())
             return "the spool " + path.string() + " " + checked.problem;
         // The file is there now: SQLite opens it, makes none, and follows no link.
-        const int opened =
-            sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        // SQLite takes the name in UTF-8 on every system.
+        const std::u8string name = path.u8string();
+        const int opened = sqlite3_open_v2(reinterpret_cast<const char *>(name.c_str()), &handle_,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (opened != SQLITE_OK)
             return "cannot open the spool " + path.string() + ": " +
                    (handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(opened));
@@ -173,12 +175,20 @@ std::string spoolRecord(const fs::path &path, const std::string &place, const Ca
 std::string defaultSpoolPath()
 {
     fs::path base;
+#ifdef _WIN32
+    // Beside the records, in the user's local application data: %LOCALAPPDATA%\vcx5120a\spool.sqlite.
+    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
+        base = local;
+    else
+        return {};
+#else
     if (const char *state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
         base = state;
     else if (const char *home = std::getenv("HOME"); home && *home)
         base = fs::path(home) / ".local" / "state";
     else
         return {};
+#endif
     return (base / "vcx5120a" / "spool.sqlite").string();
 }
 
