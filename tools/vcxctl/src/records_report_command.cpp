@@ -10,13 +10,51 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace vcxctl {
 
 namespace {
 
+#ifdef _WIN32
+// Writes `text` to `target` by way of a new file in its folder, renamed over it once it is
+// complete, so that a reader never sees half a page. Empty on success, else why not.
+std::string replaceFile(const std::filesystem::path &target, const std::string &text)
+{
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += station::newUuid();
+    name += ".tmp";
+    const std::filesystem::path temporary = folder / name;
+    std::error_code ignored;
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return "cannot make " + temporary.string();
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.flush();
+        if (!file) {
+            file.close();
+            std::filesystem::remove(temporary, ignored);
+            return "cannot write " + target.string();
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, ignored);
+        return "cannot write " + target.string() + ": " + error.message();
+    }
+    return {};
+}
+
+#else
 // A file descriptor closed when it goes out of scope.
 class OwnedFile {
 public:
@@ -81,6 +119,7 @@ std::string replaceFile(const std::filesystem::path &target, const std::string &
     }
     return {};
 }
+#endif
 
 std::string filterText(const station::RecordFilter &filter)
 {
@@ -125,8 +164,10 @@ int reportRecords(const Arguments &arguments, Console &console)
     if (!parsed.error.empty())
         return usage(parsed.error);
     const std::filesystem::path target = *arguments.html;
-    if (struct stat status{}; ::lstat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return usage(printable(target.string()) + (S_ISLNK(status.st_mode)
+    std::error_code statusError;
+    if (const auto status = std::filesystem::symlink_status(target, statusError);
+        !statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return usage(printable(target.string()) + (std::filesystem::is_symlink(status)
                                                        ? " is a symbolic link; the report is not written through one"
                                                        : " is no regular file; the report is not written"));
 

@@ -15,9 +15,28 @@
 #define VCXCTL_VERSION "unknown"
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vcxctl {
 
 namespace {
+
+// Sets `name` to `value` (removes it when `value` is null) for the library, which reads it later.
+void setEnvironment(const char *name, const char *value)
+{
+#ifdef _WIN32
+    // Both the C runtime's copy, which getenv reads, and the process's own.
+    ::_putenv_s(name, value ? value : "");
+    ::SetEnvironmentVariableA(name, value);
+#else
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+#endif
+}
 
 // A stream buffer that writes to two others: the command's words reach standard error and are
 // kept for the JSON error object.
@@ -154,13 +173,13 @@ int runCommand(const ParsedArguments &parsed, Console &console)
     // The library reads these from the environment; the options are the same settings by name.
     // A bench's boards are used only without PELKHID_SIM, so --bench sets that one aside.
     if (arguments.simulatedBoards)
-        ::setenv("PELKHID_SIM", std::to_string(*arguments.simulatedBoards).c_str(), 1);
+        setEnvironment("PELKHID_SIM", std::to_string(*arguments.simulatedBoards).c_str());
     if (arguments.benchFolder) {
-        ::setenv("PELKHID_SIM_BENCH", arguments.benchFolder->c_str(), 1);
-        ::unsetenv("PELKHID_SIM");
+        setEnvironment("PELKHID_SIM_BENCH", arguments.benchFolder->c_str());
+        setEnvironment("PELKHID_SIM", nullptr);
     }
     if (arguments.traceFile)
-        ::setenv("PELKHID_TRACE", arguments.traceFile->c_str(), 1);
+        setEnvironment("PELKHID_TRACE", arguments.traceFile->c_str());
     return command->run(arguments, console);
 }
 

@@ -13,7 +13,9 @@
 #include "pelkhid_sim.h"
 #include "sim_arguments.h"
 #include "sim_divider.h"
+#ifndef _WIN32
 #include "sim_meter_server.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +32,7 @@ namespace {
 // The longest integration time a meter takes: a reading a tune can still wait for.
 constexpr int kIntegrationMaxMs = 10000;
 
+#ifndef _WIN32
 volatile std::sig_atomic_t stopRequested = 0;
 
 void requestStop(int)
@@ -62,6 +65,7 @@ std::string scpiNumber(double value)
     std::snprintf(text, sizeof text, "%+.9E", value);
     return text;
 }
+#endif
 
 std::optional<int> boardOperand(const std::vector<std::string> &operands, Console &console, const char *action)
 {
@@ -89,6 +93,15 @@ std::optional<int> readBenchBoard(const std::string &bench, int board, pelkBench
 
 }  // namespace
 
+#ifdef _WIN32
+int serveSimMeter(const std::string &, const std::vector<std::string> &, const Arguments &, Console &console)
+{
+    // The meter's server speaks BSD sockets; on Windows vcxctl reads meters, it serves none.
+    console.err << "vcxctl: sim meter runs on Linux; on Windows point --meter at a meter served there\n";
+    return kFailed;
+}
+
+#else
 int serveSimMeter(const std::string &bench, const std::vector<std::string> &operands, const Arguments &arguments,
                   Console &console)
 {
@@ -180,6 +193,7 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
     server.serve(answer, stopRequested);
     return kDone;
 }
+#endif
 
 int setSimDivider(const std::string &bench, const std::vector<std::string> &operands, const Arguments &arguments,
                   Console &console)

@@ -9,6 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+// Windows reads a file without waiting and starts no program that inherits it; its open reads
+// bytes as they are only when asked.
+constexpr int kTraceOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kTraceOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -32,7 +40,7 @@ int decodeTrace(const Arguments &arguments, Console &console)
     // Only a regular file is read: a folder gives nothing, and a pipe or device would wait or
     // never end. The decoded lines are escaped, since a trace file may hold any bytes.
     const std::string &name = arguments.operands.front();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), kTraceOpenFlags);
     struct stat st {};
     const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!regular) {
