@@ -107,6 +107,17 @@ bool recognizes(std::string_view text)
     return text.starts_with(kPrefix);
 }
 
+#ifdef _WIN32
+// COM1 .. COM256, in any case: the serial ports Windows names.
+bool isComPort(std::string_view name)
+{
+    if (!startsWithNoCase(name, "COM") || name.size() < 4 || name.size() > 6 || name[3] == '0')
+        return false;
+    const std::optional<int> port = number(name.substr(3));
+    return port && *port >= 1 && *port <= 256;
+}
+#endif
+
 ParsedMeterUrl parse(std::string_view text)
 {
     MeterUrl url;
@@ -114,8 +125,13 @@ ParsedMeterUrl parse(std::string_view text)
     std::string_view rest = text.substr(kPrefix.size());
     const std::size_t question = rest.find('?');
     url.path = std::string(rest.substr(0, question));
+#ifdef _WIN32
+    if (!isComPort(url.path))
+        return refusedBecause("serial:// needs a COM port, as in serial://COM3");
+#else
     if (!url.path.starts_with('/') || url.path.size() < 2)
         return refusedBecause("serial:// needs a device path, as in serial:///dev/ttyUSB0");
+#endif
     if (question == std::string_view::npos)
         return {url, {}};
     std::string_view query = rest.substr(question + 1);
@@ -171,7 +187,12 @@ std::string_view lineEndBytes(LineEnd end)
 
 TransportRow serialRow()
 {
-    return {"serial:///dev/ttyUSB0[?baud=9600&data=8&parity=none&stop=1&eol=lf]",
+#ifdef _WIN32
+    constexpr std::string_view kForm = "serial://COM3[?baud=9600&data=8&parity=none&stop=1&eol=lf]";
+#else
+    constexpr std::string_view kForm = "serial:///dev/ttyUSB0[?baud=9600&data=8&parity=none&stop=1&eol=lf]";
+#endif
+    return {kForm,
             recognizes,
             parse,
             "serial",

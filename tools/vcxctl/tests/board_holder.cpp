@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 int main()
 {
@@ -13,6 +17,11 @@ int main()
     const bool owned = pelkHID_connect() > 0 && pelkHID_claimBoard(&board) == PELKHID_CLAIM_OWNED;
     std::printf("%d\n", owned ? 1 : 0);
     std::fflush(stdout);
-    for (;;)
+    for (;;) {
+#ifdef _WIN32
+        ::Sleep(INFINITE);
+#else
         ::pause();
+#endif
+    }
 }
