@@ -20,11 +20,11 @@ std::string makePrivateFolder(const std::filesystem::path &folder);
 
 // The file that a private file check found: which file it is, so that a later open can be compared.
 struct PrivateFile {
-    bool missing = false;  // there is no such file (and none was made)
-    bool made = false;     // the check made it, empty
+    bool missing = false;      // there is no such file (and none was made)
+    bool made = false;         // the check made it, empty
     std::uint64_t device = 0;  // the file's device (on Windows its volume's serial number)
     std::uint64_t inode = 0;   // its number on the device (on Windows its file index)
-    std::string problem;  // why the file may not be used; empty when it may
+    std::string problem;       // why the file may not be used; empty when it may
 };
 
 // Opens `file` without following a link and checks it; with `make`, a missing file is made with

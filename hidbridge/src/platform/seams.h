@@ -21,9 +21,9 @@ HidBackend &systemBackend();
 
 // device_lock.cpp: takes the lock on lockPath (an existing file, opened read-only). An empty path
 // has nothing to lock: the attempt succeeds with an empty lock. On Windows the lock is a named
-// section per path that holds the holder's record (the file itself is not locked). A device node is locked as it is; a lock file (a simulated board's)
-// must be a regular file, is never opened through a link, and a pipe in its place is refused
-// without waiting.
+// section per path that holds the holder's record (the file itself is not locked). A device node is locked as it is; a
+// lock file (a simulated board's) must be a regular file, is never opened through a link, and a pipe in its place is
+// refused without waiting.
 enum class LockTarget { deviceNode, lockFile };
 LockAttempt lockDevice(const std::string &lockPath, LockTarget target = LockTarget::deviceNode);
 

@@ -192,12 +192,7 @@ TransportRow serialRow()
 #else
     constexpr std::string_view kForm = "serial:///dev/ttyUSB0[?baud=9600&data=8&parity=none&stop=1&eol=lf]";
 #endif
-    return {kForm,
-            recognizes,
-            parse,
-            "serial",
-            canonical,
-            open};
+    return {kForm, recognizes, parse, "serial", canonical, open};
 }
 
 }  // namespace station

@@ -75,8 +75,7 @@ std::string utf8Of(const std::wstring &wide)
     const int size =
         ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
     return text;
 }
 
@@ -148,8 +147,8 @@ LockAttempt lockDevice(const std::string &lockPath, LockTarget target)
             return {{}, {}, "the lock file " + lockPath + " is not a regular file"};
     }
     const std::wstring name = sectionName(lockPath);
-    HANDLE section = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HolderRecord),
-                                          name.c_str());
+    HANDLE section =
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HolderRecord), name.c_str());
     if (!section)
         return {{}, {}, lastErrorText()};
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {

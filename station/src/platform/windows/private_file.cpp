@@ -15,9 +15,9 @@ namespace {
 std::string systemError(DWORD code)
 {
     char *text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<char *>(&text), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
     std::string message = length > 0 && text ? std::string(text, length) : "error " + std::to_string(code);
     ::LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
@@ -102,10 +102,10 @@ PrivateFile checkPrivateFile(const std::filesystem::path &file, bool make)
     }
     if (opened == INVALID_HANDLE_VALUE) {
         checked.missing = isMissing(error);
-        checked.problem = error == ERROR_ACCESS_DENIED && (::GetFileAttributesW(file.c_str()) &
-                                                           FILE_ATTRIBUTE_DIRECTORY) != 0
-                              ? std::string("is not a regular file")
-                              : "cannot be opened: " + systemError(error);
+        checked.problem =
+            error == ERROR_ACCESS_DENIED && (::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0
+                ? std::string("is not a regular file")
+                : "cannot be opened: " + systemError(error);
         return checked;
     }
     const Handle open(opened);
@@ -116,8 +116,7 @@ PrivateFile checkPrivateFile(const std::filesystem::path &file, bool make)
     }
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         checked.problem = "is a link";
-    else if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-             ::GetFileType(opened) != FILE_TYPE_DISK)
+    else if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || ::GetFileType(opened) != FILE_TYPE_DISK)
         checked.problem = "is not a regular file";
     checked.device = information.dwVolumeSerialNumber;
     checked.inode = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
@@ -126,8 +125,9 @@ PrivateFile checkPrivateFile(const std::filesystem::path &file, bool make)
 
 bool sameFile(const std::filesystem::path &file, const PrivateFile &checked)
 {
-    const Handle open(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                    FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const Handle open(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (open.handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(open.handle, &information))
         return false;
