@@ -172,6 +172,12 @@ std::string spoolRecord(const fs::path &path, const std::string &place, const Ca
 
 }  // namespace
 
+#ifdef _WIN32
+constexpr const char *kNoSpoolPlace = "no place for the spool: set LOCALAPPDATA or PELKHID_SPOOL";
+#else
+constexpr const char *kNoSpoolPlace = "no place for the spool: set XDG_STATE_HOME or HOME, or PELKHID_SPOOL";
+#endif
+
 std::string defaultSpoolPath()
 {
     fs::path base;
@@ -227,7 +233,7 @@ KeptRecord keepRecord(RecordStore *store, const std::string &place, CalibrationR
     }
     const std::string path = spoolPath.empty() ? spoolPathFromEnvironment() : spoolPath;
     if (path.empty()) {
-        kept.spoolError = "no place for the spool: set XDG_STATE_HOME or HOME, or PELKHID_SPOOL";
+        kept.spoolError = kNoSpoolPlace;
         return kept;
     }
     kept.spoolError = spoolRecord(path, spoolPlace(place), record);
@@ -243,7 +249,7 @@ SyncOutcome syncSpool(RecordStore &store, const std::string &spoolPath)
     SyncOutcome outcome;
     const std::string path = spoolPath.empty() ? spoolPathFromEnvironment() : spoolPath;
     if (path.empty()) {
-        outcome.error = "no place for the spool: set XDG_STATE_HOME or HOME, or PELKHID_SPOOL";
+        outcome.error = kNoSpoolPlace;
         return outcome;
     }
     SpoolFile spool;
