@@ -15,7 +15,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -48,15 +53,37 @@ private:
     static void report()
     {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-                                usage.ru_stime.tv_usec;
+        long long cpuUs = 0;
+        long maxRssKb = 0;
+        processUsage(cpuUs, maxRssKb);
         std::printf("startup_probe shown_ns=%lld cpu_us=%lld maxrss_kb=%ld\n",
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()), cpuUs,
-                    usage.ru_maxrss);
+                    maxRssKb);
         std::fflush(stdout);
         QCoreApplication::exit(0);
+    }
+
+    // The CPU time (user and system) and the peak resident memory (on Windows the peak working
+    // set) of the process so far.
+    static void processUsage(long long &cpuUs, long &maxRssKb)
+    {
+#ifdef _WIN32
+        FILETIME created{}, exited{}, kernel{}, user{};
+        GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const auto ticks = [](const FILETIME &time) {
+            return (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+        };
+        cpuUs = (ticks(kernel) + ticks(user)) / 10;  // FILETIME counts 100 ns
+        PROCESS_MEMORY_COUNTERS memory{};
+        GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+        maxRssKb = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+#else
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+                usage.ru_stime.tv_usec;
+        maxRssKb = usage.ru_maxrss;
+#endif
     }
 
     bool reported_ = false;
