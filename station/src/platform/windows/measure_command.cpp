@@ -2,6 +2,7 @@
 // suspended into a job object that kills every process of it when the job goes, its standard
 // output read through a pipe, the job ended at the time-out.
 #include "station/measure_command.h"
+#include "windows_support.h"
 
 #include <windows.h>
 
@@ -14,40 +15,6 @@ namespace station {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A handle closed when it goes.
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    ~Handle() { close(); }
-    HANDLE get() const { return handle_; }
-    HANDLE *out() { return &handle_; }
-    void close()
-    {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
-std::string systemError(DWORD code)
-{
-    char *text = nullptr;
-    const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string message = length > 0 && text ? std::string(text, length) : "error " + std::to_string(code);
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message;
-}
 
 std::wstring wide(const std::string &utf8)
 {
@@ -104,13 +71,13 @@ Measurement measure(const std::string &command, int code, std::chrono::milliseco
 {
     ::SetEnvironmentVariableW(L"VCX_CODE", std::to_wstring(code).c_str());
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle readEnd, writeEnd;
+    UniqueHandle readEnd, writeEnd;
     if (!::CreatePipe(readEnd.out(), writeEnd.out(), &inheritable, 0))
         return {std::nullopt, "cannot create a pipe: " + systemError(::GetLastError())};
     ::SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
 
     // Every process the command starts is in the job, and closing the job's last handle ends them.
-    Handle job(::CreateJobObjectW(nullptr, nullptr));
+    UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
     if (!job.get())
         return {std::nullopt, "cannot create a job object: " + systemError(::GetLastError())};
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
@@ -128,8 +95,8 @@ Measurement measure(const std::string &command, int code, std::chrono::milliseco
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
                           &process))
         return {std::nullopt, "cannot run cmd.exe: " + systemError(::GetLastError())};
-    const Handle child(process.hProcess);
-    const Handle thread(process.hThread);
+    const UniqueHandle child(process.hProcess);
+    const UniqueHandle thread(process.hThread);
     ::AssignProcessToJobObject(job.get(), child.get());
     ::ResumeThread(thread.get());
     writeEnd.close();

@@ -5,6 +5,7 @@
 // (O_EXCL) and inherits its folder's access list; the file's identity is its volume's serial
 // number and its file index.
 #include "private_file.h"
+#include "windows_support.h"
 
 #include <windows.h>
 
@@ -12,36 +13,10 @@ namespace station {
 
 namespace {
 
-std::string systemError(DWORD code)
-{
-    char *text = nullptr;
-    const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string message = length > 0 && text ? std::string(text, length) : "error " + std::to_string(code);
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message;
-}
-
 bool isMissing(DWORD error)
 {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
-
-// A handle closed when it goes.
-struct Handle {
-    explicit Handle(HANDLE opened) : handle(opened) {}
-    ~Handle()
-    {
-        if (handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
-    }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    HANDLE handle;
-};
 
 // Opens `file` itself, not what a link points to.
 HANDLE openWithoutFollowing(const std::filesystem::path &file, DWORD disposition)
@@ -108,7 +83,7 @@ PrivateFile checkPrivateFile(const std::filesystem::path &file, bool make)
                 : "cannot be opened: " + systemError(error);
         return checked;
     }
-    const Handle open(opened);
+    const UniqueHandle open(opened);
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(opened, &information)) {
         checked.problem = "cannot be examined: " + systemError(::GetLastError());
@@ -125,11 +100,11 @@ PrivateFile checkPrivateFile(const std::filesystem::path &file, bool make)
 
 bool sameFile(const std::filesystem::path &file, const PrivateFile &checked)
 {
-    const Handle open(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const UniqueHandle open(::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
-    if (open.handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(open.handle, &information))
+    if (!open.valid() || !::GetFileInformationByHandle(open.get(), &information))
         return false;
     const std::uint64_t index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
     return (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&

@@ -2,6 +2,7 @@
 // to the URL's rate and framing, and read with time-outs so that each read waits at most until
 // the deadline.
 #include "platform/seams.h"
+#include "windows_support.h"
 #include "station/reading.h"
 
 #include <windows.h>
@@ -15,39 +16,6 @@ namespace station {
 namespace {
 
 constexpr std::size_t kDrainMax = 1 << 20;
-
-std::string systemError(DWORD code)
-{
-    char *text = nullptr;
-    const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string message = length > 0 && text ? std::string(text, length) : "error " + std::to_string(code);
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message;
-}
-
-// A handle that closes when it goes.
-class UniqueHandle {
-public:
-    explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-    UniqueHandle(UniqueHandle &&other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    UniqueHandle &operator=(UniqueHandle &&) = delete;
-    UniqueHandle(const UniqueHandle &) = delete;
-    UniqueHandle &operator=(const UniqueHandle &) = delete;
-    ~UniqueHandle()
-    {
-        if (valid())
-            ::CloseHandle(handle_);
-    }
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-
-private:
-    HANDLE handle_;
-};
 
 // "COM3" as the device name that opens it: \\.\COM3 (the only name for ports above COM9).
 std::wstring deviceName(const std::string &path)
