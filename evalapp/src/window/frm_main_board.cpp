@@ -20,7 +20,7 @@
 // connects as always.
 #include "window/frm_main.h"
 
-#include "window/bus_record.h"
+#include "window/bench/bus_record.h"
 
 #include "bridge_host/board_session.h"
 #include "platform/library_binding.h"

@@ -10,8 +10,8 @@
 #include "bridge_host/board_session.h"
 #include "platform/message_boxes.h"
 #include "text/number_format.h"
-#include "window/bench_view.h"
-#include "window/series_pane.h"
+#include "window/bench/bench_view.h"
+#include "window/bench/series_pane.h"
 
 #include <vcx5120a/divider.h>
 
