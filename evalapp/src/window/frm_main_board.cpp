@@ -104,7 +104,7 @@ void frmMain::watchForWantedBoard()
         return;
     int16_t boards = 0;
     {
-        HeldLibraryBoxes held;
+        const bridgehost::MessageCapture held{bridgehost::MessageCapture::ThroughHostHandler{}};
         boards = takeWantedBoard(boardSession->connect());
     }
     if (boards > 0) {
@@ -317,9 +317,10 @@ void frmMain::watchForTheSameBoard()
     bool same = false;
     QStringList refusals;
     {
-        HeldLibraryBoxes held;
+        bridgehost::MessageCapture held{bridgehost::MessageCapture::ThroughHostHandler{}};
         same = boardSession->reconnectChosen(found);
-        refusals = held.texts();
+        for (const bridgehost::CapturedMessage &box : held.take())
+            refusals << QString::fromStdString(box.text);
     }
     if (same) {
         watchedAttached = -1;
