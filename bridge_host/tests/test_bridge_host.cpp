@@ -145,6 +145,68 @@ TEST_F(BridgeHost, AnAnswererMayRetryAndTheBoxesGoToTheThreadsCapture)
     EXPECT_TRUE(capture.take().empty());  // the outer capture saw none of it
 }
 
+// A host with its own handler (the program) hands each box to the capture alive on the thread,
+// the innermost one; without one it gets nothing back and shows the box itself.
+TEST(HostHandlerCapture, TheInnermostCaptureOfTheThreadTakesTheBox)
+{
+    EXPECT_FALSE(MessageCapture::answerCaptured("no capture", PELKHID_BUTTONS_OK));
+    MessageCapture outer{MessageCapture::ThroughHostHandler{}};
+    EXPECT_EQ(MessageCapture::answerCaptured("Please check USB connection.\r\nUSB WriteFile error.",
+                                             PELKHID_BUTTONS_RETRY_CANCEL),
+              std::optional<std::int32_t>(PELKHID_ANSWER_CANCEL));
+    {
+        MessageCapture inner{MessageCapture::ThroughHostHandler{}, [](const CapturedMessage &) { return true; }};
+        EXPECT_EQ(MessageCapture::answerCaptured("again", PELKHID_BUTTONS_RETRY_CANCEL),
+                  std::optional<std::int32_t>(PELKHID_ANSWER_RETRY));
+        EXPECT_EQ(MessageCapture::answerCaptured(nullptr, PELKHID_BUTTONS_OK),
+                  std::optional<std::int32_t>(PELKHID_ANSWER_OK));
+        const std::vector<CapturedMessage> held = inner.take();
+        ASSERT_EQ(held.size(), 2u);
+        EXPECT_EQ(held[0].text, "again");
+        EXPECT_TRUE(held[0].retryCancel);
+        EXPECT_TRUE(held[1].text.empty());
+        EXPECT_FALSE(held[1].retryCancel);
+    }
+    EXPECT_EQ(MessageCapture::answerCaptured("Board busy.", PELKHID_BUTTONS_OK),
+              std::optional<std::int32_t>(PELKHID_ANSWER_OK));
+    const std::vector<CapturedMessage> held = outer.take();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].text, "Please check USB connection.\nUSB WriteFile error.");
+    EXPECT_EQ(held[1].text, "Board busy.");
+}
+
+// A capture made for a host's own handler leaves that handler installed: the library's box of a
+// call under it reaches the host's handler, which hands it to the capture.
+TEST_F(BridgeHost, ACaptureThroughTheHostsHandlerInstallsNothing)
+{
+    // A host's handler that counts the boxes it is given.
+    int reached = 0;
+    api.setMessageHandler(
+        [](void *count, const char *text, std::int32_t buttons) -> std::int32_t {
+            ++*static_cast<int *>(count);
+            return MessageCapture::answerCaptured(text, buttons).value_or(PELKHID_ANSWER_CANCEL);
+        },
+        &reached);
+    std::vector<CapturedMessage> held;
+    {
+        MessageCapture quiet{MessageCapture::ThroughHostHandler{}};
+        pelkSim_reset(0);
+        lister.connect();  // no board: the library's Retry/Cancel box
+        held = quiet.take();
+    }
+    // The tests' handler again: every box to the thread's capture, answered at once.
+    api.setMessageHandler(
+        [](void *, const char *text, std::int32_t buttons) -> std::int32_t {
+            return MessageCapture::answerCaptured(text, buttons)
+                .value_or(buttons == PELKHID_BUTTONS_RETRY_CANCEL ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK);
+        },
+        nullptr);
+    EXPECT_GE(reached, 1);
+    ASSERT_FALSE(held.empty());
+    EXPECT_TRUE(held.front().retryCancel);
+    EXPECT_TRUE(capture.take().empty());
+}
+
 TEST_F(BridgeHost, NoBoardsGiveAnEmptyListAndAMessage)
 {
     pelkSim_reset(0);

@@ -6,12 +6,12 @@
 #include "platform/library_binding.h"
 #include "platform/program_language.h"
 #include "widgets/graphical_button.h"
-#include "window/bench_view.h"
-#include "window/bus_log_pane.h"
-#include "window/register_pane.h"
-#include "window/series_pane.h"
-#include "window/vcom_plot.h"
-#include "window/volts_entry.h"
+#include "window/bench/bench_view.h"
+#include "window/bench/bus_log_pane.h"
+#include "window/bench/register_pane.h"
+#include "window/bench/series_pane.h"
+#include "window/bench/vcom_plot.h"
+#include "window/bench/volts_entry.h"
 
 #include <vcx5120a/divider.h>
 

@@ -6,9 +6,9 @@
 #include "postgres_server.h"
 
 #include "platform/board_records.h"
-#include "window/bench_view.h"
-#include "window/board_records_reader.h"
-#include "window/vcom_plot.h"
+#include "window/bench/bench_view.h"
+#include "window/bench/board_records_reader.h"
+#include "window/bench/vcom_plot.h"
 
 #include "station/records.h"
 

@@ -2,6 +2,8 @@
 // and answers, and a box that nobody can see never waits.
 #include "scripted_message_boxes.h"
 
+#include "bridge_host/message_capture.h"
+
 #include <pelkhid.h>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,28 @@ TEST(LibraryMessages, OkBoxesAnswerOkAndKeepUtf8Text)
     scope.boxes().answers = {MessageAnswer::Ok};
     EXPECT_EQ(libraryMessageHandler(nullptr, nullptr, PELKHID_BUTTONS_OK), PELKHID_ANSWER_OK);
     EXPECT_TRUE(scope.boxes().shown[1].text.isEmpty());
+}
+
+// Under a capture (the board watch's quiet connects) the library's boxes are held as text and
+// answered at once; once it ends they are shown again.
+TEST(LibraryMessages, BoxesUnderACaptureAreHeldNotShown)
+{
+    ScriptedBoxesScope scope;
+    scope.boxes().answers = {MessageAnswer::Retry};
+    {
+        bridgehost::MessageCapture held{bridgehost::MessageCapture::ThroughHostHandler{}};
+        EXPECT_EQ(libraryMessageHandler(nullptr, "Board busy:\r\nopened by 4711.", PELKHID_BUTTONS_RETRY_CANCEL),
+                  PELKHID_ANSWER_CANCEL);
+        EXPECT_EQ(libraryMessageHandler(nullptr, "Invalid HID Number: 3", PELKHID_BUTTONS_OK), PELKHID_ANSWER_OK);
+        EXPECT_TRUE(scope.boxes().shown.empty());
+        const std::vector<bridgehost::CapturedMessage> texts = held.take();
+        ASSERT_EQ(texts.size(), 2U);
+        EXPECT_EQ(texts[0].text, "Board busy:\nopened by 4711.");
+        EXPECT_EQ(texts[1].text, "Invalid HID Number: 3");
+    }
+    EXPECT_EQ(libraryMessageHandler(nullptr, "Please check USB connection.", PELKHID_BUTTONS_RETRY_CANCEL),
+              PELKHID_ANSWER_RETRY);
+    EXPECT_EQ(scope.boxes().shown.size(), 1U);
 }
 
 TEST(MessageBoxText, LineBreaksOfTheLibraryBecomeLineBreaksOfTheBox)

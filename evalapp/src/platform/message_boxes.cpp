@@ -1,5 +1,7 @@
 #include "platform/message_boxes.h"
 
+#include "bridge_host/message_capture.h"
+
 #include <pelkhid.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -166,29 +169,11 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
     return box;
 }
 
-namespace {
-
-thread_local HeldLibraryBoxes *heldBoxes = nullptr;
-
-}  // namespace
-
-HeldLibraryBoxes::HeldLibraryBoxes() : outer_(heldBoxes)
-{
-    heldBoxes = this;
-}
-
-HeldLibraryBoxes::~HeldLibraryBoxes()
-{
-    heldBoxes = outer_;
-}
-
 int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t buttons)
 {
+    if (const std::optional<int32_t> captured = bridgehost::MessageCapture::answerCaptured(text, buttons))
+        return *captured;
     const bool retryCancel = buttons == PELKHID_BUTTONS_RETRY_CANCEL;
-    if (heldBoxes != nullptr) {
-        heldBoxes->texts_.append(QString::fromUtf8(text ? text : "").remove(QLatin1Char('\r')));
-        return retryCancel ? PELKHID_ANSWER_CANCEL : PELKHID_ANSWER_OK;
-    }
     MessageBoxRequest request{
         .text = QString::fromUtf8(text ? text : ""),
         .title = {},

@@ -74,24 +74,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest &request, QW
 
 // The library's boxes: installs the program's handler in pelkhid so that the library's messages
 // (OK or Retry/Cancel, CR LF line breaks) go through messageBoxes() with the program's title.
+// A box of a call made under a bridgehost::MessageCapture (made ThroughHostHandler: the board
+// watch's quiet connects) is not shown: the capture keeps its text and it is answered at once
+// (Cancel, or OK where the box has no Cancel).
 // Handler for pelkHID_setMessageHandler; context is unused.
 int32_t libraryMessageHandler(void *context, const char *text, int32_t buttons);
-
-// While one lives, the library's boxes are not shown: libraryMessageHandler keeps their texts here
-// and answers each at once (Cancel, or OK where the box has no Cancel). The window's board watch
-// works under one, so that it never puts up a box by itself.
-class HeldLibraryBoxes {
-public:
-    HeldLibraryBoxes();
-    ~HeldLibraryBoxes();
-    HeldLibraryBoxes(const HeldLibraryBoxes &) = delete;
-    HeldLibraryBoxes &operator=(const HeldLibraryBoxes &) = delete;
-
-    // The texts of the boxes held back so far, line breaks as LF.
-    const QStringList &texts() const { return texts_; }
-
-private:
-    friend int32_t libraryMessageHandler(void *, const char *, int32_t);
-    QStringList texts_;
-    HeldLibraryBoxes *outer_;
-};

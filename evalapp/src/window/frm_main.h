@@ -43,7 +43,8 @@ class GraphicalButton;
 class LineControl;
 namespace bridgehost {
 class BoardSession;
-}
+class BoardWatch;
+}  // namespace bridgehost
 namespace vcx5120a {
 class Calibrator;
 }
@@ -197,39 +198,26 @@ private:
     // boards, or nothing when the binding failed.
     std::optional<int16_t> openBoardSession();
     // The board was (re)established (start-up, CONNECT, a Board-menu choice, the watch's
-    // reconnect): marks it and shows the code the DAC holds.
+    // reconnect): marks it, or shows that there is none, for the count of boards that the connect
+    // found, and shows the code the DAC holds.
     void boardEstablished(int16_t boards);
-    // Marks the program's board and configures its GPIO, or shows that there is none, for the
-    // count of boards that the connect found; lists the boards in the Board menu.
-    void markBoard(int16_t boards);
+    // CONNECT (colour, tooltip, accessible description), the Board menu and the status bar as the
+    // board watch has the board's link.
+    void showBoardLink();
+    QString awayToolTip() const;
+    void listBoards();
     void connectPresenceWatch();
     void watchBoard();
-    void watchForTheSameBoard();
-    // --serial: the board wanted as the program's board while it is not there (the boards closed
-    // meanwhile, the watch takes it when it comes); empty once it was taken or CONNECT was clicked.
-    QString waitingForSerial;
-    bool toolTipNamesWantedBoard = false;  // CONNECT's tooltip says the wanted board is waited for
-    int16_t takeWantedBoard(int16_t boards);
-    void watchForWantedBoard();
-    // lent: the program closed its boards so that other programs may use them (Board menu).
-    enum class BoardLink { none, connected, unplugged, lent };
-    BoardLink boardLink = BoardLink::none;
     bool watchingBoard = false;
-    QString connectedToolTip;  // CONNECT's tooltip while the board is there
-    // While the program's board is away: the count of boards listed when the watch last looked
-    // for it (it looks again only when that changes), and the boards it found instead.
-    int watchedAttached = -1;
-    QStringList foundInstead;
-    void waitForBoard(const QString &toolTip);
+    QString ownConnectToolTip;  // CONNECT's tooltip while no state of the board's link replaces it
 
-    void listBoards(int16_t boards);
     void chooseBoard(int16_t number);
     // A board of the list the watch found while the program's board was away: connects and takes it.
     void chooseFoundBoard(const QString &name);
     void lendBoards();
     QString firmwareText() const;
     std::unique_ptr<bridgehost::BoardSession> boardSession;
-    int16_t boardCount = 0;  // boards the last connect found
+    std::unique_ptr<bridgehost::BoardWatch> boardWatch;
 
     // frm_main_menus.cpp
     void createBoardAndHelpMenus();
@@ -311,9 +299,9 @@ private:
     // frm_main_volts.cpp: the bench view's Set VCOM, the volts typed.
     void setVcomInVolts(const QString &text);
     void askFirmwareLater();
-    QString boardSerial;
-    QString boardFirmware;
-    QHash<QString, QString> firmwareBySerial;  // asked once per board and run
+    // The serial number and firmware of the program's board, as the board watch last had them.
+    QString boardSerial() const;
+    QString boardFirmware() const;
     // ---- end of view menu, bench view and connection state -------------------------------------
 
     // ---- Calculator panel (frm_main_calculator.cpp) and notes (frm_main_notes.cpp) -------------

@@ -8,19 +8,19 @@
 // nothing of it.
 #include "window/frm_main.h"
 
-#include "bridge_host/board_session.h"
+#include "bridge_host/board_watch.h"
 #include "platform/program_identity.h"
 #include "text/code_text.h"
-#include "window/bench_view.h"
-#include "window/board_records_reader.h"
-#include "window/bus_log_pane.h"
-#include "window/bus_record.h"
-#include "window/measured_points.h"
-#include "window/register_pane.h"
-#include "window/series_pane.h"
+#include "window/bench/bench_view.h"
+#include "window/bench/board_records_reader.h"
+#include "window/bench/bus_log_pane.h"
+#include "window/bench/bus_record.h"
+#include "window/bench/measured_points.h"
+#include "window/bench/register_pane.h"
+#include "window/bench/series_pane.h"
 #include "window/show_watch.h"
-#include "window/vcom_plot.h"
-#include "window/volts_entry.h"
+#include "window/bench/vcom_plot.h"
+#include "window/bench/volts_entry.h"
 
 #include <vcx5120a/divider.h>
 
@@ -111,15 +111,15 @@ void frmMain::showBenchView(bool shown)
         connect(benchView->volts, &VoltsEntry::setRequested, this, &frmMain::setVcomInVolts);
         connect(benchView->records, &BoardRecordsReader::read, this, &frmMain::followCodeAndDivider);
         followCodeAndDivider();
-        benchView->registers->showBoard(boardSerial, boardFirmware);
-        benchView->busLog->setBoard(boardSerial, boardFirmware);
+        benchView->registers->showBoard(boardSerial(), boardFirmware());
+        benchView->busLog->setBoard(boardSerial(), boardFirmware());
     }
     benchDock->show();
     benchDock->raise();
     // Once the window has taken its new size.
     QTimer::singleShot(0, this, &frmMain::keepOnScreen);
     // Read again on every showing: a tune may have added records since.
-    benchView->records->readBoard(boardSerial);
+    benchView->records->readBoard(boardSerial());
     followCodeAndDivider();
 }
 
@@ -141,47 +141,57 @@ void frmMain::followCodeAndDivider()
                                    boxNumber(txtVOutMin).value_or(divider.result.voutMin), mode);
     benchView->plot->setCode(codeText::boxCode(txtDVR->text(), state.displayInHex, vcx5120a::topCode(mode)));
     if (benchView->records->reading()) {
-        benchView->plot->setMeasured({}, tr("Reading the calibration records of %1...").arg(boardSerial));
+        benchView->plot->setMeasured({}, tr("Reading the calibration records of %1...").arg(boardSerial()));
     } else {
         MeasuredPoints measured = measuredPoints(benchView->records->records(), values, mode);
         benchView->plot->setMeasured(std::move(measured.points), measured.caption);
     }
 }
 
+QString frmMain::boardSerial() const
+{
+    return QString::fromStdString(boardWatch->serial());
+}
+
+QString frmMain::boardFirmware() const
+{
+    const std::optional<bridgehost::FirmwareVersion> version = boardWatch->firmware();
+    return version ? QStringLiteral("%1.%2").arg(version->major).arg(version->minor) : QString();
+}
+
 void frmMain::showConnectionState()
 {
-    if (boardLink == BoardLink::connected) {
-        boardSerial = QString::fromStdString(boardSession->serialNumber(state.boardNumber));
-        boardFirmware = firmwareBySerial.value(boardSerial);
-    }
-    QString who = boardSerial.isEmpty() ? tr("Board %1").arg(state.boardNumber) : boardSerial;
-    if (!boardFirmware.isEmpty())
-        who = tr("%1, firmware %2").arg(who, boardFirmware);
+    using bridgehost::BoardLink;
+    const BoardLink link = boardWatch->link();
+    const QString serial = boardSerial();
+    const QString firmware = boardFirmware();
+    QString who = serial.isEmpty() ? tr("Board %1").arg(state.boardNumber) : serial;
+    if (!firmware.isEmpty())
+        who = tr("%1, firmware %2").arg(who, firmware);
     QString text;
-    switch (boardLink) {
+    switch (link) {
     case BoardLink::connected: text = tr("%1: connected").arg(who); break;
     case BoardLink::unplugged: text = tr("%1: unplugged").arg(who); break;
     case BoardLink::lent: text = tr("%1: lent to other programs").arg(who); break;
-    case BoardLink::none:
-        text = waitingForSerial.isEmpty() ? tr("not connected")
-                                          : tr("%1: not connected, waiting for it").arg(waitingForSerial);
+    case BoardLink::none: {
+        const QString waiting = QString::fromStdString(boardWatch->wanted());
+        text = waiting.isEmpty() ? tr("not connected") : tr("%1: not connected, waiting for it").arg(waiting);
         break;
+    }
     }
     connectionState->setText(text);
     // Room for the words even before the status bar is laid out.
     connectionState->setMinimumWidth(std::min(connectionState->fontMetrics().horizontalAdvance(text), 700));
     const QString title = QString::fromLatin1(programTitle);
-    setWindowTitle(boardLink != BoardLink::none && !boardSerial.isEmpty()
-                       ? QStringLiteral("%1 - %2").arg(title, boardSerial)
-                       : title);
+    setWindowTitle(link != BoardLink::none && !serial.isEmpty() ? QStringLiteral("%1 - %2").arg(title, serial) : title);
     if (benchView) {
-        benchView->registers->showBoard(boardLink == BoardLink::connected ? boardSerial : QString(),
-                                        boardLink == BoardLink::connected ? boardFirmware : QString());
-        benchView->busLog->setBoard(boardSerial, boardFirmware);
+        const bool connected = link == BoardLink::connected;
+        benchView->registers->showBoard(connected ? serial : QString(), connected ? firmware : QString());
+        benchView->busLog->setBoard(serial, firmware);
         showRegistersOfTheBoard();
         // The measured points are those of the chosen board, whether or not it is there now.
-        if (benchDock->isVisible() && boardSerial != benchView->records->requestedSerial()) {
-            benchView->records->readBoard(boardSerial);
+        if (benchDock->isVisible() && serial != benchView->records->requestedSerial()) {
+            benchView->records->readBoard(serial);
             followCodeAndDivider();
         }
     }
@@ -195,21 +205,14 @@ void frmMain::showRegistersOfTheBoard()
 
 // The firmware is asked of the board (one request) when the window is shown, from the event loop:
 // never inside the start-up sequence, a reconnect or another call, and only while the board is
-// there (a gone board would bring up the library's USB box). It is kept by serial number for the
-// program's run; a board first chosen later shows no firmware (About asks it).
+// there (a gone board would bring up the library's USB box). The board watch keeps it by serial
+// number for the program's run; a board first chosen later shows no firmware (About asks it).
 void frmMain::askFirmwareLater()
 {
     if (!isVisible())
         return;  // the window's Show event asks again
     QTimer::singleShot(0, this, [this] {
-        if (boardLink != BoardLink::connected || boardSerial.isEmpty() || firmwareBySerial.contains(boardSerial) ||
-            QApplication::activeModalWidget() != nullptr || boardSession->presence() != bridgehost::Presence::present)
-            return;
-        const std::optional<bridgehost::FirmwareVersion> version = boardSession->firmwareVersion(state.boardNumber);
-        if (!version)
-            return;
-        const QString firmware = QStringLiteral("%1.%2").arg(version->major).arg(version->minor);
-        firmwareBySerial.insert(boardSerial, firmware);
-        showConnectionState();
+        if (QApplication::activeModalWidget() == nullptr && boardWatch && boardWatch->learnFirmware())
+            showConnectionState();
     });
 }

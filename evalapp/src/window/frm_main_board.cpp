@@ -1,28 +1,23 @@
-// frmMain's board concern, over the shared board session: the connect at start-up and on CONNECT,
-// the program's board marked (LED 0, GPIO) and listed in the Board menu, the choice of another
-// board, lending the boards to other programs, the watch on the program's board, and the firmware
-// version About shows. Whenever the board is (re)established, boardEstablished() marks it and the
-// window shows the code the DAC holds.
+// frmMain's board concern, over the shared board session and the board watch: the connect at
+// start-up and on CONNECT, the program's board marked (LED 0, GPIO) and listed in the Board menu,
+// the choice of another board, lending the boards to other programs, the watch's timer, and the
+// firmware version About shows. Whenever the board is (re)established, boardEstablished() marks it
+// and the window shows the code the DAC holds.
 //
-// The watch: a timer asks the library, from the device list alone, whether the program's board is
-// still plugged in. When it goes, CONNECT turns red, its tooltip says so, and the boards are
-// closed (no request can reach another board meanwhile). When the boards listed change, the watch
-// connects again, quietly: only the same physical board (the same serial number, or the same path
-// where it has none) is taken back, as at start-up (LEDs, GPIO), and CONNECT turns green. Another
-// board leaves CONNECT red with a tooltip naming what was found, until the user clicks CONNECT or
-// picks a board in the Board menu. The program's board back but not to be opened (another program
-// holds it) is told once in the tooltip, with the holder, and tried again when something changes.
-// The watch never shows a box.
-//
-// A board wanted by its serial number (--serial) is the program's board from the start. While it
-// is not plugged in, the boards stay closed (no request can reach another board), the status bar
-// and CONNECT's tooltip name it, and the watch takes it when it comes; CONNECT ends the wait and
-// connects as always.
+// The board watch (bridge_host/board_watch.h) keeps the board's link and what it found; this file
+// paints CONNECT (colour, tooltip, accessible description) and the Board menu from it, and the
+// status bar follows (frm_main_bench.cpp). Unplugged, CONNECT turns red and its tooltip says so;
+// the watch takes back only the same physical board, without a box; another board leaves CONNECT
+// red with a tooltip naming what was found, until the user clicks CONNECT or picks a board in the
+// Board menu; the program's board back but held by another program is told once in the tooltip,
+// with the holder. A board wanted by its serial number (--serial) is named in the status bar and
+// CONNECT's tooltip while the watch waits for it; CONNECT ends the wait and connects as always.
 #include "window/frm_main.h"
 
-#include "window/bus_record.h"
+#include "window/bench/bus_record.h"
 
 #include "bridge_host/board_session.h"
+#include "bridge_host/board_watch.h"
 #include "platform/library_binding.h"
 #include "platform/message_boxes.h"
 #include "platform/thread_sleep.h"
@@ -43,12 +38,12 @@ namespace {
 const QString unpluggedToolTip = QStringLiteral("The bridge board was unplugged; the program connects again "
                                                 "by itself when it is plugged back in.");
 
-QString joined(const std::vector<std::string> &names)
+QString joined(const std::vector<std::string> &names, const QString &separator)
 {
     QStringList list;
     for (const std::string &name : names)
         list << QString::fromStdString(name);
-    return list.join(QStringLiteral(", "));
+    return list.join(separator);
 }
 
 }  // namespace
@@ -69,48 +64,13 @@ std::optional<int16_t> frmMain::openBoardSession()
     api.setMessageHandler(&libraryMessageHandler, nullptr);
     boardSession = std::make_unique<bridgehost::BoardSession>(
         api, bridgehost::BoardSession::Options{.captureBoxes = false, .answerer = {}, .pause = pauses::programPause});
+    boardWatch = std::make_unique<bridgehost::BoardWatch>(*boardSession);
+    ownConnectToolTip = cmdConnect->toolTip();
     // Connect (the library asks the user while no board is found); the program talks to board 0,
     // or to the board wanted by its serial number.
-    waitingForSerial = wantedSerial;
-    const int16_t boards = takeWantedBoard(boardSession->connect());
-    state.boardNumber = boardSession->chosen();
+    const int16_t boards = boardWatch->start(wantedSerial.toStdString());
+    state.boardNumber = boardWatch->chosen();
     return boards;
-}
-
-// While a board is wanted by its serial number: chooses it when the connect that found `boards`
-// opened it, and returns `boards`; otherwise closes the boards again and returns 0.
-int16_t frmMain::takeWantedBoard(int16_t boards)
-{
-    if (waitingForSerial.isEmpty())
-        return boards;
-    const std::vector<int16_t> found = boardSession->findSerial(waitingForSerial.toStdString());
-    if (!found.empty() && boardSession->select(found.front())) {
-        waitingForSerial.clear();
-        return boards;
-    }
-    boardSession->lend();
-    return 0;
-}
-
-// Connects again, quietly, when the boards listed have changed since the last look, and keeps
-// the connection only when the wanted board is among them.
-void frmMain::watchForWantedBoard()
-{
-    const int attached = boardSession->attachedBoards();
-    if (attached == watchedAttached)
-        return;
-    watchedAttached = attached;
-    if (attached <= 0)
-        return;
-    int16_t boards = 0;
-    {
-        HeldLibraryBoxes held;
-        boards = takeWantedBoard(boardSession->connect());
-    }
-    if (boards > 0) {
-        watchedAttached = -1;
-        boardEstablished(boards);
-    }
 }
 
 vcx5120a::Calibrator &frmMain::calibrator(bool quiet)
@@ -123,62 +83,91 @@ void frmMain::cmdConnect_Click()
     // Connects and marks the board as the start-up does, then shows the code the DAC holds;
     // flags, calculator and flashing stay. The board chosen in the Board menu stays the program's
     // board while its number is still open; otherwise board 0 is.
-    watchedAttached = -1;
-    foundInstead.clear();
-    waitingForSerial.clear();
-    boardEstablished(boardSession->connect());
+    boardEstablished(boardWatch->connect());
 }
 
 void frmMain::boardEstablished(int16_t boards)
 {
-    state.boardNumber = boardSession->chosen();
-    markBoard(boards);
+    state.boardNumber = boardWatch->chosen();
+    boardWatch->establish(boards);
+    showBoardLink();
     // The code boxes show what the DAC holds.
     showCodeFromChip();
 }
 
-void frmMain::markBoard(int16_t boards)
+// CONNECT, the Board menu and the status bar as the board watch has the board's link.
+void frmMain::showBoardLink()
 {
-    // A connect after an unplug (the watch's own or a click) or a loan ends that state's tooltip.
-    if (boardLink == BoardLink::unplugged || boardLink == BoardLink::lent || toolTipNamesWantedBoard)
-        cmdConnect->setToolTip(connectedToolTip);
-    toolTipNamesWantedBoard = false;
-    if (boards != 0) {
-        boardSession->markChosen();
-        cmdConnect->setBackColour(connectedColour());
-        cmdConnect->setAccessibleDescription(
-            QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boards));
-        boardLink = BoardLink::connected;
-    } else if (!waitingForSerial.isEmpty()) {
-        cmdConnect->setBackColour(noBoardColour());
-        const QString waiting = tr("Not connected: waiting for bridge board %1; click CONNECT to use the "
-                                   "boards that are there instead.")
-                                    .arg(waitingForSerial);
-        connectedToolTip = cmdConnect->toolTip();
-        cmdConnect->setToolTip(waiting);
-        cmdConnect->setAccessibleDescription(waiting);
-        toolTipNamesWantedBoard = true;
-        boardLink = BoardLink::none;
-    } else {
-        cmdConnect->setBackColour(noBoardColour());
-        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
-        boardLink = BoardLink::none;
-    }
+    using bridgehost::BoardLink;
+    const BoardLink link = boardWatch->link();
+    const QString waiting = QString::fromStdString(boardWatch->wanted());
+    cmdConnect->setBackColour(link == BoardLink::connected ? connectedColour() : noBoardColour());
     cmdConnect->setText(QStringLiteral("CONNECT"));
-    listBoards(boards);
+    switch (link) {
+    case BoardLink::connected:
+        cmdConnect->setToolTip(ownConnectToolTip);
+        cmdConnect->setAccessibleDescription(
+            QStringLiteral("Connected to bridge board %1 of %2").arg(state.boardNumber).arg(boardWatch->boards()));
+        break;
+    case BoardLink::none:
+        if (waiting.isEmpty()) {
+            cmdConnect->setToolTip(ownConnectToolTip);
+            cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: no bridge board found"));
+        } else {
+            const QString text = tr("Not connected: waiting for bridge board %1; click CONNECT to use the "
+                                    "boards that are there instead.")
+                                     .arg(waiting);
+            cmdConnect->setToolTip(text);
+            cmdConnect->setAccessibleDescription(text);
+        }
+        break;
+    case BoardLink::unplugged:
+        cmdConnect->setToolTip(awayToolTip());
+        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the bridge board was unplugged"));
+        break;
+    case BoardLink::lent:
+        cmdConnect->setToolTip(
+            QStringLiteral("The boards are lent to other programs; click CONNECT to take them back."));
+        cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the boards are lent to other programs"));
+        break;
+    }
+    listBoards();
     showConnectionState();
 }
 
-// One entry per open board, by number with its device path; the program's board is checked.
-void frmMain::listBoards(int16_t boards)
+// CONNECT's tooltip while the program's board is away: what the watch found at its last look.
+QString frmMain::awayToolTip() const
 {
-    boardCount = boards;
+    const QString waited = QString::fromStdString(boardWatch->waitedFor());
+    switch (boardWatch->finding()) {
+    case bridgehost::AwayFinding::nothing: break;
+    case bridgehost::AwayFinding::backButHeld:
+        // Back, but another program holds it (or it would not open): said once, no box.
+        return QStringLiteral("The program's bridge board %1 is back but cannot be opened: %2 The program tries "
+                              "again when a board is plugged in or out; CONNECT tries now.")
+            .arg(waited, joined(boardWatch->refusals(), QStringLiteral(" ")));
+    case bridgehost::AwayFinding::otherBoards:
+        return QStringLiteral("The program's bridge board %1 was unplugged. Found instead: %2. The program waits "
+                              "for its own board; click CONNECT, or choose a board in the Board menu, to use "
+                              "another one.")
+            .arg(waited, joined(boardWatch->foundInstead(), QStringLiteral(", ")));
+    }
+    return unpluggedToolTip;
+}
+
+// One entry per open board, by number with its serial number or device path; the program's board
+// is checked. While the program's board is away, the boards the watch found instead.
+void frmMain::listBoards()
+{
     mnuBoard->clear();
     for (QAction *old : boardChoices->actions())
         boardChoices->removeAction(old);
-    if (boards <= 0 && boardLink == BoardLink::unplugged && !foundInstead.isEmpty()) {
+    const bridgehost::BoardLink link = boardWatch->link();
+    const int16_t boards = boardWatch->boards();
+    if (link == bridgehost::BoardLink::unplugged && !boardWatch->foundInstead().empty()) {
         // The boards the watch found instead of the program's: a pick takes one.
-        for (const QString &name : foundInstead) {
+        for (const std::string &found : boardWatch->foundInstead()) {
+            const QString name = QString::fromStdString(found);
             QAction *entry = mnuBoard->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(
                 entry, &QAction::triggered, this, [this, name] { chooseFoundBoard(name); }, Qt::QueuedConnection);
@@ -186,7 +175,7 @@ void frmMain::listBoards(int16_t boards)
         return;
     }
     if (boards <= 0) {
-        const bool lent = boardLink == BoardLink::lent;
+        const bool lent = link == bridgehost::BoardLink::lent;
         mnuBoard
             ->addAction(lent ? tr("Boards lent to other programs (CONNECT takes them back)") : tr("No board connected"))
             ->setEnabled(false);
@@ -219,31 +208,14 @@ void frmMain::listBoards(int16_t boards)
 // indication) and its GPIO is configured as at start-up.
 void frmMain::chooseBoard(int16_t number)
 {
-    if (number < 0 || number >= boardCount || !boardSession->select(number))
+    if (!boardWatch->choose(number))
         return;
-    boardEstablished(boardCount);
+    boardEstablished(boardWatch->boards());
 }
 
 void frmMain::chooseFoundBoard(const QString &name)
 {
-    watchedAttached = -1;
-    foundInstead.clear();
-    const int16_t boards = boardSession->connect();
-    for (int16_t number = 0; number < boards; ++number)
-        if (QString::fromStdString(boardSession->nameOf(number)) == name) {
-            boardSession->select(number);
-            break;
-        }
-    boardEstablished(boards);
-}
-
-// The program's board is away (or back but held elsewhere): CONNECT red with the tooltip, the boards
-// closed, and the Board menu offering what the watch found.
-void frmMain::waitForBoard(const QString &toolTip)
-{
-    cmdConnect->setBackColour(noBoardColour());
-    cmdConnect->setToolTip(toolTip);
-    listBoards(0);
+    boardEstablished(boardWatch->chooseFound(name.toStdString()));
 }
 
 // Closes the program's boards so that another program (vcxctl, a script) may open them; the
@@ -251,15 +223,8 @@ void frmMain::waitForBoard(const QString &toolTip)
 // lent boards alone.
 void frmMain::lendBoards()
 {
-    boardSession->lend();
-    if (boardLink == BoardLink::connected)
-        connectedToolTip = cmdConnect->toolTip();
-    boardLink = BoardLink::lent;
-    cmdConnect->setBackColour(noBoardColour());
-    cmdConnect->setToolTip(QStringLiteral("The boards are lent to other programs; click CONNECT to take them back."));
-    cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the boards are lent to other programs"));
-    listBoards(0);
-    showConnectionState();
+    boardWatch->lend();
+    showBoardLink();
 }
 
 void frmMain::connectPresenceWatch()
@@ -275,80 +240,22 @@ void frmMain::watchBoard()
 {
     // Never from inside another call: a modal box (the library's or the program's) runs its own
     // event loop, and a connect from there would renumber the boards under the call that shows it.
-    if (QApplication::activeModalWidget() != nullptr || watchingBoard || !boardSession)
+    if (QApplication::activeModalWidget() != nullptr || watchingBoard || !boardWatch)
         return;
     watchingBoard = true;
-    if (boardLink == BoardLink::connected) {
-        if (boardSession->presence() == bridgehost::Presence::gone) {
-            boardLink = BoardLink::unplugged;
-            connectedToolTip = cmdConnect->toolTip();
-            // Its handle is dead; closing keeps the board's identity to wait for, and leaves no
-            // other board where the program's requests could reach it.
-            boardSession->lend();
-            watchedAttached = -1;
-            foundInstead.clear();
-            waitForBoard(unpluggedToolTip);
-            cmdConnect->setAccessibleDescription(QStringLiteral("Not connected: the bridge board was unplugged"));
-            showConnectionState();
-        }
-    } else if (boardLink == BoardLink::unplugged) {
-        watchForTheSameBoard();
-    } else if (boardLink == BoardLink::none && !waitingForSerial.isEmpty()) {
-        watchForWantedBoard();
+    switch (boardWatch->look()) {
+    case bridgehost::LookOutcome::unchanged: break;
+    case bridgehost::LookOutcome::away: showBoardLink(); break;
+    case bridgehost::LookOutcome::established: boardEstablished(boardWatch->boards()); break;
     }
     watchingBoard = false;
-}
-
-// Looks for the program's board again when the boards listed have changed since the last look
-// (a board plugged in or pulled out), without a box.
-void frmMain::watchForTheSameBoard()
-{
-    const int attached = boardSession->attachedBoards();
-    if (attached == watchedAttached)
-        return;
-    watchedAttached = attached;
-    if (attached <= 0) {
-        foundInstead.clear();
-        waitForBoard(unpluggedToolTip);
-        return;
-    }
-    const QString waited = QString::fromStdString(boardSession->waitedFor());
-    std::vector<std::string> found;
-    bool same = false;
-    QStringList refusals;
-    {
-        HeldLibraryBoxes held;
-        same = boardSession->reconnectChosen(found);
-        refusals = held.texts();
-    }
-    if (same) {
-        watchedAttached = -1;
-        foundInstead.clear();
-        boardEstablished(boardSession->boardCount());
-        return;
-    }
-    foundInstead.clear();
-    for (const std::string &name : found)
-        foundInstead << QString::fromStdString(name);
-    const bool back = foundInstead.contains(waited);
-    if (back) {
-        // Back, but another program holds it (or it would not open): said once, no box.
-        waitForBoard(QStringLiteral("The program's bridge board %1 is back but cannot be opened: %2 The program tries "
-                                    "again when a board is plugged in or out; CONNECT tries now.")
-                         .arg(waited, refusals.join(QLatin1Char(' '))));
-        return;
-    }
-    waitForBoard(QStringLiteral("The program's bridge board %1 was unplugged. Found instead: %2. The program waits "
-                                "for its own board; click CONNECT, or choose a board in the Board menu, to use "
-                                "another one.")
-                     .arg(waited, joined(found)));
 }
 
 // The firmware version of the program's board as About shows it: "Firmware Version 1.3 -
 // 2026/March/15", the month's name in the user's language.
 QString frmMain::firmwareText() const
 {
-    if (boardCount <= 0)
+    if (boardWatch->boards() <= 0)
         return QStringLiteral("no board connected");
     const std::optional<bridgehost::FirmwareVersion> version = boardSession->firmwareVersion(state.boardNumber);
     if (!version)

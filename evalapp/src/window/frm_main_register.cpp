@@ -16,6 +16,7 @@
 // during the typing pause) is clamped, never wrapped.
 #include "window/frm_main.h"
 
+#include "bridge_host/board_watch.h"
 #include "platform/message_boxes.h"
 #include "text/code_text.h"
 #include "widgets/graphical_button.h"
@@ -181,7 +182,7 @@ void frmMain::cmdRead_Click()
 
 void frmMain::showCodeFromChip()
 {
-    if (boardLink != BoardLink::connected) {
+    if (boardWatch->link() != bridgehost::BoardLink::connected) {
         markCodeUnknown();
         return;
     }

@@ -8,10 +8,11 @@
 #include "window/frm_main.h"
 
 #include "bridge_host/board_session.h"
+#include "bridge_host/board_watch.h"
 #include "platform/message_boxes.h"
 #include "text/number_format.h"
-#include "window/bench_view.h"
-#include "window/series_pane.h"
+#include "window/bench/bench_view.h"
+#include "window/bench/series_pane.h"
 
 #include <vcx5120a/divider.h>
 
@@ -73,7 +74,7 @@ void frmMain::restoreSettings()
 
     // A board wanted on the command line goes before the remembered one.
     const QString serial = settings.value(QStringLiteral("board/serial")).toString();
-    if (wantedSerial.isEmpty() && !serial.isEmpty() && boardCount > 1 && boardSerial != serial) {
+    if (wantedSerial.isEmpty() && !serial.isEmpty() && boardWatch->boards() > 1 && boardSerial() != serial) {
         const std::vector<int16_t> found = boardSession->findSerial(serial.toStdString());
         if (!found.empty())
             chooseBoard(found.front());
@@ -96,8 +97,8 @@ void frmMain::saveSettings()
         settings.setValue(QString::fromLatin1(key), box->text());
     settings.setValue(QStringLiteral("display/hex"), state.displayInHex);
     settings.setValue(QStringLiteral("display/sevenBit"), chkUse7bit->isChecked());
-    if (!boardSerial.isEmpty())
-        settings.setValue(QStringLiteral("board/serial"), boardSerial);
+    if (!boardSerial().isEmpty())
+        settings.setValue(QStringLiteral("board/serial"), boardSerial());
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("benchView/open"), benchDock != nullptr && benchDock->isVisible());
     settings.setValue(QStringLiteral("benchView/series"),

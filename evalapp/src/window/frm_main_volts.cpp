@@ -5,8 +5,8 @@
 #include "window/frm_main.h"
 
 #include "text/code_text.h"
-#include "window/bench_view.h"
-#include "window/volts_entry.h"
+#include "window/bench/bench_view.h"
+#include "window/bench/volts_entry.h"
 
 #include <vcx5120a/divider.h>
 

@@ -3,6 +3,7 @@
 #include "window/frm_main.h"
 
 #include "bridge_host/board_session.h"
+#include "bridge_host/board_watch.h"
 #include "widgets/graphical_button.h"
 #include "platform/message_boxes.h"
 #include "text/code_text.h"

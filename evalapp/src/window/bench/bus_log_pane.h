@@ -5,7 +5,7 @@
 // the lines shown to a file. Long lines wrap, so a decoded report is read in full.
 #pragma once
 
-#include "window/bus_record.h"
+#include "window/bench/bus_record.h"
 
 #include <QString>
 #include <QWidget>

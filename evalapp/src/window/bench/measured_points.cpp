@@ -1,4 +1,4 @@
-#include "window/measured_points.h"
+#include "window/bench/measured_points.h"
 
 #include <QCoreApplication>
 

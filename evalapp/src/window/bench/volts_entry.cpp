@@ -1,4 +1,4 @@
-#include "window/volts_entry.h"
+#include "window/bench/volts_entry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "window/board_records_reader.h"
+#include "window/bench/board_records_reader.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "window/register_pane.h"
+#include "window/bench/register_pane.h"
 
 #include <vcx5120a/dcp_code.h>
 

@@ -1,4 +1,4 @@
-#include "window/series_pane.h"
+#include "window/bench/series_pane.h"
 
 #include "text/number_format.h"
 

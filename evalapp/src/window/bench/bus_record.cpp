@@ -1,4 +1,4 @@
-#include "window/bus_record.h"
+#include "window/bench/bus_record.h"
 
 #include "platform/library_binding.h"
 #include "platform/thread_sleep.h"

@@ -1,4 +1,4 @@
-#include "window/bus_log_pane.h"
+#include "window/bench/bus_log_pane.h"
 
 #include "platform/message_boxes.h"
 #include "platform/program_identity.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/board_records.h"
-#include "window/vcom_plot.h"
+#include "window/bench/vcom_plot.h"
 
 #include <vcx5120a/dcp_code.h>
 

@@ -4,7 +4,7 @@
 // code step.
 #pragma once
 
-#include "window/vcom_plot.h"
+#include "window/bench/vcom_plot.h"
 
 #include <vcx5120a/dcp_code.h>
 

@@ -1,4 +1,4 @@
-#include "window/vcom_plot.h"
+#include "window/bench/vcom_plot.h"
 
 #include <vcx5120a/divider.h>
 
