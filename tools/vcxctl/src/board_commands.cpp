@@ -1,5 +1,5 @@
 // list and scan: the bridge boards found, and the addresses that acknowledge on a board's I2C bus.
-#include "board_session.h"
+#include "chosen_board.h"
 #include "commands.h"
 #include "exit_status.h"
 #include "printable.h"
@@ -74,7 +74,7 @@ int listBoards(const Arguments &arguments, Console &console)
     // list would leave it out too, or say that no board is there.
     if (const int status = checkBenchBoards(console); status != kDone)
         return status;
-    BoardSession session(console);
+    ChosenBoard session(console);
     session.boards().connect();
     const std::vector<bridgehost::BoardInfo> boards = session.boards().boards(true);
     session.reportBoxes();
@@ -114,7 +114,7 @@ int scanBus(const Arguments &arguments, Console &console)
 {
     if (const int status = refuseExtras(arguments, console); status != kDone)
         return status;
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     std::vector<int> found;

@@ -1,6 +1,6 @@
 // get, set, store and recall: the calibrator's four operations, each one sequence of the
 // calibrator component on the chosen board.
-#include "board_session.h"
+#include "chosen_board.h"
 #include "calibration_record.h"
 #include "commands.h"
 #include "divider_arguments.h"
@@ -46,7 +46,7 @@ int getCode(const Arguments &arguments, Console &console)
         return usage(console, error);
     if (!arguments.operands.empty())
         return usage(console, "get takes no operand");
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     const vcx5120a::CalibratorResult result = session.calibrator().readDac(arguments.bits);
@@ -62,7 +62,7 @@ int recallCode(const Arguments &arguments, Console &console)
         return usage(console, error);
     if (!arguments.operands.empty())
         return usage(console, "recall takes no operand");
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     const vcx5120a::CalibratorResult result = session.calibrator().recallEeprom(arguments.bits);
@@ -111,7 +111,7 @@ int setCode(const Arguments &arguments, Console &console)
         code = *parsed.code;
     }
 
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     const vcx5120a::CalibratorResult result = session.calibrator().writeDac(code, arguments.bits);
@@ -170,7 +170,7 @@ int storeCode(const Arguments &commandLine, Console &console)
     RecordKeeper keeper(arguments);
     if (keeper.prepare(console) != kDone)
         return kFailed;
-    BoardSession session(console);
+    ChosenBoard session(console);
     bool opened = false;
     const auto finish = [&](int status) {
         if (opened)

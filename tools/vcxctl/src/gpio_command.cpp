@@ -74,7 +74,7 @@ int gpioGet(const Arguments &arguments, Console &console)
     std::optional<int> pin;
     if (operands.size() == 2 && !(pin = parsePin(operands[1], console)))
         return kUsage;
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     const std::optional<GpioBytes> values = readValues(session.board());
@@ -119,7 +119,7 @@ int gpioSet(const Arguments &arguments, Console &console)
     if (operands[2] != "0" && operands[2] != "1")
         return usageError(console, "a GPIO value is 0 or 1, not '" + operands[2] + "'");
     const bool on = operands[2] == "1";
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     std::optional<GpioBytes> values = readValues(session.board());
@@ -153,7 +153,7 @@ int gpioConfig(const Arguments &arguments, Console &console)
     if (operands[2] != "in" && operands[2] != "out")
         return usageError(console, "a GPIO pin is configured in or out, not '" + operands[2] + "'");
     const bool output = operands[2] == "out";
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     std::optional<GpioBytes> configuration = readConfiguration(session.board());

@@ -13,7 +13,7 @@ namespace vcxctl {
 
 namespace {
 
-JsonObject registerObject(const BoardSession &session, std::uint8_t address, std::optional<std::uint8_t> reg)
+JsonObject registerObject(const ChosenBoard &session, std::uint8_t address, std::optional<std::uint8_t> reg)
 {
     JsonObject json;
     json.integer("board", session.board()).integer("address", address);
@@ -45,7 +45,7 @@ int i2cGet(const Arguments &arguments, Console &console)
             return usageError(console, parsed.error);
         reg = parsed.value;
     }
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     const std::optional<std::uint8_t> value = readI2cRegister(session.board(), *address.value, reg);
@@ -62,7 +62,7 @@ int i2cGet(const Arguments &arguments, Console &console)
 // The question a write asks on a terminal. The calibrator's is plain about what a write to it
 // can do: its control register selects the access mode, and in the EEPROM mode a write to its
 // data register programs the EEPROM.
-std::string writeQuestion(const BoardSession &session, std::uint8_t address, std::uint8_t reg, std::uint8_t value)
+std::string writeQuestion(const ChosenBoard &session, std::uint8_t address, std::uint8_t reg, std::uint8_t value)
 {
     const std::string write = "Write " + hexByte(value) + " to register " + hexByte(reg);
     if (address == vcx5120a::kI2cAddress)
@@ -90,7 +90,7 @@ int i2cSet(const Arguments &arguments, Console &console)
     if (!arguments.yes && !console.ask)
         return usageError(console, "i2c set writes to the device; without a terminal to confirm on, give -y");
 
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     if (!arguments.yes && !console.ask(writeQuestion(session, *address.value, *reg.value, *value.value))) {

@@ -58,7 +58,7 @@ int i2cDump(const Arguments &arguments, Console &console)
     const ByteOperand address = parseI2cAddress(arguments.operands[1]);
     if (!address.value)
         return usageError(console, address.error);
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     std::vector<std::optional<int>> values;

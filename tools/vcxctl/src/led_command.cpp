@@ -24,7 +24,7 @@ int ledCommand(const Arguments &arguments, Console &console)
             return usageError(console, "an LED is switched on or off, not '" + operands[1] + "'");
         on = operands[1] == "on";
     }
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     const std::int16_t board = session.board();

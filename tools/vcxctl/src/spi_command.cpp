@@ -47,7 +47,7 @@ int spiCommand(const Arguments &arguments, Console &console)
         data.data[i] = *byte.value;
         sent.push_back(*byte.value);
     }
-    BoardSession session(console);
+    ChosenBoard session(console);
     if (const int status = session.open(arguments); status != kDone)
         return status;
     // The bytes read back replace the ones sent; the second flag and the extra byte of the

@@ -5,7 +5,7 @@
 // reading, no minimum) puts it back to the code it held before and stores nothing.
 // Only a code measured within the tolerance counts as found: with --store it goes into the EEPROM
 // and is read back; a miss stores nothing and fails. Every run, failed or not, leaves a record.
-#include "board_session.h"
+#include "chosen_board.h"
 #include "calibration_record.h"
 #include "commands.h"
 #include "divider_arguments.h"
@@ -163,7 +163,7 @@ int tune(const Arguments &commandLine, Console &console)
     RecordKeeper keeper(arguments);
     if (keeper.prepare(console) != kDone)
         return kFailed;
-    BoardSession session(console);
+    ChosenBoard session(console);
     bool opened = false;
     const auto finish = [&](int status) {
         if (opened)

@@ -1,6 +1,7 @@
-// The connection a board command works over: the shared board session, with what is vcxctl's own
-// on top: the options turned into a board choice (--serial, else --board), and the library's
-// boxes written to standard error as lines (answered at once: Cancel where there is one, else OK).
+// The board a command works on, as the command line chose it: the shared board session, with
+// what is vcxctl's own on top: the options turned into a board choice (--serial, else --board),
+// and the library's boxes written to standard error as lines (answered at once: Cancel where
+// there is one, else OK).
 #pragma once
 
 #include "arguments.h"
@@ -18,9 +19,10 @@ namespace vcxctl {
 // where it has one ("board 0 (BENCH-1)").
 std::string boardName(const bridgehost::BoardSession &boards, std::int16_t number);
 
-class BoardSession {
+// The chosen board of one command, over its own board session.
+class ChosenBoard {
 public:
-    explicit BoardSession(Console &console);
+    explicit ChosenBoard(Console &console);
 
     // Connects, finds the board the arguments choose (the one with serial number --serial when
     // given, else board number --board) and makes it this process's own. Returns kDone, or

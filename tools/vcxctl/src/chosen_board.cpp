@@ -1,4 +1,4 @@
-#include "board_session.h"
+#include "chosen_board.h"
 
 #include "bridge_host/library_api.h"
 #include "commands.h"
@@ -26,15 +26,15 @@ std::string boardName(const bridgehost::BoardSession &boards, std::int16_t numbe
     return name;
 }
 
-BoardSession::BoardSession(Console &console) : console_(console), boards_(bridgehost::linkedLibraryApi()) {}
+ChosenBoard::ChosenBoard(Console &console) : console_(console), boards_(bridgehost::linkedLibraryApi()) {}
 
-void BoardSession::reportBoxes()
+void ChosenBoard::reportBoxes()
 {
     for (const bridgehost::CapturedMessage &message : capture().take())
         reportBox(console_, message);
 }
 
-std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &serial)
+std::optional<std::int16_t> ChosenBoard::boardWithSerial(const std::string &serial)
 {
     const std::vector<std::int16_t> matching = boards_.findSerial(serial);
     if (matching.size() == 1)
@@ -57,7 +57,7 @@ std::optional<std::int16_t> BoardSession::boardWithSerial(const std::string &ser
     return std::nullopt;
 }
 
-int BoardSession::open(const Arguments &arguments)
+int ChosenBoard::open(const Arguments &arguments)
 {
     if (const int status = checkBenchBoards(console_); status != kDone)
         return status;
@@ -89,7 +89,7 @@ int BoardSession::open(const Arguments &arguments)
     return kDone;
 }
 
-int BoardSession::failed(const vcx5120a::CalibratorResult &result)
+int ChosenBoard::failed(const vcx5120a::CalibratorResult &result)
 {
     const bool differs = result.failure == vcx5120a::CalibratorFailure::readBackDiffers;
     Failure &failure = console_.failure;
