@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "arguments.h"
-#include "sim_arguments.h"
+#include "sim/sim_arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

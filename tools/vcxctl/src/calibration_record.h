@@ -9,7 +9,7 @@
 #include "arguments.h"
 #include "bridge_host/board_session.h"
 #include "console.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "station/record.h"
 #include "station/records.h"
 #include "station/spool.h"

@@ -3,7 +3,7 @@
 #include "bridge_host/library_api.h"
 #include "commands.h"
 #include "exit_status.h"
-#include "printable.h"
+#include "output/printable.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "xml_text.h"
+#include "output/xml_text.h"
 
-#include "printable.h"
+#include "output/printable.h"
 
 namespace vcxctl {
 

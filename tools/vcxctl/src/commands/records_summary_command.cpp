@@ -3,11 +3,11 @@
 // median readings and time per panel; as an aligned table, JSON or CSV.
 #include "commands.h"
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
-#include "printable.h"
-#include "records_export.h"
-#include "records_query.h"
+#include "output/printable.h"
+#include "output/records_export.h"
+#include "commands/records_query.h"
 
 #include <cstdio>
 #include <functional>

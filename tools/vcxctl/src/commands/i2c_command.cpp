@@ -3,7 +3,7 @@
 #include "bridge_access.h"
 #include "commands.h"
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "vcx5120a/calibrator.h"
 #include "vcx5120a/registers.h"
 

@@ -1,4 +1,4 @@
-#include "sim_divider.h"
+#include "sim/sim_divider.h"
 
 #include "numbers.h"
 #include "vcx5120a/divider.h"

@@ -2,9 +2,9 @@
 // and verdict, for people or as JSON or CSV; `records summary` and `records report` read the same.
 #include "commands.h"
 #include "exit_status.h"
-#include "records_export.h"
-#include "printable.h"
-#include "records_query.h"
+#include "output/records_export.h"
+#include "output/printable.h"
+#include "commands/records_query.h"
 
 namespace vcxctl {
 

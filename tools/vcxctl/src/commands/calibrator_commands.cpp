@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "divider_arguments.h"
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
 
 namespace vcxctl {

@@ -1,8 +1,8 @@
-#include "records_report.h"
+#include "output/records_report.h"
 
 #include "numbers.h"
-#include "records_charts.h"
-#include "xml_text.h"
+#include "output/records_charts.h"
+#include "output/xml_text.h"
 
 #include <chrono>
 #include <cstdio>

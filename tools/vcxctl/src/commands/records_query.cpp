@@ -1,4 +1,4 @@
-#include "records_query.h"
+#include "commands/records_query.h"
 
 #include "calibration_record.h"
 

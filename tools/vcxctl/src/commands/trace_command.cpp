@@ -1,7 +1,7 @@
 // trace FILE: a trace file of the library decoded line by line on standard output.
 #include "commands.h"
 #include "exit_status.h"
-#include "printable.h"
+#include "output/printable.h"
 
 #include "bridge_host/trace_decoder.h"
 

@@ -1,4 +1,4 @@
-#include "tune_measuring.h"
+#include "commands/tune_measuring.h"
 
 #include "numbers.h"
 #include "station/measure_command.h"

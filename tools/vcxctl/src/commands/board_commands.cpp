@@ -2,8 +2,8 @@
 #include "chosen_board.h"
 #include "commands.h"
 #include "exit_status.h"
-#include "printable.h"
-#include "json_writer.h"
+#include "output/printable.h"
+#include "output/json_writer.h"
 #include "pelkhid.h"
 
 #include <algorithm>

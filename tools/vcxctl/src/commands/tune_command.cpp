@@ -10,10 +10,10 @@
 #include "commands.h"
 #include "divider_arguments.h"
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
 #include "station/tune_run.h"
-#include "tune_measuring.h"
+#include "commands/tune_measuring.h"
 
 #include <cmath>
 

@@ -5,16 +5,16 @@
 // the VOUT at the chosen code, with 0.2 % noise of its own. Each measurement takes the meter's
 // integration time before it is answered, as a real meter's does.
 // sim divider: sets what the meter reads a board through.
-#include "sim_meter_command.h"
+#include "sim/sim_meter_command.h"
 
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
 #include "pelkhid_sim.h"
-#include "sim_arguments.h"
-#include "sim_divider.h"
+#include "sim/sim_arguments.h"
+#include "sim/sim_divider.h"
 #ifndef _WIN32
-#include "sim_meter_server.h"
+#include "sim/sim_meter_server.h"
 #endif
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "records_export.h"
+#include "output/records_export.h"
 
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
-#include "printable.h"
+#include "output/printable.h"
 
 #include <functional>
 #include <sstream>

@@ -5,7 +5,7 @@
 #include "bridge_access.h"
 #include "commands.h"
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
 #include "pelkhid.h"
 

@@ -1,4 +1,4 @@
-#include "printable.h"
+#include "output/printable.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "divider_arguments.h"
 #include "vcx5120a/e_series.h"
 #include "exit_status.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "numbers.h"
 
 #include <iomanip>

@@ -1,6 +1,6 @@
-#include "records_charts.h"
+#include "output/records_charts.h"
 
-#include "xml_text.h"
+#include "output/xml_text.h"
 
 #include <algorithm>
 #include <chrono>

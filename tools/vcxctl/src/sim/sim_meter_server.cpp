@@ -1,4 +1,4 @@
-#include "sim_meter_server.h"
+#include "sim/sim_meter_server.h"
 
 #include "numbers.h"
 #include "station/reading.h"

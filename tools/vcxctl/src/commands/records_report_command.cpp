@@ -2,9 +2,9 @@
 // (a temporary file beside FILE, then renamed over it), never through a symbolic link at FILE.
 #include "commands.h"
 #include "exit_status.h"
-#include "printable.h"
-#include "records_query.h"
-#include "records_report.h"
+#include "output/printable.h"
+#include "commands/records_query.h"
+#include "output/records_report.h"
 
 #include <cerrno>
 #include <cstring>
