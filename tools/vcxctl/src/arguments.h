@@ -31,8 +31,8 @@ struct Arguments {
     std::string command;
     std::vector<std::string> operands;
 
-    // The commands' options; `given` names each one that appeared ("--vcom", "-y", ...), so that
-    // a command can refuse the ones it does not take.
+    // The commands' options (the command table says which command takes which); `given` names
+    // each one that appeared ("--vcom", "-y", ...), so that a recipe gives way to them.
     std::optional<double> vcom, avdd, rset, r1, r2, vmax, vmin, target, tolerance, measureTimeout;
     std::optional<std::string> code, series, measure;
     bool store = false;
@@ -75,9 +75,6 @@ ParsedArguments parseArguments(std::span<const std::string> args);
 // The options and words the calling thread's parser keeps from its parses (for tests: only the
 // last parse's are kept, however many command lines the parser has read).
 std::size_t parserOptionsRemembered();
-
-// An error naming the first option in `given` that is not in `allowed`; empty when there is none.
-std::string refuseOtherOptions(const Arguments &arguments, const std::set<std::string> &allowed);
 
 // With --recipe: reads the recipe and takes each of its fields that the command line does not give
 // (an option beside --recipe overrides the field), and checks --panel against the recipe's panel

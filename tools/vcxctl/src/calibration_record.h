@@ -16,13 +16,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace vcxctl {
-
-// The options that name the record and where it goes.
-inline const std::set<std::string> kRecordOptions = {"--records", "--station", "--operator", "--panel"};
 
 // A record of `mode` as the command line starts it.
 station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunMode mode);

@@ -19,10 +19,6 @@ constexpr int kLastScanned = 0x77;
 
 int refuseExtras(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty()) {
-        console.err << "vcxctl: " << error << '\n';
-        return kUsage;
-    }
     if (!arguments.operands.empty()) {
         console.err << "vcxctl: " << arguments.command << " takes no operand\n";
         return kUsage;

@@ -92,10 +92,6 @@ int calculate(const Arguments &arguments, Console &console)
         console.err << "vcxctl: " << message << '\n';
         return kUsage;
     };
-    if (std::string error = refuseOtherOptions(
-            arguments, {"--avdd", "--rset", "--r1", "--r2", "--code", "--vmax", "--vmin", "--series"});
-        !error.empty())
-        return usage(error);
     if (!arguments.operands.empty())
         return usage("calc takes no operand");
     const bool fromRange = arguments.vmax || arguments.vmin;

@@ -42,8 +42,6 @@ int usage(Console &console, const std::string &message)
 
 int getCode(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usage(console, error);
     if (!arguments.operands.empty())
         return usage(console, "get takes no operand");
     ChosenBoard session(console);
@@ -58,8 +56,6 @@ int getCode(const Arguments &arguments, Console &console)
 
 int recallCode(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usage(console, error);
     if (!arguments.operands.empty())
         return usage(console, "recall takes no operand");
     ChosenBoard session(console);
@@ -74,11 +70,6 @@ int recallCode(const Arguments &arguments, Console &console)
 
 int setCode(const Arguments &arguments, Console &console)
 {
-    std::set<std::string> allowed = kDividerOptions;
-    allowed.insert({"--vcom", "--clamp"});
-    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
-        return usage(console, error);
-
     int code = 0;
     std::optional<double> vout;
     if (arguments.vcom) {
@@ -130,22 +121,8 @@ int setCode(const Arguments &arguments, Console &console)
     return kDone;
 }
 
-namespace {
-
-// The store's own options and those that name its record.
-std::set<std::string> withRecordOptions(std::set<std::string> options)
-{
-    options.insert(kRecordOptions.begin(), kRecordOptions.end());
-    return options;
-}
-
-}  // namespace
-
 int storeCode(const Arguments &commandLine, Console &console)
 {
-    if (std::string error = refuseOtherOptions(commandLine, withRecordOptions({"-y", "--no-verify", "--recipe"}));
-        !error.empty())
-        return usage(console, error);
     // A recipe gives the bit mode and where the records go, and with a panel pattern needs --panel.
     Arguments arguments = commandLine;
     if (std::string error = withRecipe(arguments); !error.empty())

@@ -181,8 +181,6 @@ int gpioConfig(const Arguments &arguments, Console &console)
 
 int gpioCommand(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usageError(console, error);
     const std::string action = arguments.operands.empty() ? std::string() : arguments.operands.front();
     if (action == "get")
         return gpioGet(arguments, console);

@@ -31,8 +31,6 @@ std::string registerText(std::uint8_t address, std::optional<std::uint8_t> reg)
 
 int i2cGet(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usageError(console, error);
     if (arguments.operands.size() < 2 || arguments.operands.size() > 3)
         return usageError(console, "i2c get needs ADDR and, optionally, REG");
     const ByteOperand address = parseI2cAddress(arguments.operands[1]);
@@ -73,8 +71,6 @@ std::string writeQuestion(const ChosenBoard &session, std::uint8_t address, std:
 
 int i2cSet(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {"-y", "-r"}); !error.empty())
-        return usageError(console, error);
     if (arguments.operands.size() != 4)
         return usageError(console, "i2c set needs ADDR REG VALUE");
     const ByteOperand address = parseI2cAddress(arguments.operands[1]);

@@ -51,8 +51,6 @@ void printTable(const std::vector<std::optional<int>> &values, Console &console)
 
 int i2cDump(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usageError(console, error);
     if (arguments.operands.size() != 2)
         return usageError(console, "i2c dump needs one ADDR");
     const ByteOperand address = parseI2cAddress(arguments.operands[1]);

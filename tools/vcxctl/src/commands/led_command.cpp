@@ -9,8 +9,6 @@ namespace vcxctl {
 
 int ledCommand(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usageError(console, error);
     const std::vector<std::string> &operands = arguments.operands;
     if (operands.empty() || operands.size() > 2)
         return usageError(console, "led needs N (0 or 1) and, to switch it, on or off");

@@ -20,10 +20,6 @@ int listRecords(const Arguments &arguments, Console &console)
         console.err << "vcxctl: " << message << '\n';
         return kUsage;
     };
-    std::set<std::string> allowed = kRecordFilterOptions;
-    allowed.insert("--csv");
-    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
-        return usage(error);
     if (!arguments.operands.empty())
         return usage("records takes no operand but summary, report or sync, not '" +
                      printable(arguments.operands.front()) + "'");

@@ -8,15 +8,10 @@
 #include "station/records_summary.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace vcxctl {
-
-// The options that choose records (--serial, the board's, is the tool's own option and filters too).
-inline const std::set<std::string> kRecordFilterOptions = {"--records", "--panel", "--station", "--operator",
-                                                           "--since",   "--until", "--mode",    "--verdict"};
 
 struct ParsedFilter {
     station::RecordFilter filter;

@@ -149,10 +149,6 @@ int reportRecords(const Arguments &arguments, Console &console)
         console.err << "vcxctl: " << message << '\n';
         return kUsage;
     };
-    std::set<std::string> allowed = kRecordFilterOptions;
-    allowed.insert({"--html", "--shifts"});
-    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
-        return usage("records report does not take " + error.substr(error.rfind(' ') + 1));
     if (arguments.operands.size() > 1)
         return usage("records report takes no operand");
     if (!arguments.html || arguments.html->empty())

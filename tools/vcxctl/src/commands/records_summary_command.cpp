@@ -125,10 +125,6 @@ int summarizeRecords(const Arguments &arguments, Console &console)
         console.err << "vcxctl: " << message << '\n';
         return kUsage;
     };
-    std::set<std::string> allowed = kRecordFilterOptions;
-    allowed.insert({"--by", "--shifts", "--csv"});
-    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
-        return usage("records summary does not take " + error.substr(error.rfind(' ') + 1));
     if (arguments.operands.size() > 1)
         return usage("records summary takes no operand");
     if (arguments.csv && arguments.json)

@@ -10,11 +10,6 @@ namespace vcxctl {
 
 int syncRecords(const Arguments &arguments, Console &console)
 {
-    for (const std::string &option : arguments.given)
-        if (option != "--records") {
-            console.err << "vcxctl: records sync does not take " << option << '\n';
-            return kUsage;
-        }
     if (arguments.operands.size() > 1) {
         console.err << "vcxctl: records sync takes no operand\n";
         return kUsage;

@@ -28,8 +28,6 @@ std::string bytesText(const std::vector<int> &bytes)
 
 int spiCommand(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty())
-        return usageError(console, error);
     if (arguments.operands.empty() || arguments.operands.front() != "xfer")
         return usageError(console, arguments.operands.empty()
                                        ? "spi needs an action: xfer"

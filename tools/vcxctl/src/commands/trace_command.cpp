@@ -25,10 +25,6 @@ namespace vcxctl {
 
 int decodeTrace(const Arguments &arguments, Console &console)
 {
-    if (std::string error = refuseOtherOptions(arguments, {}); !error.empty()) {
-        console.err << "vcxctl: " << error << '\n';
-        return kUsage;
-    }
     if (arguments.operands.size() != 1) {
         console.err << "vcxctl: trace needs one FILE\n";
         return kUsage;

@@ -68,13 +68,6 @@ std::optional<std::pair<int, int>> codeWindowOf(const std::string &text, vcx5120
 
 std::string checkOptions(const Arguments &arguments)
 {
-    std::set<std::string> allowed = kDividerOptions;
-    allowed.insert({"--target", "--measure", "--tolerance", "--measure-timeout", "--store", "-y", "--no-verify",
-                    "--meter", "--query", "--settle", "--average", "--minimize", "--code-window", "--max-reading",
-                    "--store-on-fail", "--search", "--recipe"});
-    allowed.insert(kRecordOptions.begin(), kRecordOptions.end());
-    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty())
-        return error;
     if (!arguments.operands.empty())
         return "tune takes no operand";
     if (arguments.minimize && (arguments.target || arguments.tolerance))

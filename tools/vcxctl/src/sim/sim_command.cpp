@@ -415,14 +415,6 @@ int simulatedBench(const Arguments &arguments, Console &console)
     const auto action = actions().find(arguments.operands.front());
     if (action == actions().end())
         return usage(console, "has no action '" + arguments.operands.front() + "'");
-    const std::string &name = action->first;
-    const std::set<std::string> allowed = name == "meter"     ? kSimMeterOptions
-                                          : name == "divider" ? kSimDividerOptions
-                                                              : std::set<std::string>{};
-    if (std::string error = refuseOtherOptions(arguments, allowed); !error.empty()) {
-        console.err << "vcxctl: " << error << '\n';
-        return kUsage;
-    }
     const std::optional<std::string> folder = benchFolder(arguments);
     if (!folder) {
         console.err << "vcxctl: sim needs a bench: give --bench DIR or set PELKHID_SIM_BENCH\n";

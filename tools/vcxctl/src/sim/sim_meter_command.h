@@ -5,16 +5,10 @@
 #include "arguments.h"
 #include "console.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
 namespace vcxctl {
-
-inline const std::set<std::string> kSimMeterOptions = {"--listen", "--flicker-optimum", "--noise-floor",
-                                                       "--integration"};
-inline const std::set<std::string> kSimDividerOptions = {"--avdd", "--rset",   "--r1",   "--r2",
-                                                         "--gain", "--offset", "--noise"};
 
 int serveSimMeter(const std::string &bench, const std::vector<std::string> &operands, const Arguments &arguments,
                   Console &console);
