@@ -2,7 +2,6 @@
 
 #include "numbers.h"
 
-
 namespace vcxctl {
 
 std::string CommandOption::givenName() const
