@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -117,17 +119,30 @@ TEST(Arguments, TheCommandAndItsActionAreTheFirstWordsThatAreNoOption)
     }
 }
 
-// What the table gives each command is what its help describes.
-TEST(Arguments, EveryOptionACommandTakesIsInItsHelp)
+// What the table gives each command is what its help and the manual page describe.
+TEST(Arguments, EveryOptionACommandTakesIsInItsHelpAndTheManualPage)
 {
+    std::ifstream file(VCXCTL_MAN_PAGE);
+    ASSERT_TRUE(file) << VCXCTL_MAN_PAGE;
+    const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // The page writes each '-' of a name as "\-".
+    const auto manual = [](const std::string &name) {
+        std::string escaped;
+        for (const char c : name)
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        return escaped;
+    };
     for (const Command &command : commands()) {
         std::vector<const CommandOptions *> lists = {&command.options};
         for (const CommandAction &action : command.actions)
             lists.push_back(&action.options);
         for (const CommandOptions *options : lists)
-            for (const CommandOption &option : *options)
+            for (const CommandOption &option : *options) {
                 EXPECT_NE(command.help.find(option.givenName()), std::string::npos)
                     << command.name << " takes " << option.givenName() << " but its help does not say so";
+                EXPECT_NE(page.find(manual(option.givenName())), std::string::npos)
+                    << command.name << " takes " << option.givenName() << " but the manual page does not say so";
+            }
     }
 }
 
