@@ -1,5 +1,6 @@
 // The command line: the tool's own options, the command, and the command's options and operands.
-// Options may stand anywhere after the program name, as "--name VALUE" or "--name=VALUE".
+// Options may stand anywhere after the program name, as "--name VALUE" or "--name=VALUE". A command
+// takes the options its row of the command table (commands.cpp) gives it, and the tool's own.
 #pragma once
 
 #include "vcx5120a/dcp_code.h"
@@ -70,6 +71,8 @@ struct ParsedArguments {
     std::string error;  // empty when the command line was understood
 };
 
+// The line read; an option that the command (or its action) does not take is an error there:
+// "get does not take --vcom".
 ParsedArguments parseArguments(std::span<const std::string> args);
 
 // The options and words the calling thread's parser keeps from its parses (for tests: only the
