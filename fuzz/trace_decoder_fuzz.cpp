@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "printable.h"
+#include "output/printable.h"
 #include "bridge_host/trace_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

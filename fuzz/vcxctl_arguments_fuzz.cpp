@@ -1,7 +1,9 @@
 // Fuzzes vcxctl's command-line parsing: the input is the argument list, its words separated by
-// NUL bytes. Findings: a crash or sanitizer report, a command line that is understood while the
-// parse gives an error too, and a bench board number or firmware outside its range that the
-// sim action's parsers accept.
+// NUL bytes. Findings: a crash or sanitizer report, a command line that is understood while a
+// command's option in it is not one that the command table gives the command (or its action), a
+// board number below 0, and a bench board number or firmware outside its range that the sim
+// action's parsers accept.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,7 +11,8 @@
 #include <vector>
 
 #include "arguments.h"
-#include "sim_arguments.h"
+#include "commands.h"
+#include "sim/sim_arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -22,9 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const vcxctl::ParsedArguments parsed = vcxctl::parseArguments(args);
     if (parsed.error.empty()) {
-        (void)vcxctl::refuseOtherOptions(parsed.arguments, {});
         if (parsed.arguments.board < 0)
             std::abort();
+        if (const vcxctl::Command *command = vcxctl::findCommand(parsed.arguments.command)) {
+            const vcxctl::CommandOptions &taken = vcxctl::optionsTaken(*command, parsed.arguments.operands);
+            for (const std::string &name : parsed.arguments.given)
+                if (std::none_of(taken.begin(), taken.end(),
+                                 [&](const vcxctl::CommandOption &option) { return option.named(name); }))
+                    std::abort();
+        } else if (!parsed.arguments.given.empty()) {
+            // Without a command no option is any command's.
+            std::abort();
+        }
     }
     for (const std::string &word : args) {
         if (const std::optional<int> board = vcxctl::parseBenchBoard(word); board && (*board < 1 || *board > 8))

@@ -5,7 +5,7 @@
 // but its two end codes), divider gain and offset errors, and 0.2 % noise on each flicker reading,
 // all from a seeded generator: the same seed (argument 1, default 2027) gives the same table.
 // Run: build/bin/bench_tune_search [SEED]
-#include "sim_divider.h"
+#include "sim/sim_divider.h"
 #include "station/minimize.h"
 #include "station/tune_search.h"
 #include "vcx5120a/divider.h"

@@ -56,7 +56,7 @@ TEST_F(Watch, AnUnpluggedBoardClosesTheBoardsAndIsTakenBackWhenItReturns)
     EXPECT_EQ(watch.waitedFor(), "SIM1000");
     EXPECT_EQ(watch.finding(), AwayFinding::nothing);
     EXPECT_EQ(watch.boards(), 0);
-    EXPECT_EQ(watch.serial(), "SIM1000");  // still the program's board, away
+    EXPECT_EQ(watch.serial(), "SIM1000");        // still the program's board, away
     EXPECT_EQ(watch.look(), LookOutcome::away);  // the first look after the unplug: none plugged in
     EXPECT_EQ(watch.look(), LookOutcome::unchanged);
 

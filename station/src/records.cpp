@@ -9,7 +9,6 @@
 #include "record_schema_state.h"
 #include "record_transaction.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace station {
@@ -23,31 +22,6 @@ constexpr const char *kNoRecordsPlace = "no place for the records: set XDG_DATA_
 #endif
 
 }  // namespace
-
-std::string defaultRecordsPath()
-{
-    std::filesystem::path base;
-#ifdef _WIN32
-    // The user's local application data (not roamed): %LOCALAPPDATA%\vcx5120a\records.sqlite.
-    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
-        base = local;
-    else
-        return {};
-#else
-    if (const char *data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        base = data;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        return {};
-#endif
-    return (base / "vcx5120a" / "records.sqlite").string();
-}
-
-bool isPostgresUrl(const std::string &location)
-{
-    return location.starts_with("postgresql://") || location.starts_with("postgres://");
-}
 
 OpenedStore RecordStore::open(const std::string &location, Access access)
 {

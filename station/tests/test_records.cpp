@@ -2,6 +2,7 @@
 // back as it went in, the filters, text from outside that stays data, the schema made once even by
 // stations that open the database at the same moment, and a database that cannot be reached.
 #include "records_fixture.h"
+#include "station/records_location.h"
 
 #include <cctype>
 #include <thread>
@@ -220,6 +221,31 @@ TEST(RecordPlaces, TheDefaultFile)
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "/home/op", 1);
     EXPECT_EQ(station::defaultRecordsPath(), "/home/op/.local/share/vcx5120a/records.sqlite");
+}
+
+// The place given wins over PELKHID_RECORDS, an empty one too (the default file); without either
+// the location is empty, which is the default file.
+TEST(RecordPlaces, TheGivenPlaceThenTheVariable)
+{
+    ::setenv(station::kRecordsVariable, "/from/variable.sqlite", 1);
+    EXPECT_EQ(station::recordsLocation(), "/from/variable.sqlite");
+    EXPECT_EQ(station::recordsLocation("postgresql://line/records"), "postgresql://line/records");
+    EXPECT_EQ(station::recordsLocation(""), "");
+    ::unsetenv(station::kRecordsVariable);
+    EXPECT_EQ(station::recordsLocation(), "");
+}
+
+TEST(RecordPlaces, PostgresUrlsByTheirScheme)
+{
+    const struct {
+        const char *location;
+        bool postgres;
+    } cases[] = {
+        {"postgresql://line/records", true}, {"postgres://u@host/db", true}, {"postgresql:/line", false},
+        {"records/postgresql://x", false},   {"POSTGRESQL://line", false},   {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(station::isPostgresUrl(c.location), c.postgres) << c.location;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/program_identity.h"
 
 #include "records_module.h"
+#include "station/records_location.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,9 +39,7 @@ Module &module(ModuleKind kind)
 // The module that reads the records at `location`.
 ModuleKind kindFor(const QString &location)
 {
-    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"))
-               ? ModuleKind::postgres
-               : ModuleKind::sqlite;
+    return station::isPostgresUrl(location.toStdString()) ? ModuleKind::postgres : ModuleKind::sqlite;
 }
 
 // Loads the module and checks its interface version; the module's lock is held.
@@ -109,7 +108,8 @@ void addRun(void *context, const vcxRecords_Run *run)
 
 QString recordsLocation()
 {
-    return qEnvironmentVariable("PELKHID_RECORDS");
+    // Read through Qt, which gives the variable's text whole on Windows too.
+    return qEnvironmentVariable(station::kRecordsVariable);
 }
 
 QStringList defaultModuleNames(ModuleKind kind)

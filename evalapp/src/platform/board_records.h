@@ -46,7 +46,8 @@ struct BoardRecords {
 // Reads every record of the board with USB serial number `serial`.
 BoardRecords read(const QString &serial);
 
-// Where the records are: PELKHID_RECORDS, else empty (the default file).
+// Where the records are: PELKHID_RECORDS, else empty (the default file), as
+// station/records_location.h decides it for every front end.
 QString recordsLocation();
 
 // The two records modules: SQLite files are read by one that brings only SQLite, so that a bench

@@ -5,6 +5,7 @@
 #include "app/termination_signals.h"
 #include "core/station_options.h"
 #include "station/recipe.h"
+#include "station/records_location.h"
 #include "window/station_window.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -56,8 +56,7 @@ int main(int argc, char **argv)
     operatorstation::StationSetup setup;
     setup.recipe = *loaded.recipe;
     setup.serial = parsed.options.serial;
-    const char *records = std::getenv("PELKHID_RECORDS");
-    setup.recordsLocation = setup.recipe.recordsLocation.value_or(records ? records : "");
+    setup.recordsLocation = station::recordsLocation(setup.recipe.recordsLocation);
     setup.stationName = setup.recipe.station.value_or(hostName());
     setup.toolVersion = STATION_VERSION;
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "station/record.h"
+#include "station/records_location.h"
 
 #include <memory>
 #include <mutex>
@@ -87,12 +88,6 @@ private:
     std::string place_;
     Access access_ = Access::write;
 };
-
-// The default SQLite file; empty when neither XDG_DATA_HOME nor HOME is set.
-std::string defaultRecordsPath();
-
-// Whether `location` names a PostgreSQL database.
-bool isPostgresUrl(const std::string &location);
 
 // `text` with every password it may hold replaced by "***": a URL's user information, a
 // password=... parameter (in a URL or a libpq keyword list), whatever characters it holds. Every

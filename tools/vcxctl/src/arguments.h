@@ -1,5 +1,6 @@
 // The command line: the tool's own options, the command, and the command's options and operands.
-// Options may stand anywhere after the program name, as "--name VALUE" or "--name=VALUE".
+// Options may stand anywhere after the program name, as "--name VALUE" or "--name=VALUE". A command
+// takes the options its row of the command table (commands.cpp) gives it, and the tool's own.
 #pragma once
 
 #include "vcx5120a/dcp_code.h"
@@ -31,8 +32,8 @@ struct Arguments {
     std::string command;
     std::vector<std::string> operands;
 
-    // The commands' options; `given` names each one that appeared ("--vcom", "-y", ...), so that
-    // a command can refuse the ones it does not take.
+    // The commands' options (the command table says which command takes which); `given` names
+    // each one that appeared ("--vcom", "-y", ...), so that a recipe gives way to them.
     std::optional<double> vcom, avdd, rset, r1, r2, vmax, vmin, target, tolerance, measureTimeout;
     std::optional<std::string> code, series, measure;
     bool store = false;
@@ -70,14 +71,13 @@ struct ParsedArguments {
     std::string error;  // empty when the command line was understood
 };
 
+// The line read; an option that the command (or its action) does not take is an error there:
+// "get does not take --vcom".
 ParsedArguments parseArguments(std::span<const std::string> args);
 
 // The options and words the calling thread's parser keeps from its parses (for tests: only the
 // last parse's are kept, however many command lines the parser has read).
 std::size_t parserOptionsRemembered();
-
-// An error naming the first option in `given` that is not in `allowed`; empty when there is none.
-std::string refuseOtherOptions(const Arguments &arguments, const std::set<std::string> &allowed);
 
 // With --recipe: reads the recipe and takes each of its fields that the command line does not give
 // (an option beside --recipe overrides the field), and checks --panel against the recipe's panel

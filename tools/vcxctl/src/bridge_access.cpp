@@ -67,12 +67,12 @@ int usageError(Console &console, const std::string &message)
     return kUsage;
 }
 
-int bridgeFailed(BoardSession &session, Console &console, const std::string &what, std::string_view withoutBox)
+int bridgeFailed(ChosenBoard &session, Console &console, const std::string &what, std::string_view withoutBox)
 {
     return bridgeFailed(session, console, session.capture().take(), what, withoutBox);
 }
 
-int bridgeFailed(BoardSession &session, Console &console, const std::vector<bridgehost::CapturedMessage> &boxes,
+int bridgeFailed(ChosenBoard &session, Console &console, const std::vector<bridgehost::CapturedMessage> &boxes,
                  const std::string &what, std::string_view withoutBox)
 {
     for (const bridgehost::CapturedMessage &message : boxes)

@@ -3,7 +3,7 @@
 // with the board's name and the library's boxes.
 #pragma once
 
-#include "board_session.h"
+#include "chosen_board.h"
 #include "console.h"
 
 #include <cstdint>
@@ -41,9 +41,9 @@ int usageError(Console &console, const std::string &message);
 // Fails the command after a request that did not succeed: the library's boxes go to standard
 // error, then "<board>: <what>" (followed by `withoutBox` when the library showed none: a silent
 // I2C transfer that was not acknowledged). Returns kFailed.
-int bridgeFailed(BoardSession &session, Console &console, const std::string &what, std::string_view withoutBox = {});
+int bridgeFailed(ChosenBoard &session, Console &console, const std::string &what, std::string_view withoutBox = {});
 // The same with the boxes the caller has taken from the capture already.
-int bridgeFailed(BoardSession &session, Console &console, const std::vector<bridgehost::CapturedMessage> &boxes,
+int bridgeFailed(ChosenBoard &session, Console &console, const std::vector<bridgehost::CapturedMessage> &boxes,
                  const std::string &what, std::string_view withoutBox = {});
 
 // I2C transfers without a register phase, silent on a missing acknowledge (the caller says it in

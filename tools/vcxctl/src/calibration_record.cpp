@@ -2,9 +2,9 @@
 
 #include "bridge_host/board_session.h"
 #include "exit_status.h"
+#include "station/records_location.h"
 
 #include <array>
-#include <cstdlib>
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -36,11 +36,7 @@ std::string hostName()
 
 std::string recordsLocation(const Arguments &arguments)
 {
-    if (arguments.records)
-        return *arguments.records;
-    if (const char *fromEnvironment = std::getenv("PELKHID_RECORDS"))
-        return fromEnvironment;
-    return {};
+    return station::recordsLocation(arguments.records);
 }
 
 station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunMode mode)

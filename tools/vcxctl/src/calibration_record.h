@@ -9,20 +9,16 @@
 #include "arguments.h"
 #include "bridge_host/board_session.h"
 #include "console.h"
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "station/record.h"
 #include "station/records.h"
 #include "station/spool.h"
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace vcxctl {
-
-// The options that name the record and where it goes.
-inline const std::set<std::string> kRecordOptions = {"--records", "--station", "--operator", "--panel"};
 
 // A record of `mode` as the command line starts it.
 station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunMode mode);

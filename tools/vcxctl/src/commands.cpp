@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "numbers.h"
+#include "station/minimize.h"
 #include "vcx5120a/divider.h"
 
 #include <algorithm>
@@ -15,23 +16,89 @@ std::string dividerHelp()
            shortestText(vcx5120a::kDefaultR2) + " ohm)\n";
 }
 
+namespace {
+
+CommandOptions tuneOptions()
+{
+    return joined({
+        dividerOptions(),
+        {
+            real("--target", "VOLTS", &Arguments::target),
+            real("--tolerance", "V", &Arguments::tolerance),
+            flag("--minimize", &Arguments::minimize),
+            checked("--search", "golden|model",
+                    [](Arguments &a, const std::string &value) -> std::string {
+                        if (!station::searchNamed(value))
+                            return "the search is golden or model, not '" + value + "'";
+                        a.search = value;
+                        return {};
+                    }),
+            text("--measure", "COMMAND", &Arguments::measure),
+            real("--measure-timeout", "S", &Arguments::measureTimeout),
+            text("--meter", "URL", &Arguments::meter),
+            text("--query", "Q", &Arguments::query),
+            text("--settle", "MS", &Arguments::settle),
+            text("--average", "N", &Arguments::average),
+            flag("--store", &Arguments::store),
+            flag("-y,--yes", &Arguments::yes),
+            flag("--no-verify", &Arguments::noVerify),
+            text("--code-window", "LO..HI", &Arguments::codeWindow),
+            real("--max-reading", "X", &Arguments::maxReading),
+            flag("--store-on-fail", &Arguments::storeOnFail),
+            text("--recipe", "FILE", &Arguments::recipe),
+        },
+        recordOptions(),
+    });
+}
+
+// The sim actions with options: the simulated meter's server and the divider it reads through.
+std::vector<CommandAction> simActions()
+{
+    return {
+        {"meter",
+         {text("--listen", "ADDRESS:PORT", &Arguments::listen),
+          text("--flicker-optimum", "CODE", &Arguments::flickerOptimum),
+          real("--noise-floor", "X", &Arguments::noiseFloor), text("--integration", "MS", &Arguments::integration)}},
+        {"divider", joined({dividerOptions(),
+                            {real("--gain", "G", &Arguments::gain), real("--offset", "V", &Arguments::offset),
+                             real("--noise", "V", &Arguments::noise)}})},
+    };
+}
+
+}  // namespace
+
 std::span<const Command> commands()
 {
     static const std::vector<Command> table = {
-        {"list", listBoards, "  list                  the bridge boards found\n",
+        {"list",
+         listBoards,
+         {},
+         {},
+         "  list                  the bridge boards found\n",
          "usage: vcxctl list\n"
          "The bridge boards found: number, USB serial number (- when none), device path, firmware\n"
          "version. --json: {\"boards\": [{\"board\", \"serial\", \"path\", \"firmware\"}, ...]}, serial\n"
          "null when none. Exit 3 when none is found.\n"},
-        {"scan", scanBus, "  scan                  the I2C addresses that acknowledge\n",
+        {"scan",
+         scanBus,
+         {},
+         {},
+         "  scan                  the I2C addresses that acknowledge\n",
          "usage: vcxctl scan\n"
          "The 7-bit I2C addresses 0x03..0x77 that acknowledge an address-only write, as a grid\n"
          "(--json: {\"addresses\": [...]}). The write changes nothing in the devices.\n"},
-        {"get", getCode, "  get                   the code in the DAC register\n",
+        {"get",
+         getCode,
+         {},
+         {},
+         "  get                   the code in the DAC register\n",
          "usage: vcxctl get\n"
          "The code in the DAC register, read with the DAC-only access mode selected.\n"
          "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"set", setCode,
+        {"set",
+         setCode,
+         joined({{real("--vcom", "VOLTS", &Arguments::vcom), flag("--clamp", &Arguments::clamp)}, dividerOptions()}),
+         {},
          "  set CODE              write CODE to the DAC register (never the EEPROM)\n"
          "  set --vcom VOLTS      write the code whose VOUT is nearest to VOLTS\n",
          std::string("usage: vcxctl set CODE\n"
@@ -43,7 +110,13 @@ std::span<const Command> commands()
                      "the nearest end; a divider without a finite range (R1 + R2 <= 0) is refused too.\n"
                      "--json: {\"board\", \"code\", \"bits\"} and \"vout\" with --vcom.\n") +
              dividerHelp()},
-        {"store", storeCode, "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM, read back\n",
+        {"store",
+         storeCode,
+         joined({{flag("-y,--yes", &Arguments::yes), flag("--no-verify", &Arguments::noVerify),
+                  text("--recipe", "FILE", &Arguments::recipe)},
+                 recordOptions()}),
+         {},
+         "  store [CODE] [-y]     store CODE (default: the DAC's) into the EEPROM, read back\n",
          "usage: vcxctl store [CODE] [-y] [--no-verify] [--panel ID] [--station S] [--operator NAME]\n"
          "                    [--records WHERE] [--recipe FILE]\n"
          "Stores CODE (default: the DAC register's code, read first) into the EEPROM, which also\n"
@@ -57,11 +130,21 @@ std::span<const Command> commands()
          "the records and the station as for tune; a recipe with a panel pattern needs --panel.\n"
          "--json: {\"board\", \"code\", \"bits\", \"verified\", \"read_back\", \"record\"} (read_back null\n"
          "unverified; record as for tune).\n"},
-        {"recall", recallCode, "  recall                load the EEPROM into the DAC register and print the code\n",
+        {"recall",
+         recallCode,
+         {},
+         {},
+         "  recall                load the EEPROM into the DAC register and print the code\n",
          "usage: vcxctl recall\n"
          "Loads the EEPROM into the DAC register (EEPROM access mode, then a read) and prints the code.\n"
          "--json: {\"board\", \"code\", \"bits\"}.\n"},
-        {"calc", calculate, "  calc                  the divider calculator\n",
+        {"calc",
+         calculate,
+         joined({dividerOptions(),
+                 {text("--code", "CODE", &Arguments::code), real("--vmax", "V", &Arguments::vmax),
+                  real("--vmin", "V", &Arguments::vmin), text("--series", "E24|E96", &Arguments::series)}}),
+         {},
+         "  calc                  the divider calculator\n",
          std::string("usage: vcxctl calc [DIVIDER] [--code CODE]\n"
                      "       vcxctl calc --vmax V --vmin V [--avdd V] [--rset OHM] [--series E24|E96] [--code CODE]\n"
                      "IOUT, VRSET and VOUT at CODE (default: the top code), and the range VOUTmax..VOUTmin.\n"
@@ -70,7 +153,11 @@ std::span<const Command> commands()
                      "--json keys: iout_ma vrset vout vmax vmin r1 r2 avdd rset code bits\n"
                      "             (r1_series r2_series vmax_series vmin_series with --series).\n") +
              dividerHelp()},
-        {"tune", tune, "  tune                  find the code for a measured target voltage, or the smallest flicker\n",
+        {"tune",
+         tune,
+         tuneOptions(),
+         {},
+         "  tune                  find the code for a measured target voltage, or the smallest flicker\n",
          std::string(
              "usage: vcxctl tune --target VOLTS (--measure COMMAND | --meter URL) [DIVIDER] [--tolerance V]\n"
              "       vcxctl tune --minimize (--measure COMMAND | --meter URL) [DIVIDER] [--search golden|model]\n"
@@ -126,7 +213,16 @@ std::span<const Command> commands()
              "\"record\": {\"kept\", \"id\", \"uuid\", \"place\"}}; stored is true\n"
              "only when the code went into the EEPROM (and, unless --no-verify, was read back).\n") +
              dividerHelp()},
-        {"records", listRecords,
+        {"records",
+         listRecords,
+         joined({recordFilterOptions(), {flag("--csv", &Arguments::csv)}}),
+         {{"summary", joined({recordFilterOptions(),
+                              {text("--by", "GROUP", &Arguments::groupBy), text("--shifts", "SPEC", &Arguments::shifts),
+                               flag("--csv", &Arguments::csv)}})},
+          {"report",
+           joined({recordFilterOptions(),
+                   {text("--html", "FILE", &Arguments::html), text("--shifts", "SPEC", &Arguments::shifts)}})},
+          {"sync", {text("--records", "WHERE", &Arguments::records)}}},
          "  records               the calibration records that tune and store keep\n"
          "  records summary       their yield and codes by station, operator, shift or day\n"
          "  records report        an HTML page of them with charts\n"
@@ -166,7 +262,10 @@ std::span<const Command> commands()
          "$XDG_STATE_HOME/vcx5120a/spool.sqlite). sync sends those meant for WHERE to it, oldest first,\n"
          "each once, and keeps the others: exit 1 when some could not be sent, with the reason.\n"
          "sync --json: {\"sent\", \"left\", \"other_places\", \"spool\", \"records\"}.\n"},
-        {"i2c", i2cCommand,
+        {"i2c",
+         i2cCommand,
+         {},
+         {{"set", {flag("-y,--yes", &Arguments::yes), flag("-r,--read-back", &Arguments::readBack)}}},
          "  i2c get ADDR [REG]    read one byte of an I2C device\n"
          "  i2c set ADDR REG VALUE [-y] [-r]\n"
          "                        write one register of an I2C device\n"
@@ -188,12 +287,19 @@ std::span<const Command> commands()
          "--json: get {\"board\", \"address\", \"register\", \"value\"} (register null without REG); set the\n"
          "same and \"read_back\" (null without -r); dump {\"board\", \"address\", \"registers\": [256 bytes,\n"
          "null where a register did not answer]}.\n"},
-        {"spi", spiCommand, "  spi xfer BYTES...     one SPI transaction; prints the bytes read back\n",
+        {"spi",
+         spiCommand,
+         {},
+         {},
+         "  spi xfer BYTES...     one SPI transaction; prints the bytes read back\n",
          "usage: vcxctl spi xfer BYTES...\n"
          "Sends 1..57 bytes (hexadecimal, with or without 0x: a5 0x5a) in one SPI transaction of the\n"
          "chosen board and prints the bytes read back in their place, in hexadecimal.\n"
          "--json: {\"board\", \"sent\", \"received\"}.\n"},
-        {"gpio", gpioCommand,
+        {"gpio",
+         gpioCommand,
+         {},
+         {},
          "  gpio get [PIN]        the GPIO values and configuration, or one pin's value\n"
          "  gpio set PIN 0|1      drive a GPIO pin low or high\n"
          "  gpio config PIN in|out\n"
@@ -209,15 +315,27 @@ std::span<const Command> commands()
          "--json: get {\"board\", \"values\", \"configuration\", \"flag\"} (with PIN {\"board\", \"pin\",\n"
          "\"value\"}); set {\"board\", \"pin\", \"value\", \"values\"}; config {\"board\", \"pin\", \"direction\",\n"
          "\"configuration\"}.\n"},
-        {"led", ledCommand, "  led N [on|off]        switch LED N (0 or 1) of the board, or show it\n",
+        {"led",
+         ledCommand,
+         {},
+         {},
+         "  led N [on|off]        switch LED N (0 or 1) of the board, or show it\n",
          "usage: vcxctl led N [on|off]\n"
          "Switches LED N (0 or 1) of the chosen board on or off, keeping the other as it is; without\n"
          "on or off, prints its state. --json: {\"board\", \"led\", \"state\"}.\n"},
-        {"trace", decodeTrace, "  trace FILE            decode a trace file\n",
+        {"trace",
+         decodeTrace,
+         {},
+         {},
+         "  trace FILE            decode a trace file\n",
          "usage: vcxctl trace FILE\n"
          "Decodes a trace file of the library (PELKHID_TRACE, or --trace) into readable lines:\n"
          "board, direction, command and its fields, I2C transfers with the calibrator's registers.\n"},
-        {"sim", simulatedBench, "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n",
+        {"sim",
+         simulatedBench,
+         {},
+         simActions(),
+         "  sim ACTION            the simulated bench's boards ('vcxctl sim --help')\n",
          "usage: vcxctl sim ACTION [OPERANDS]     (with --bench DIR, or PELKHID_SIM_BENCH set)\n"
          "The simulated bench in DIR (--bench, else PELKHID_SIM_BENCH): boards whose state lives in\n"
          "that folder, shared by every program that uses it. Its boards are numbered 1..8; the other\n"
@@ -268,6 +386,15 @@ const Command *findCommand(std::string_view name)
     const std::span<const Command> all = commands();
     const auto it = std::find_if(all.begin(), all.end(), [&](const Command &c) { return c.name == name; });
     return it == all.end() ? nullptr : &*it;
+}
+
+const CommandOptions &optionsTaken(const Command &command, const std::vector<std::string> &operands)
+{
+    if (!operands.empty())
+        for (const CommandAction &action : command.actions)
+            if (action.name == operands.front())
+                return action.options;
+    return command.options;
 }
 
 }  // namespace vcxctl

@@ -2,7 +2,7 @@
 // user's terminal for a question (absent when there is none, as in a script or a pipe).
 #pragma once
 
-#include "json_writer.h"
+#include "output/json_writer.h"
 
 #include <functional>
 #include <optional>

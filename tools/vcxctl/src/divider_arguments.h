@@ -17,7 +17,4 @@ bool dividerHasRange(const vcx5120a::RangeComputation &divider, Console &console
 
 void reportAdjustments(const std::vector<vcx5120a::InputAdjustment> &adjustments, Console &console);
 
-// The divider options, for commands that take them.
-inline const std::set<std::string> kDividerOptions = {"--avdd", "--rset", "--r1", "--r2"};
-
 }  // namespace vcxctl

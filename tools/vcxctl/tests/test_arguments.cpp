@@ -1,11 +1,14 @@
 // The command line as the tool reads it: where options may stand, how their values are taken,
 // and the usage errors, each of which ends the tool with status 2 before anything is sent.
 #include "arguments.h"
+#include "commands.h"
 #include "exit_status.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -86,6 +89,63 @@ TEST(Arguments, OptionsStandAnywhereAndTakeTheirValueInEitherForm)
     }
 }
 
+// Where the command and its action are found: the first two words that are neither an option nor
+// an option's value. Operands that spell a command or an action stay operands.
+TEST(Arguments, TheCommandAndItsActionAreTheFirstWordsThatAreNoOption)
+{
+    const struct {
+        std::vector<std::string> line;
+        const char *command;
+        std::vector<std::string> operands;
+        std::set<std::string> given;
+    } cases[] = {
+        {{"--listen", "127.0.0.1:0", "--bench", "b", "sim", "meter", "2"}, "sim", {"meter", "2"}, {"--listen"}},
+        {{"--by", "day", "records", "summary", "--csv"}, "records", {"summary"}, {"--by", "--csv"}},
+        {{"trace", "set"}, "trace", {"set"}, {}},
+        {{"i2c", "dump", "set"}, "i2c", {"dump", "set"}, {}},
+        {{"records", "old", "summary"}, "records", {"old", "summary"}, {}},
+        {{"--operator", "list", "store", "5"}, "store", {"5"}, {"--operator"}},
+        // A word the tool has no command for is named as such, whatever options follow it.
+        {{"flash", "--vcom", "4", "x"}, "flash", {"4", "x"}, {}},
+        // An option of a command without one: the tool says that no command was given.
+        {{"--vcom", "4"}, "", {}, {}},
+    };
+    for (const auto &c : cases) {
+        const ParsedArguments parsed = parseArguments(c.line);
+        ASSERT_EQ(parsed.error, "") << c.line.front();
+        EXPECT_EQ(parsed.arguments.command, c.command);
+        EXPECT_EQ(parsed.arguments.operands, c.operands) << c.line.front();
+        EXPECT_EQ(parsed.arguments.given, c.given) << c.line.front();
+    }
+}
+
+// What the table gives each command is what its help and the manual page describe.
+TEST(Arguments, EveryOptionACommandTakesIsInItsHelpAndTheManualPage)
+{
+    std::ifstream file(VCXCTL_MAN_PAGE);
+    ASSERT_TRUE(file) << VCXCTL_MAN_PAGE;
+    const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // The page writes each '-' of a name as "\-".
+    const auto manual = [](const std::string &name) {
+        std::string escaped;
+        for (const char c : name)
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        return escaped;
+    };
+    for (const Command &command : commands()) {
+        std::vector<const CommandOptions *> lists = {&command.options};
+        for (const CommandAction &action : command.actions)
+            lists.push_back(&action.options);
+        for (const CommandOptions *options : lists)
+            for (const CommandOption &option : *options) {
+                EXPECT_NE(command.help.find(option.givenName()), std::string::npos)
+                    << command.name << " takes " << option.givenName() << " but its help does not say so";
+                EXPECT_NE(page.find(manual(option.givenName())), std::string::npos)
+                    << command.name << " takes " << option.givenName() << " but the manual page does not say so";
+            }
+    }
+}
+
 struct UsageError {
     const char *name;
     std::vector<std::string> args;
@@ -125,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"no_prefix_matching", {"set", "--vc", "4"}, "unknown option --vc"},
         UsageError{"flag_with_a_value", {"--json=yes", "get"}, "--json takes no value"},
         // Not read as "without --store": a flag is only there or not.
-        UsageError{"flag_with_false", {"store", "--store=false"}, "--store takes no value"},
+        UsageError{"flag_with_false", {"tune", "--store=false"}, "--store takes no value"},
         UsageError{"long_yes_with_a_value", {"store", "--yes=1"}, "--yes takes no value"},
         UsageError{"not_a_number", {"set", "--vcom", "4V"}, "--vcom: '4V' is not a number"},
         UsageError{"empty_inline_value", {"set", "--vcom="}, "--vcom: '' is not a number"},
@@ -138,7 +198,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "--sim and --bench name different simulated boards; give one of them"},
         UsageError{"board_and_serial",
                    {"get", "--serial", "S1", "--board", "0"},
-                   "--board and --serial both choose the board; give one of them"}),
+                   "--board and --serial both choose the board; give one of them"},
+        UsageError{"end_of_options", {"get", "--", "1"}, "unknown option --"},
+        // A command refuses what it does not take, wherever the option stands; an action with
+        // options of its own refuses its command's.
+        UsageError{"other_commands_option", {"get", "--vcom", "4"}, "get does not take --vcom"},
+        UsageError{"before_the_command", {"--clamp", "get"}, "get does not take --clamp"},
+        UsageError{"long_name_as_given", {"get", "--yes"}, "get does not take --yes"},
+        UsageError{"in_a_flag_group", {"recall", "-yr"}, "recall does not take -y"},
+        UsageError{"action_without_options", {"i2c", "get", "0x28", "-y"}, "i2c does not take -y"},
+        UsageError{"action_with_options", {"i2c", "set", "0x28", "0", "1", "--csv"}, "i2c set does not take --csv"},
+        UsageError{
+            "commands_option_to_its_action", {"records", "report", "--csv"}, "records report does not take --csv"},
+        UsageError{
+            "sync_takes_only_records", {"records", "sync", "--station", "s"}, "records sync does not take --station"},
+        UsageError{"meter_takes_no_divider", {"sim", "meter", "--avdd", "8"}, "sim meter does not take --avdd"},
+        // The value check belongs to the option, whichever command takes it.
+        UsageError{"search_word", {"tune", "--search", "fast"}, "--search: the search is golden or model, not 'fast'"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The tool's pure parts: the tune search, number reading and writing, the sim command's operands.
-#include "json_writer.h"
+#include "output/json_writer.h"
 #include "station/measure_command.h"
 #include "numbers.h"
-#include "sim_arguments.h"
+#include "sim/sim_arguments.h"
 #include "station/tune_search.h"
 
 #include <gtest/gtest.h>

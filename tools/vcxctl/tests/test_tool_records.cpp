@@ -3,8 +3,8 @@
 // take, the summary's three forms, and the report written whole and never through a link; the
 // pure parts directly, the rest through the real tool against simulated boards.
 #include "arguments.h"
-#include "records_export.h"
-#include "records_query.h"
+#include "output/records_export.h"
+#include "commands/records_query.h"
 #include "tool_process.h"
 
 #include <gtest/gtest.h>
