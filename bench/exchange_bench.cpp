@@ -6,7 +6,7 @@
 #include "core/board_table.h"
 #include "core/exchange.h"
 #include "backend/hid_backend.h"
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "vcx5120a/registers.h"
