@@ -41,7 +41,6 @@ inline constexpr std::size_t kSetSpiOptions = PELKHID_SPI_OPTIONS_REQUEST;
 inline constexpr std::size_t kSetSpiDivisor = PELKHID_SPI_CLOCK_REQUEST_DIVISOR;
 
 // The replies' fields.
-
 inline constexpr std::size_t kVersionMajor = PELKHID_VERSION_REPLY_MAJOR;
 inline constexpr std::size_t kVersionMinor = PELKHID_VERSION_REPLY_MINOR;
 inline constexpr std::size_t kVersionYearHigh = PELKHID_VERSION_REPLY_YEAR_HIGH;
