@@ -6,7 +6,7 @@
 #include "core/board_table.h"
 #include "core/exchange.h"
 #include "backend/hid_backend.h"
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 #include "pelkhid.h"
 #include "pelkhid_sim.h"
 #include "vcx5120a/registers.h"
@@ -45,9 +45,9 @@ void RawWriteRead(benchmark::State &st)
     pelkSim_reset(1);
     OpenResult opened = simBackend().open(simBackend().enumerate().at(0).path);
     Report request{};
-    request[0] = 1;
-    request[1] = kCmdLed;
-    request[2] = kGet;
+    request[report::kRequestId] = kReportId;
+    request[report::kCommand] = kCmdLed;
+    request[report::kSubcommand] = kGet;
     Report reply{};
     std::int64_t n = 0;
     for (auto _ : st) {

@@ -17,7 +17,7 @@ set(pkg ${PROJECT_SOURCE_DIR}/packaging)
 install(TARGETS pelkhid EXPORT pelkhidTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${CMAKE_INSTALL_INCLUDEDIR}/pelkhid)
-install(FILES hidbridge/include/pelkhid.h hidbridge/include/pelkhid_sim.h
+install(FILES hidbridge/include/pelkhid.h hidbridge/include/pelkhid_sim.h hidbridge/include/pelkhid_report.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pelkhid COMPONENT dev)
 # The calibrator's register map, for C and C++ hosts.
 install(FILES vcx5120a/include/vcx5120a/registers.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcx5120a COMPONENT dev)

@@ -46,8 +46,9 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libpelkhid-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "USB HID bridge board library - development files
- The headers of libpelkhid (pelkhid/pelkhid.h, pelkhid/pelkhid_sim.h) and
- the VCX5120A register map (vcx5120a/registers.h), the shared library link,
+ The headers of libpelkhid (pelkhid/pelkhid.h, pelkhid/pelkhid_sim.h,
+ pelkhid/pelkhid_report.h: where each field sits in a report) and the
+ VCX5120A register map (vcx5120a/registers.h), the shared library link,
  the pkg-config file and the CMake package (pelkhid::pelkhid).")
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME vcx5120a-eval)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/simulated_bench_board.h"
+#include "sim/bench/board.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

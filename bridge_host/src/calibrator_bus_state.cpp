@@ -2,23 +2,18 @@
 
 #include <vcx5120a/registers.h>
 
+#include "pelkhid_report.h"
+
 namespace bridgehost {
 namespace {
 
-// The bridge's I2C transfer request: command byte, 8-bit address, count, register count, payload.
-constexpr std::uint8_t kI2cTransfer = 6;
-constexpr std::size_t kCommandByte = 1;
-constexpr std::size_t kAddressByte = 2;
-constexpr std::size_t kCountByte = 3;
-constexpr std::size_t kRegisterCountByte = 4;
-constexpr std::size_t kPayloadByte = 5;
-constexpr std::size_t kReplyStatusByte = 1;
-constexpr std::size_t kReplyDataByte = 2;
-
+// An I2C transfer to the calibrator with no register byte before its data: a write's first data
+// byte is the calibrator's register number, a read reads at the calibrator's register pointer.
 bool toCalibrator(const CalibratorBusState::Report &request)
 {
-    return request[kCommandByte] == kI2cTransfer && (request[kAddressByte] >> 1) == vcx5120a::kI2cAddress &&
-           request[kRegisterCountByte] == 0;
+    return request[PELKHID_REQUEST_COMMAND] == PELKHID_COMMAND_I2C_TRANSFER &&
+           (request[PELKHID_I2C_REQUEST_ADDRESS] >> 1) == vcx5120a::kI2cAddress &&
+           request[PELKHID_I2C_REQUEST_REGISTER_COUNT] == 0;
 }
 
 }  // namespace
@@ -38,26 +33,26 @@ bool CalibratorBusState::take(int board, char marker, const Report &report)
         return false;
     const Report request = found->second;
     pending_.erase(found);
-    if (!toCalibrator(request) || report[kReplyStatusByte] != 0)
+    if (!toCalibrator(request) || report[PELKHID_REPLY_STATUS] != 0)
         return false;
 
     CalibratorRegisters &r = boards_[board];
     const CalibratorRegisters before = r;
-    const bool read = (request[kAddressByte] & 1) != 0;
-    const std::size_t count = request[kCountByte];
+    const bool read = (request[PELKHID_I2C_REQUEST_ADDRESS] & 1) != 0;
+    const std::size_t count = request[PELKHID_I2C_REQUEST_COUNT];
     const bool eepromAccess = r.accessMode == vcx5120a::AccessMode::eeprom;
     if (read && count == 1) {
         // A read takes the byte at the register pointer, which the program keeps at the data
         // register; in EEPROM access the read recalls the EEPROM into the DAC register first.
-        const std::uint8_t byte = report[kReplyDataByte];
+        const std::uint8_t byte = report[PELKHID_REPLY_DATA];
         r.dacByte = byte;
         if (eepromAccess) {
             r.eepromByte = byte;
             r.eepromVerified = true;
         }
     } else if (!read && count >= 2) {
-        const std::uint8_t reg = request[kPayloadByte];
-        const std::uint8_t value = request[kPayloadByte + 1];
+        const std::uint8_t reg = request[PELKHID_I2C_REQUEST_PAYLOAD];
+        const std::uint8_t value = request[PELKHID_I2C_REQUEST_PAYLOAD + 1];
         if (reg == vcx5120a::kControlRegister) {
             r.accessMode = static_cast<vcx5120a::AccessMode>(value);
         } else if (reg == vcx5120a::kDataRegister) {

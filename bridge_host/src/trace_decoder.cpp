@@ -3,6 +3,8 @@
 #include "vcx5120a/dcp_code.h"
 #include "vcx5120a/registers.h"
 
+#include "pelkhid_report.h"
+
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -12,31 +14,7 @@ namespace bridgehost {
 
 namespace {
 
-using Report = std::array<std::uint8_t, 64>;
-
-// Bridge command codes and the request's layout.
-enum Command : std::uint8_t {
-    kVersion = 0,
-    kLed = 1,
-    kGpioConfiguration = 2,
-    kGpioValue = 3,
-    kI2cOptions = 4,
-    kSmbus = 5,
-    kI2cTransfer = 6,
-    kSpiOptions = 7,
-    kSpiClock = 8,
-    kSpiTransaction = 9,
-};
-constexpr std::size_t kCommandByte = 1;
-constexpr std::size_t kSubcommandByte = 2;  // 0 set, 1 get; in an I2C transfer the 8-bit address
-constexpr std::size_t kDataByte = 3;
-constexpr std::size_t kReplyStatusByte = 1;
-constexpr std::size_t kReplyDataByte = 2;
-constexpr std::size_t kI2cCountByte = 3;
-constexpr std::size_t kI2cRegisterCountByte = 4;
-constexpr std::size_t kI2cPayloadByte = 5;
-constexpr std::size_t kSpiCountByte = 6;
-constexpr std::size_t kSpiDataByte = 7;
+using Report = TraceDecoder::Report;
 
 std::string hex2(unsigned value)
 {
@@ -69,7 +47,7 @@ std::string rawText(const Report &r)
 
 std::optional<Report> parseHex(std::string_view text)
 {
-    if (text.size() != 128)
+    if (text.size() != 2 * Report{}.size())
         return std::nullopt;
     Report r{};
     for (std::size_t i = 0; i < r.size(); ++i) {
@@ -107,14 +85,14 @@ std::string calibratorWrite(const Report &r, std::size_t payload, std::size_t co
 
 std::string i2cRequest(const Report &r)
 {
-    const unsigned address = r[kSubcommandByte] >> 1;
-    const bool read = (r[kSubcommandByte] & 1) != 0;
-    const std::size_t count = r[kI2cCountByte];
-    const bool withRegister = r[kI2cRegisterCountByte] != 0;
+    const unsigned address = r[PELKHID_I2C_REQUEST_ADDRESS] >> 1;
+    const bool read = (r[PELKHID_I2C_REQUEST_ADDRESS] & 1) != 0;
+    const std::size_t count = r[PELKHID_I2C_REQUEST_COUNT];
+    const bool withRegister = r[PELKHID_I2C_REQUEST_REGISTER_COUNT] != 0;
     std::string out = std::string("I2C ") + (read ? "read" : "write") + " at " + hex2(address);
     if (withRegister)
-        out += ", register byte " + hex2(r[kI2cPayloadByte]);
-    const std::size_t payload = kI2cPayloadByte + (withRegister ? 1 : 0);
+        out += ", register byte " + hex2(r[PELKHID_I2C_REQUEST_PAYLOAD]);
+    const std::size_t payload = PELKHID_I2C_REQUEST_PAYLOAD + (withRegister ? 1 : 0);
     if (read) {
         out += ", " + std::to_string(count) + (count == 1 ? " byte" : " bytes");
         return out;
@@ -127,51 +105,66 @@ std::string i2cRequest(const Report &r)
 
 std::string i2cReply(const Report &request, const Report &reply)
 {
-    if (reply[kReplyStatusByte] != 0)
-        return "I2C not acknowledged (status " + std::to_string(reply[kReplyStatusByte]) + ")";
-    const bool read = (request[kSubcommandByte] & 1) != 0;
+    if (reply[PELKHID_REPLY_STATUS] != 0)
+        return "I2C not acknowledged (status " + std::to_string(reply[PELKHID_REPLY_STATUS]) + ")";
+    const bool read = (request[PELKHID_I2C_REQUEST_ADDRESS] & 1) != 0;
     if (!read)
         return "I2C acknowledged";
-    const std::size_t count = request[kI2cCountByte];
-    std::string out = "I2C acknowledged, data " + bytesText(reply, kReplyDataByte, count);
-    if ((request[kSubcommandByte] >> 1) == vcx5120a::kI2cAddress && count == 1)
-        out += " (" + codeMeaning(reply[kReplyDataByte]) + ")";
+    const std::size_t count = request[PELKHID_I2C_REQUEST_COUNT];
+    std::string out = "I2C acknowledged, data " + bytesText(reply, PELKHID_REPLY_DATA, count);
+    if ((request[PELKHID_I2C_REQUEST_ADDRESS] >> 1) == vcx5120a::kI2cAddress && count == 1)
+        out += " (" + codeMeaning(reply[PELKHID_REPLY_DATA]) + ")";
     return out;
+}
+
+// "LED 0 on, LED 1 off" for an LED byte: bit 0 LED 0, bit 1 LED 1.
+std::string ledsText(std::uint8_t leds)
+{
+    return std::string("LED 0 ") + ((leds & 1) ? "on" : "off") + ", LED 1 " + ((leds & 2) ? "on" : "off");
 }
 
 std::string requestMeaning(const Report &r)
 {
-    const bool get = r[kSubcommandByte] == 1;
+    const bool get = r[PELKHID_REQUEST_SUBCOMMAND] == PELKHID_SUBCOMMAND_GET;
     const auto byteText = [&](std::size_t i) { return hex2(r[i]); };
-    switch (r[kCommandByte]) {
-    case kVersion: return get ? "firmware version query" : "firmware version set (not a bridge command)";
-    case kLed:
+    const auto number = [&](std::size_t i) { return std::to_string(r[i]); };
+    switch (r[PELKHID_REQUEST_COMMAND]) {
+    case PELKHID_COMMAND_VERSION: return get ? "firmware version query" : "firmware version set (not a bridge command)";
+    case PELKHID_COMMAND_LED:
         if (get)
             return "LED query";
-        return "LED set " + byteText(kDataByte) + " (LED 0 " + ((r[kDataByte] & 1) ? "on" : "off") + ", LED 1 " +
-               ((r[kDataByte] & 2) ? "on" : "off") + ")";
-    case kGpioConfiguration:
+        return "LED set " + byteText(PELKHID_LED_REQUEST_STATE) + " (" + ledsText(r[PELKHID_LED_REQUEST_STATE]) + ")";
+    case PELKHID_COMMAND_GPIO_CONFIGURATION:
         if (get)
             return "GPIO configuration query";
-        return "GPIO configuration set " + byteText(3) + " " + byteText(4) + ", flag " + std::to_string(r[5]);
-    case kGpioValue:
+        return "GPIO configuration set " + byteText(PELKHID_GPIO_CONFIGURATION_REQUEST_FIRST) + " " +
+               byteText(PELKHID_GPIO_CONFIGURATION_REQUEST_SECOND) + ", flag " +
+               number(PELKHID_GPIO_CONFIGURATION_REQUEST_FLAG);
+    case PELKHID_COMMAND_GPIO_VALUE:
         if (get)
-            return "GPIO value query, flag " + std::to_string(r[3]);
-        return "GPIO value set " + byteText(3) + " " + byteText(4);
-    case kI2cOptions:
+            return "GPIO value query, flag " + number(PELKHID_GPIO_VALUE_REQUEST_FLAG);
+        return "GPIO value set " + byteText(PELKHID_GPIO_VALUE_REQUEST_FIRST) + " " +
+               byteText(PELKHID_GPIO_VALUE_REQUEST_SECOND);
+    case PELKHID_COMMAND_I2C_OPTIONS:
         if (get)
             return "I2C options query";
-        return std::string(r[5] ? "SCL toggle with " : "") + "I2C options set " + std::to_string(r[3]) + ", bit 2 " +
-               std::to_string(r[4]);
-    case kSmbus: return get ? "SMBus frequency and timer count query" : "SMBus timer count set " + std::to_string(r[3]);
-    case kI2cTransfer: return i2cRequest(r);
-    case kSpiOptions: return get ? "SPI options query" : "SPI options set " + std::to_string(r[3]);
-    case kSpiClock: return get ? "clock and SPI divisor query" : "SPI clock divisor set " + std::to_string(r[3]);
-    case kSpiTransaction:
-        return "SPI transaction, " + std::to_string(r[kSpiCountByte]) + " bytes " +
-               bytesText(r, kSpiDataByte, r[kSpiCountByte]) + (r[3] ? ", read back" : "") + ", second flag " +
-               std::to_string(r[4]) + ", extra byte " + byteText(5);
-    default: return "unknown command " + byteText(kCommandByte) + ": " + rawText(r);
+        return std::string(r[PELKHID_I2C_OPTIONS_REQUEST_TOGGLE] ? "SCL toggle with " : "") + "I2C options set " +
+               number(PELKHID_I2C_OPTIONS_REQUEST_LOW_BITS) + ", bit 2 " + number(PELKHID_I2C_OPTIONS_REQUEST_BIT_2);
+    case PELKHID_COMMAND_SMBUS:
+        return get ? "SMBus frequency and timer count query"
+                   : "SMBus timer count set " + number(PELKHID_SMBUS_REQUEST_TIMER_COUNT);
+    case PELKHID_COMMAND_I2C_TRANSFER: return i2cRequest(r);
+    case PELKHID_COMMAND_SPI_OPTIONS:
+        return get ? "SPI options query" : "SPI options set " + number(PELKHID_SPI_OPTIONS_REQUEST);
+    case PELKHID_COMMAND_SPI_CLOCK:
+        return get ? "clock and SPI divisor query"
+                   : "SPI clock divisor set " + number(PELKHID_SPI_CLOCK_REQUEST_DIVISOR);
+    case PELKHID_COMMAND_SPI_TRANSACTION:
+        return "SPI transaction, " + number(PELKHID_SPI_REQUEST_COUNT) + " bytes " +
+               bytesText(r, PELKHID_SPI_REQUEST_DATA, r[PELKHID_SPI_REQUEST_COUNT]) +
+               (r[PELKHID_SPI_REQUEST_READ_BACK] ? ", read back" : "") + ", second flag " +
+               number(PELKHID_SPI_REQUEST_SECOND_FLAG) + ", extra byte " + byteText(PELKHID_SPI_REQUEST_EXTRA);
+    default: return "unknown command " + byteText(PELKHID_REQUEST_COMMAND) + ": " + rawText(r);
     }
 }
 
@@ -180,28 +173,38 @@ std::string replyMeaning(const std::optional<Report> &request, const Report &rep
     if (!request)
         return "reply with no request before it: " + rawText(reply);
     const Report &q = *request;
-    switch (q[kCommandByte]) {
-    case kVersion: {
-        const unsigned year = (reply[4] << 8) | reply[5];
+    const auto number = [&](std::size_t i) { return std::to_string(reply[i]); };
+    switch (q[PELKHID_REQUEST_COMMAND]) {
+    case PELKHID_COMMAND_VERSION: {
+        const unsigned year = (reply[PELKHID_VERSION_REPLY_YEAR_HIGH] << 8) | reply[PELKHID_VERSION_REPLY_YEAR_LOW];
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "firmware version %u.%u, date %04u-%02u-%02u", reply[2], reply[3], year,
-                      reply[6], reply[7]);
+        std::snprintf(buffer, sizeof buffer, "firmware version %u.%u, date %04u-%02u-%02u",
+                      reply[PELKHID_VERSION_REPLY_MAJOR], reply[PELKHID_VERSION_REPLY_MINOR], year,
+                      reply[PELKHID_VERSION_REPLY_MONTH], reply[PELKHID_VERSION_REPLY_DAY]);
         return buffer;
     }
-    case kLed:
-        return "LED state " + hex2(reply[2]) + " (LED 0 " + ((reply[2] & 1) ? "on" : "off") + ", LED 1 " +
-               ((reply[2] & 2) ? "on" : "off") + ")";
-    case kGpioConfiguration: return "GPIO configuration " + bytesText(reply, 2, 3);
-    case kGpioValue: return "GPIO values " + bytesText(reply, 2, 2);
-    case kI2cOptions:
-        if (q[kSubcommandByte] == 0)
-            return std::string("SCL toggle done, ") + ((reply[2] & 1) ? "SDA error" : "SDA free");
-        return "I2C options " + std::to_string(reply[2]) + ", bit 2 " + std::to_string(reply[3]);
-    case kSmbus: return "SMBus frequency " + std::to_string(reply[2]) + " kHz, timer count " + std::to_string(reply[3]);
-    case kI2cTransfer: return i2cReply(q, reply);
-    case kSpiOptions: return "SPI options " + std::to_string(reply[2]);
-    case kSpiClock: return "clock " + std::to_string(reply[2]) + " MHz, SPI divisor " + std::to_string(reply[3]);
-    case kSpiTransaction: return "SPI read back " + bytesText(reply, 2, q[kSpiCountByte]);
+    case PELKHID_COMMAND_LED:
+        return "LED state " + hex2(reply[PELKHID_LED_REPLY_STATE]) + " (" + ledsText(reply[PELKHID_LED_REPLY_STATE]) +
+               ")";
+    case PELKHID_COMMAND_GPIO_CONFIGURATION:
+        return "GPIO configuration " + bytesText(reply, PELKHID_GPIO_CONFIGURATION_REPLY, 3);
+    case PELKHID_COMMAND_GPIO_VALUE: return "GPIO values " + bytesText(reply, PELKHID_GPIO_VALUE_REPLY, 2);
+    case PELKHID_COMMAND_I2C_OPTIONS:
+        if (q[PELKHID_REQUEST_SUBCOMMAND] == PELKHID_SUBCOMMAND_SET)
+            return std::string("SCL toggle done, ") +
+                   ((reply[PELKHID_I2C_OPTIONS_REPLY_SDA] & 1) ? "SDA error" : "SDA free");
+        return "I2C options " + number(PELKHID_I2C_OPTIONS_REPLY_LOW_BITS) + ", bit 2 " +
+               number(PELKHID_I2C_OPTIONS_REPLY_BIT_2);
+    case PELKHID_COMMAND_SMBUS:
+        return "SMBus frequency " + number(PELKHID_SMBUS_REPLY_FREQUENCY) + " kHz, timer count " +
+               number(PELKHID_SMBUS_REPLY_TIMER_COUNT);
+    case PELKHID_COMMAND_I2C_TRANSFER: return i2cReply(q, reply);
+    case PELKHID_COMMAND_SPI_OPTIONS: return "SPI options " + number(PELKHID_SPI_OPTIONS_REPLY);
+    case PELKHID_COMMAND_SPI_CLOCK:
+        return "clock " + number(PELKHID_SPI_CLOCK_REPLY_SYSTEM) + " MHz, SPI divisor " +
+               number(PELKHID_SPI_CLOCK_REPLY_DIVISOR);
+    case PELKHID_COMMAND_SPI_TRANSACTION:
+        return "SPI read back " + bytesText(reply, PELKHID_REPLY_DATA, q[PELKHID_SPI_REQUEST_COUNT]);
     default: return "reply: " + rawText(reply);
     }
 }

@@ -35,6 +35,60 @@ TEST(TraceDecoder, ReadsRepliesByTheirRequestAndKeepsOddLinesApart)
     EXPECT_EQ(decoder.decode("garbage"), "not a trace line: garbage");
 }
 
+// Each command's request and reply, read in turn on one board, so that every field the decoder
+// names is read from its own byte: each field differs from its neighbours, so one read from a
+// neighbour's byte shows.
+TEST(TraceDecoder, NamesTheFieldsOfEveryCommand)
+{
+    struct Row {
+        const char *marker;
+        const char *bytes;  // the report's leading bytes, the rest 0
+        const char *meaning;
+    };
+    const Row rows[] = {
+        {">", "010001", "request: firmware version query"},
+        {"<", "0100010307ea030f", "reply: firmware version 1.3, date 2026-03-15"},
+        {">", "010000", "request: firmware version set (not a bridge command)"},
+        {">", "010101", "request: LED query"},
+        {"<", "010002", "reply: LED state 0x02 (LED 0 off, LED 1 on)"},
+        {">", "01010003", "request: LED set 0x03 (LED 0 on, LED 1 on)"},
+        {">", "010201", "request: GPIO configuration query"},
+        {"<", "0100a1b201", "reply: GPIO configuration a1 b2 01"},
+        {">", "010200a1b201", "request: GPIO configuration set 0xa1 0xb2, flag 1"},
+        {">", "01030101", "request: GPIO value query, flag 1"},
+        {"<", "0100c3d4", "reply: GPIO values c3 d4"},
+        {">", "010300c3d4", "request: GPIO value set 0xc3 0xd4"},
+        {">", "010401", "request: I2C options query"},
+        {"<", "01000201", "reply: I2C options 2, bit 2 1"},
+        {">", "010400020100", "request: I2C options set 2, bit 2 1"},
+        {">", "010400020101", "request: SCL toggle with I2C options set 2, bit 2 1"},
+        {"<", "010001", "reply: SCL toggle done, SDA error"},
+        {">", "010501", "request: SMBus frequency and timer count query"},
+        {"<", "0100640a", "reply: SMBus frequency 100 kHz, timer count 10"},
+        {">", "0105002a", "request: SMBus timer count set 42"},
+        {">", "010701", "request: SPI options query"},
+        {"<", "010005", "reply: SPI options 5"},
+        {">", "01070005", "request: SPI options set 5"},
+        {">", "010801", "request: clock and SPI divisor query"},
+        {"<", "01003009", "reply: clock 48 MHz, SPI divisor 9"},
+        {">", "01080009", "request: SPI clock divisor set 9"},
+        {">", "01090001017e03aabbcc",
+         "request: SPI transaction, 3 bytes aa bb cc, read back, second flag 1, extra byte 0x7e"},
+        {"<", "0100554433", "reply: SPI read back 55 44 33"},
+        {">", "010c01", "request: unknown command 0x0c: 01 0c 01"},
+        {">", "0106a0020110aabb", "request: I2C write at 0x50, register byte 0x10, data aa bb"},
+        {">", "0106a1020110", "request: I2C read at 0x50, register byte 0x10, 2 bytes"},
+        {"<", "01001122", "reply: I2C acknowledged, data 11 22"},
+    };
+    bridgehost::TraceDecoder decoder;
+    for (const Row &row : rows) {
+        std::string bytes = row.bytes;
+        bytes.resize(128, '0');
+        EXPECT_EQ(decoder.decode(std::string("0 ") + row.marker + " " + bytes), std::string("board 0 ") + row.meaning)
+            << row.bytes;
+    }
+}
+
 using Report = bridgehost::CalibratorBusState::Report;
 
 Report reportOf(std::initializer_list<std::uint8_t> leading)

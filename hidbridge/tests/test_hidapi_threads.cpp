@@ -8,7 +8,7 @@
 
 #include "backend/hid_backend.h"
 #include "platform/seams.h"
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 #include "pelkhid.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/seams.h"
 #include "core/backend_selection.h"
 #include "env_var.h"
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 
 using pelkhid_test::EnvVar;
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "sim/simulated_bench_board.h"
+#include "sim/bench/board.h"
 
 namespace pelkhid::sim {
 namespace {

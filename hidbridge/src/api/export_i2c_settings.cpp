@@ -20,7 +20,8 @@ std::uint8_t i2cOptions(std::int64_t hidNumber)
     Report reply{};
     if (!getCommand(hidNumber, kCmdI2COptions, {}, reply))
         return result::kNoValue;
-    return static_cast<std::uint8_t>((reply[report::kReplyData] & 0x03) + 4 * (reply[report::kReplyData + 1] & 0x01));
+    return static_cast<std::uint8_t>((reply[report::kI2cOptionsLowBits] & 0x03) +
+                                     4 * (reply[report::kI2cOptionsBit2] & 0x01));
 }
 
 std::int16_t setI2COptions(std::uint8_t options, std::uint8_t toggle, std::int64_t hidNumber)
@@ -67,7 +68,7 @@ void pelkHID_toggleSCL(const int16_t *HIDnumber)
             return;
         Report buffer{};
         awaitReply(buffer);
-        if ((buffer[report::kReplyData] & 0x01) != 0)
+        if ((buffer[report::kSdaState] & 0x01) != 0)
             showMessage(sdaErrorText(), PELKHID_BUTTONS_OK);
     });
 }
@@ -98,7 +99,7 @@ int16_t pelkHID_getSMBusFrequency(const int16_t *HIDnumber)
         const std::int16_t board = *HIDnumber;
         if (!validateHidNumber(board))
             return result::kNoValue;
-        return frequencyFromByte(smbusSettings(board)[report::kReplyData]);
+        return frequencyFromByte(smbusSettings(board)[report::kSmbusFrequency]);
     });
 }
 
@@ -110,7 +111,7 @@ int16_t pelkHID_getSMBusTimerCount(const int16_t *HIDnumber)
         const std::int16_t board = *HIDnumber;
         if (!validateHidNumber(board))
             return result::kNoValue;
-        return smbusSettings(board)[report::kReplyData + 1];
+        return smbusSettings(board)[report::kSmbusTimerCount];
     });
 }
 

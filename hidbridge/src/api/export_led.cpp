@@ -17,7 +17,7 @@ std::int16_t ledState(std::int16_t ledNumber, std::int64_t hidNumber)
     Report reply{};
     if (!getCommand(hidNumber, kCmdLed, {}, reply))
         return result::kNoValue;
-    const std::uint8_t leds = reply[report::kReplyData];
+    const std::uint8_t leds = reply[report::kLedState];
     if (ledNumber == 0)
         return leds & 0x01;
     if (ledNumber == 1)

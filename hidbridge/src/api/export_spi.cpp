@@ -32,7 +32,7 @@ extern "C" {
 
 uint8_t pelkHID_getSPIClockDivisor(const pelkHID_Tagged *HIDnumber)
 {
-    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiClock, report::kReplyData + 1); });
+    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiClock, report::kSpiDivisor); });
 }
 
 int16_t pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnumber)
@@ -52,7 +52,7 @@ int16_t pelkHID_setSPIClockDivisor(const uint8_t *divisor, const int16_t *HIDnum
 
 uint8_t pelkHID_getSPIOptions(const pelkHID_Tagged *HIDnumber)
 {
-    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiOptions, report::kReplyData); });
+    return guarded<uint8_t>(result::kNoValue, [&] { return getByte(HIDnumber, kCmdSpiOptions, report::kSpiOptions); });
 }
 
 int16_t pelkHID_setSPIOptions(const pelkHID_Tagged *options, const pelkHID_Tagged *HIDnumber)

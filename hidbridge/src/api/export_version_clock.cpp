@@ -38,7 +38,7 @@ int16_t pelkHID_getSystemClockFrequency(const pelkHID_Tagged *HIDnumber)
         Report reply{};
         if (!getCommand(*hidNumber, kCmdSpiClock, {}, reply))
             return result::kNoValue;
-        return frequencyFromByte(reply[report::kReplyData]);
+        return frequencyFromByte(reply[report::kSystemClock]);
     });
 }
 

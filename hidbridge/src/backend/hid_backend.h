@@ -1,6 +1,6 @@
 // The library's access to HID devices: enumeration with IDs, opening by path, and whole
 // 64-byte reports written and read (with a time-out). Two backends implement it: the operating
-// system's devices through hidapi (here), and the simulated boards (sim/sim_backend.h).
+// system's devices through hidapi (here), and the simulated boards (sim/simulation.h).
 #pragma once
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "core/backend_selection.h"
 
 #include "platform/seams.h"
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 
 namespace pelkhid {
 

@@ -26,9 +26,9 @@ std::string monthName(int month)
 
 VersionFields versionFields(const Report &reply)
 {
-    return {reply[report::kReplyData], reply[report::kReplyData + 1],
-            reply[report::kReplyData + 2] * 256 + reply[report::kReplyData + 3], reply[report::kReplyData + 4],
-            reply[report::kReplyData + 5]};
+    return {reply[report::kVersionMajor], reply[report::kVersionMinor],
+            reply[report::kVersionYearHigh] * 256 + reply[report::kVersionYearLow], reply[report::kVersionMonth],
+            reply[report::kVersionDay]};
 }
 
 bool readVersionReply(std::int64_t hidNumber, Report &reply)

@@ -1,4 +1,4 @@
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/diagnostics.h"
-#include "sim/sim_devices.h"
+#include "pelkhid.h"
 
 namespace pelkhid {
 namespace {
@@ -22,14 +22,14 @@ void reportRefusedSimValue(const char *value)
 {
     reportSetting("PELKHID_SIM", value,
                   " refused: it must be a number of simulated boards from 1 to " +
-                      std::to_string(sim::kMaxBridgeBoards) + "; no simulated boards, and no USB devices either");
+                      std::to_string(PELKHID_SIM_BOARDS_MAX) + "; no simulated boards, and no USB devices either");
 }
 
 }  // namespace
 
 std::optional<int> parseSimBoardCount(std::string_view value)
 {
-    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + sim::kMaxBridgeBoards)
+    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + PELKHID_SIM_BOARDS_MAX)
         return std::nullopt;
     return value[0] - '0';
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pelkhid_sim.h"
-#include "sim/simulated_bench_folder.h"
+#include "sim/bench/folder.h"
 
 using namespace pelkhid::sim;
 

@@ -1,4 +1,4 @@
-#include "sim/simulated_bench_board.h"
+#include "sim/bench/board.h"
 
 #include <charconv>
 #include <cstdio>

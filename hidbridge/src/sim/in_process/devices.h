@@ -11,8 +11,8 @@
 #include "backend/hid_backend.h"
 #include "pelkhid.h"
 #include "sim/bus_time.h"
-#include "sim/sim_board.h"
-#include "sim/sim_log.h"
+#include "sim/bridge_board.h"
+#include "sim/in_process/log.h"
 
 namespace pelkhid::sim {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/sim_board.h"
+#include "sim/bridge_board.h"
 
 namespace pelkhid::sim {
 

@@ -4,8 +4,8 @@
 
 #include "core/bridge_ids.h"
 #include "pelkhid_sim.h"
-#include "sim/sim_backend.h"
-#include "sim/sim_devices.h"
+#include "sim/simulation.h"
+#include "sim/in_process/devices.h"
 
 using namespace pelkhid;
 using namespace pelkhid::sim;

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "pelkhid_sim.h"
-#include "sim/simulated_bench_board.h"
+#include "sim/bench/board.h"
 
 namespace pelkhid::sim {
 
 inline constexpr int kSimulatedBenchMaxBoards = PELKBENCH_MAX_BOARDS;
 
-// The results of the bench's control functions; simulated_bench_control.cpp checks them against
+// The results of the bench's control functions; bench/control.cpp checks them against
 // pelkBench_Result.
 enum class SimulatedBenchResult {
     ok = 0,

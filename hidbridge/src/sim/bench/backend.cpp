@@ -12,9 +12,9 @@
 #include "platform/seams.h"
 #include "core/bridge_ids.h"
 #include "core/diagnostics.h"
-#include "sim/simulated_bench_folder.h"
+#include "sim/bench/folder.h"
 #include "sim/bus_time.h"
-#include "sim/sim_backend.h"
+#include "sim/simulation.h"
 
 namespace pelkhid::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/sim_board.h"
+#include "sim/bridge_board.h"
 
 #include <algorithm>
 #include <limits>
@@ -79,74 +79,75 @@ std::optional<Report> Board::handle(const Report &request)
 {
     const std::uint8_t command = request[report::kCommand];
     const bool get = request[report::kSubcommand] == kGet;
-    const std::uint8_t *data = &request[report::kRequestData];
     Report reply = replyTo(request);
     switch (command) {
     case kCmdVersion:
         if (!get)
             return std::nullopt;
-        reply[2] = version.major;
-        reply[3] = version.minor;
-        reply[4] = static_cast<std::uint8_t>(version.year >> 8);
-        reply[5] = static_cast<std::uint8_t>(version.year & 0xFF);
-        reply[6] = version.month;
-        reply[7] = version.day;
+        reply[report::kVersionMajor] = version.major;
+        reply[report::kVersionMinor] = version.minor;
+        reply[report::kVersionYearHigh] = static_cast<std::uint8_t>(version.year >> 8);
+        reply[report::kVersionYearLow] = static_cast<std::uint8_t>(version.year & 0xFF);
+        reply[report::kVersionMonth] = version.month;
+        reply[report::kVersionDay] = version.day;
         return reply;
     case kCmdLed:
         if (!get) {
-            ledByte = data[0] & 0x03;
+            ledByte = request[report::kSetLeds] & 0x03;
             return std::nullopt;
         }
-        reply[2] = ledByte;
+        reply[report::kLedState] = ledByte;
         return reply;
     case kCmdGpioConfig:
         if (!get) {
-            std::copy_n(data, 3, gpioConfiguration.begin());
+            std::copy_n(request.begin() + report::kSetGpioConfiguration, gpioConfiguration.size(),
+                        gpioConfiguration.begin());
             return std::nullopt;
         }
-        std::copy(gpioConfiguration.begin(), gpioConfiguration.end(), reply.begin() + 2);
+        std::copy(gpioConfiguration.begin(), gpioConfiguration.end(), reply.begin() + report::kGpioConfiguration);
         return reply;
     case kCmdGpioValue:
         if (!get) {
-            std::copy_n(data, 2, gpioValues.begin());
+            std::copy_n(request.begin() + report::kSetGpioValues, gpioValues.size(), gpioValues.begin());
             return std::nullopt;
         }
-        std::copy(gpioValues.begin(), gpioValues.end(), reply.begin() + 2);
+        std::copy(gpioValues.begin(), gpioValues.end(), reply.begin() + report::kGpioValues);
         return reply;
     case kCmdI2COptions:
         if (!get) {
-            i2cOptions = static_cast<std::uint8_t>((data[0] & 0x03) | ((data[1] & 0x01) << 2));
-            if (data[2] == 0)
+            i2cOptions = static_cast<std::uint8_t>((request[report::kSetI2cOptionsLowBits] & 0x03) |
+                                                   ((request[report::kSetI2cOptionsBit2] & 0x01) << 2));
+            if (request[report::kSetI2cOptionsToggle] == 0)
                 return std::nullopt;
-            reply[2] = sdaError ? 1 : 0;  // the SCL toggle answers with the SDA state
+            reply[report::kSdaState] = sdaError ? 1 : 0;  // the SCL toggle answers with the SDA state
             return reply;
         }
-        reply[2] = i2cOptions & 0x03;
-        reply[3] = (i2cOptions >> 2) & 0x01;
+        reply[report::kI2cOptionsLowBits] = i2cOptions & 0x03;
+        reply[report::kI2cOptionsBit2] = (i2cOptions >> 2) & 0x01;
         return reply;
     case kCmdSmbus:
         if (!get) {
-            smbusTimerCount = data[0];
+            smbusTimerCount = request[report::kSetSmbusTimerCount];
             return std::nullopt;
         }
-        reply[2] = smbusFrequencyKhz;
-        reply[3] = smbusTimerCount;
+        reply[report::kSmbusFrequency] = smbusFrequencyKhz;
+        reply[report::kSmbusTimerCount] = smbusTimerCount;
         return reply;
     case kCmdI2CTransfer: return i2cTransfer(request);
     case kCmdSpiOptions:
         if (!get) {
-            spiOptions = data[0] & 0x07;
+            spiOptions = request[report::kSetSpiOptions] & 0x07;
             return std::nullopt;
         }
-        reply[2] = spiOptions;
+        reply[report::kSpiOptions] = spiOptions;
         return reply;
     case kCmdSpiClock:
         if (!get) {
-            spiDivisor = data[0];
+            spiDivisor = request[report::kSetSpiDivisor];
             return std::nullopt;
         }
-        reply[2] = systemClockMhz;
-        reply[3] = spiDivisor;
+        reply[report::kSystemClock] = systemClockMhz;
+        reply[report::kSpiDivisor] = spiDivisor;
         return reply;
     case kCmdSpiTransaction: return spiTransaction(request);
     default: return std::nullopt;

@@ -9,8 +9,8 @@
 
 #include "platform/seams.h"
 #include "core/bridge_ids.h"
-#include "sim/sim_backend.h"
-#include "sim/sim_devices.h"
+#include "sim/simulation.h"
+#include "sim/in_process/devices.h"
 
 namespace pelkhid::sim {
 

@@ -1,4 +1,4 @@
-#include "sim/simulated_bench_folder.h"
+#include "sim/bench/folder.h"
 
 #include <algorithm>
 #include <atomic>
