@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include <pelkhid_report.h>
 #include <vcx5120a/registers.h>
 
 namespace bridgehost {
@@ -27,7 +28,7 @@ struct CalibratorRegisters {
 
 class CalibratorBusState {
 public:
-    using Report = std::array<std::uint8_t, 64>;
+    using Report = std::array<std::uint8_t, PELKHID_REPORT_SIZE>;
 
     // One report of board `board` as the library's exchange observer gives it: marker '>' a
     // request written, '!' a request not written, '<' a reply read. True when the registers of

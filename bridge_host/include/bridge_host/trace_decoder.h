@@ -6,6 +6,8 @@
 // Used by `vcxctl trace` and by the program's bus log, so both read the bus the same way.
 #pragma once
 
+#include <pelkhid_report.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,7 +18,7 @@ namespace bridgehost {
 
 class TraceDecoder {
 public:
-    using Report = std::array<std::uint8_t, 64>;
+    using Report = std::array<std::uint8_t, PELKHID_REPORT_SIZE>;
 
     // The meaning of one trace line; a line that is no trace line is said to be one.
     std::string decode(std::string_view line);

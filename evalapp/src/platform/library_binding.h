@@ -11,6 +11,8 @@
 
 #include "bridge_host/library_api.h"
 
+#include <pelkhid_report.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -46,7 +48,7 @@ const bridgehost::LibraryApi &libraryApi();
 // the direction marker ('>' request written, '!' request not written, '<' reply read) and the
 // 64 bytes. Called on the thread that makes the exchange, with the board held: it must not call
 // the library.
-using ExchangeReport = std::array<uint8_t, 64>;
+using ExchangeReport = std::array<uint8_t, PELKHID_REPORT_SIZE>;
 using ExchangeObserver = std::function<void(int16_t board, char marker, const ExchangeReport &report)>;
 // Installs the observer once the library is loaded (an empty one removes it). The library's
 // export for it is optional (the bench view's bus log): false when the library has none or is not

@@ -3,6 +3,7 @@
 #include "platform/library_binding.h"
 #include "platform/thread_sleep.h"
 
+#include <pelkhid_report.h>
 #include <vcx5120a/registers.h>
 
 #include <QThread>
@@ -14,7 +15,8 @@ namespace {
 // The bridge's I2C transfer to the calibrator's address.
 bool toCalibrator(const BusRecord::Report &request)
 {
-    return request[1] == 6 && (request[2] >> 1) == vcx5120a::kI2cAddress;
+    return request[PELKHID_REQUEST_COMMAND] == PELKHID_COMMAND_I2C_TRANSFER &&
+           (request[PELKHID_I2C_REQUEST_ADDRESS] >> 1) == vcx5120a::kI2cAddress;
 }
 
 // The record whose observers are installed: a window built while an older one still exists (the

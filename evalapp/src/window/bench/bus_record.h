@@ -12,6 +12,8 @@
 #include <bridge_host/calibrator_bus_state.h>
 #include <bridge_host/trace_decoder.h>
 
+#include <pelkhid_report.h>
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -26,7 +28,7 @@
 class BusRecord : public QObject {
     Q_OBJECT
 public:
-    using Report = std::array<std::uint8_t, 64>;
+    using Report = std::array<std::uint8_t, PELKHID_REPORT_SIZE>;
 
     // The ring holds this many entries, the newest; an engineer who needs more saves the log now
     // and then. A decoded line is some 100 characters, so the full ring costs about 2 MB.
