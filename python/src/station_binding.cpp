@@ -8,16 +8,15 @@
 #include "station/minimize.h"
 #include "station/records.h"
 #include "station/records_summary.h"
+#include "station/station_name.h"
 #include "station/tune_run.h"
 #include "vcx5120a/divider.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace py = pybind11;
 
@@ -158,21 +157,13 @@ struct TuneResult {
     }
 };
 
-std::string hostName()
-{
-    std::array<char, 256> name{};
-    if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0')
-        return "unknown";
-    return name.data();
-}
-
 station::CalibrationRecord recordOf(const TuneResult &r, std::optional<std::string> panel,
                                     std::optional<std::string> stationName, std::optional<std::string> operatorName,
                                     std::optional<std::string> serial, std::optional<std::string> failure)
 {
     station::CalibrationRecord record;
     record.time = station::utcNow();
-    record.station = stationName ? *stationName : hostName();
+    record.station = stationName ? *stationName : station::thisComputersName();
     record.operatorName = std::move(operatorName);
     record.panel = std::move(panel);
     record.serial = serial ? std::move(serial) : r.serial;
@@ -524,7 +515,7 @@ when opened; each record is written in one transaction.)doc");
                 if (record.time.empty())
                     record.time = station::utcNow();
                 if (record.station.empty())
-                    record.station = hostName();
+                    record.station = station::thisComputersName();
                 std::string error;
                 {
                     py::gil_scoped_release released;

@@ -6,27 +6,14 @@
 #include "core/station_options.h"
 #include "station/recipe.h"
 #include "station/records_location.h"
+#include "station/station_name.h"
 #include "window/station_window.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QTranslator>
 
-#include <array>
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-std::string hostName()
-{
-    std::array<char, 256> name{};
-    if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0')
-        return "unknown";
-    return name.data();
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,7 +44,7 @@ int main(int argc, char **argv)
     setup.recipe = *loaded.recipe;
     setup.serial = parsed.options.serial;
     setup.recordsLocation = station::recordsLocation(setup.recipe.recordsLocation);
-    setup.stationName = setup.recipe.station.value_or(hostName());
+    setup.stationName = setup.recipe.station.value_or(station::thisComputersName());
     setup.toolVersion = STATION_VERSION;
 
     std::unique_ptr<DemoBench> demo;

@@ -3,36 +3,9 @@
 #include "bridge_host/board_session.h"
 #include "exit_status.h"
 #include "station/records_location.h"
-
-#include <array>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "station/station_name.h"
 
 namespace vcxctl {
-
-namespace {
-
-std::string hostName()
-{
-#ifdef _WIN32
-    // The computer's NetBIOS name, as a Windows user knows the station.
-    std::array<char, MAX_COMPUTERNAME_LENGTH + 1> name{};
-    DWORD size = static_cast<DWORD>(name.size());
-    if (!::GetComputerNameA(name.data(), &size) || size == 0)
-        return "unknown";
-    return std::string(name.data(), size);
-#else
-    std::array<char, 256> name{};
-    if (::gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0')
-        return "unknown";
-    return name.data();
-#endif
-}
-
-}  // namespace
 
 std::string recordsLocation(const Arguments &arguments)
 {
@@ -44,7 +17,8 @@ station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunM
     station::CalibrationRecord record;
     record.uuid = station::newUuid();
     record.time = station::utcNow();
-    record.station = arguments.station && !arguments.station->empty() ? *arguments.station : hostName();
+    record.station =
+        arguments.station && !arguments.station->empty() ? *arguments.station : station::thisComputersName();
     record.operatorName = arguments.operatorName;
     record.panel = arguments.panel;
     record.recipe = arguments.recipeName;
