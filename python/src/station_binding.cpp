@@ -168,13 +168,7 @@ station::CalibrationRecord recordOf(const TuneResult &r, std::optional<std::stri
     record.panel = std::move(panel);
     record.serial = serial ? std::move(serial) : r.serial;
     record.firmware = r.firmware;
-    struct Named : station::ReadingSource {
-        std::optional<std::string> name;
-        station::Reading read(int) override { return {}; }
-        std::string identity() const override { return name.value_or(""); }
-    } source;
-    source.name = r.meter;
-    station::fillRecord(record, r.settings, r.outcome, source);
+    station::fillRecord(record, r.settings, r.outcome, r.meter.value_or(""), {});
     record.toolVersion = std::string("pelkhid-python ") + PELKHID_PYTHON_VERSION;
     if (failure)
         record.failure = std::move(failure);

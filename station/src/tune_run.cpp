@@ -314,7 +314,7 @@ TuneRunOutcome TuneRun::runSteps()
 }
 
 void fillRecord(CalibrationRecord &record, const TuneRunSettings &settings, const TuneRunOutcome &outcome,
-                const ReadingSource &readings)
+                std::string meter, std::string query)
 {
     record.avdd = settings.avdd, record.rset = settings.rset, record.r1 = settings.r1, record.r2 = settings.r2;
     record.bits = settings.bits == vcx5120a::BitMode::sevenBit ? 7 : 8;
@@ -327,10 +327,10 @@ void fillRecord(CalibrationRecord &record, const TuneRunSettings &settings, cons
     record.stored = outcome.stored;
     record.verified = outcome.verified;
     record.readBack = outcome.readBack;
-    if (std::string identity = readings.identity(); !identity.empty())
-        record.meter = std::move(identity);
-    if (std::string condition = readings.condition(); !condition.empty())
-        record.query = std::move(condition);
+    if (!meter.empty())
+        record.meter = std::move(meter);
+    if (!query.empty())
+        record.query = std::move(query);
     record.settleMs = static_cast<int>(settings.settle.count());
     record.average = settings.average;
     record.unit = settings.mode == RunMode::voltage ? std::optional<std::string>("V") : std::nullopt;

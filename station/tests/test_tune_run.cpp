@@ -200,7 +200,7 @@ TEST(TuneRun, AGoodRunLeavesTheBestCodeStoresAndVerifies)
             EXPECT_LE(std::fabs(*out.reading - 4.5), *out.tolerance);
 
         station::CalibrationRecord record;
-        station::fillRecord(record, settings, out, readings);
+        station::fillRecord(record, settings, out, readings.identity(), readings.condition());
         EXPECT_EQ(record.mode, base.mode);
         EXPECT_EQ(record.finalCode, out.code);
         EXPECT_EQ(record.steps.size(), out.steps.size());
@@ -347,7 +347,7 @@ TEST(TuneRun, VerdictsAndLimits)
         EXPECT_EQ(board.stores, c.stored ? 1 : 0) << c.name;
         EXPECT_EQ(out.end, c.verdict == station::Verdict::pass ? RunEnd::done : RunEnd::failed) << c.name;
         station::CalibrationRecord record;
-        station::fillRecord(record, c.settings, out, readings);
+        station::fillRecord(record, c.settings, out, readings.identity(), readings.condition());
         EXPECT_EQ(record.verdict, c.verdict);
         EXPECT_EQ(record.codeLow, c.settings.codeLow);
         EXPECT_EQ(record.maxReading, c.settings.maxReading);

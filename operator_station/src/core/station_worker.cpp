@@ -67,7 +67,7 @@ public:
         station::CalibratorBoard board(boards_.calibrator());
         station::TuneRun run(settings, board, *readings, hooks);
         const station::TuneRunOutcome outcome = run.run();
-        station::fillRecord(record, settings, outcome, *readings);
+        station::fillRecord(record, settings, outcome, readings->identity(), readings->condition());
         record.serial = boards_.serialNumber(boards_.chosen());
         if (const std::optional<bridgehost::FirmwareVersion> firmware = boards_.firmwareVersion(boards_.chosen()))
             record.firmware = firmware->text();

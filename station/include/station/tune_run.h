@@ -148,7 +148,9 @@ private:
 // limits, and the failure (the outcome's message) when it did not end done. Time, station,
 // operator, panel, the board's serial number and firmware and the tool's version are the front
 // end's.
+// `meter` and `query` name where the readings came from (a source's identity() and condition());
+// an empty one leaves the record's field as it is.
 void fillRecord(CalibrationRecord &record, const TuneRunSettings &settings, const TuneRunOutcome &outcome,
-                const ReadingSource &readings);
+                std::string meter, std::string query);
 
 }  // namespace station

@@ -191,7 +191,7 @@ int tune(const Arguments &commandLine, Console &console)
     station::CalibratorBoard board(session.calibrator());
     station::TuneRun run(settings, board, measuring.source(), hooks);
     const TuneRunOutcome outcome = run.run();
-    station::fillRecord(record, settings, outcome, measuring.source());
+    station::fillRecord(record, settings, outcome, measuring.source().identity(), measuring.source().condition());
 
     const auto failedWith = [&](const std::string &kind, const std::string &message) {
         console.failure.kind = kind;
