@@ -12,7 +12,7 @@
 
 namespace boardRecords {
 
-struct Step {
+struct MeasuredStep {
     int code = 0;
     double reading = 0.0;
 };
@@ -24,7 +24,7 @@ struct RecordedRun {
     bool hasDivider = false;
     double avdd = 0.0, rset = 0.0, r1 = 0.0, r2 = 0.0;
     bool failed = false;
-    std::vector<Step> steps;
+    std::vector<MeasuredStep> steps;
 };
 
 enum class Outcome {

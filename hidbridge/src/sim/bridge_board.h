@@ -87,7 +87,7 @@ private:
     bool ignoresEepromWrites_ = false;
 };
 
-struct FirmwareVersion {
+struct SimulatedFirmware {
     std::uint8_t major = 1;
     std::uint8_t minor = 3;
     std::uint16_t year = 2026;
@@ -108,7 +108,7 @@ struct BridgeSettings {
     std::uint8_t systemClockMhz = 12;
     bool sdaError = false;
     int nackTransfers = 0;  // the next this many I2C transfers are not acknowledged
-    FirmwareVersion version;
+    SimulatedFirmware version;
 };
 
 class Board : public BridgeSettings {

@@ -62,7 +62,7 @@ MeasuredPoints measuredPoints(const boardRecords::BoardRecords &records, const D
             continue;
         }
         ++measured.records;
-        for (const boardRecords::Step &step : run.steps)
+        for (const boardRecords::MeasuredStep &step : run.steps)
             if (step.code >= 0 && step.code <= top && std::isfinite(step.reading))
                 measured.points.emplace_back(step.code, step.reading);
     }

@@ -68,7 +68,7 @@ std::string text(const std::array<std::uint8_t, N> &v)
     }
     return s;
 }
-std::string text(const FirmwareVersion &v)
+std::string text(const SimulatedFirmware &v)
 {
     char s[32];
     std::snprintf(s, sizeof s, "%u.%u %04u-%02u-%02u", v.major, v.minor, v.year, v.month, v.day);
@@ -123,7 +123,7 @@ bool parse(std::string_view in, std::array<std::uint8_t, N> &out)
             return false;
     return in.empty();
 }
-bool parse(std::string_view in, FirmwareVersion &v)
+bool parse(std::string_view in, SimulatedFirmware &v)
 {
     return takeNumber(in, v.major, 0, 255) && takeSeparator(in, '.') && takeNumber(in, v.minor, 0, 255) &&
            takeNumber(in, v.year, 0, 65535) && takeSeparator(in, '-') && takeNumber(in, v.month, 0, 255) &&
