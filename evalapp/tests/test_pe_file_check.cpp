@@ -68,27 +68,30 @@ TEST(PeFileCheck, AWholeImagePassesAndACutOrAlteredOneIsNamed)
     };
     const Case cases[] = {
         {"the whole image", [](Image &) {}, -1, ""},
-        {"a section without raw data far off", [](Image &image) { image.section(2, ".bss", 0xfffff000, 0); }, -1,
-         ""},
+        {"a section without raw data far off", [](Image &image) { image.section(2, ".bss", 0xfffff000, 0); }, -1, ""},
         {"one byte", [](Image &) {}, 1, "the file ends at byte 1, inside its DOS header"},
         {"cut in the DOS header", [](Image &) {}, 40, "the file ends at byte 40, inside its DOS header"},
         {"cut in the COFF header", [](Image &) {}, 140, "the file ends at byte 140, inside its PE header"},
         {"cut in the section table", [](Image &) {}, 300, "the file ends at byte 300, inside its section table"},
-        {"cut in .data", [](Image &) {}, 1100,
-         "the file ends at byte 1100, inside a section that ends at byte 1536"},
-        {"one byte short", [](Image &) {}, 1535,
-         "the file ends at byte 1535, inside a section that ends at byte 1536"},
+        {"cut in .data", [](Image &) {}, 1100, "the file ends at byte 1100, inside a section that ends at byte 1536"},
+        {"one byte short", [](Image &) {}, 1535, "the file ends at byte 1535, inside a section that ends at byte 1536"},
         {"cut in .text", [](Image &) {}, 600, "the file ends at byte 600, inside a section that ends at byte 1024"},
         {"a section past the end", [](Image &image) { image.section(1, ".data", 1024, 4096); }, -1,
          "the file ends at byte 1536, inside a section that ends at byte 5120"},
-        {"an ELF file", [](Image &image) { image.bytes.replace(0, 4, "\x7f" "ELF"); }, -1, "it is not a PE file"},
+        {"an ELF file",
+         [](Image &image) {
+             image.bytes.replace(0, 4,
+                                 "\x7f"
+                                 "ELF");
+         },
+         -1, "it is not a PE file"},
         {"another signature", [](Image &image) { image.bytes[Image::kPeAt + 3] = 1; }, -1, "it is not a PE file"},
         {"e_lfanew past the end", [](Image &image) { put(image.bytes, 0x3c, 5000, 4); }, -1,
          "the file ends at byte 1536, inside its PE header"},
         {"no sections", [](Image &image) { put(image.bytes, Image::kCoffAt + 2, 0, 2); }, -1,
          "its PE header lists no sections"},
-        {"an optional header past the end", [](Image &image) { put(image.bytes, Image::kCoffAt + 16, 0xffff, 2); },
-         -1, "the file ends at byte 1536, inside its section table"},
+        {"an optional header past the end", [](Image &image) { put(image.bytes, Image::kCoffAt + 16, 0xffff, 2); }, -1,
+         "the file ends at byte 1536, inside its section table"},
     };
     for (const Case &c : cases) {
         Image image;
@@ -125,8 +128,8 @@ TEST(PeFileCheck, ARealDllPassesWholeAndFailsCut)
     ASSERT_GT(whole.size(), 4096);
     EXPECT_EQ(damageText(whole.left(64 * 1024), whole.size()), "");
     const qint64 half = whole.size() / 2;
-    EXPECT_EQ(damageText(whole.left(half), half).rfind(
-                  "the file ends at byte " + std::to_string(half) + ", inside a section that ends at byte ", 0),
+    EXPECT_EQ(damageText(whole.left(half), half)
+                  .rfind("the file ends at byte " + std::to_string(half) + ", inside a section that ends at byte ", 0),
               0u)
         << damageText(whole.left(half), half);
     EXPECT_EQ(damageText(whole.left(100), 100), "the file ends at byte 100, inside its PE header");
