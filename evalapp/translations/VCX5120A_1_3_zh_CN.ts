@@ -501,5 +501,37 @@
         <source>the file ends at byte %1, inside a loadable segment that ends at byte %2</source>
         <translation>文件在第 %1 字节处结束，位于一个结束于第 %2 字节的可加载段之内</translation>
     </message>
+    <message>
+        <source>it is not a PE file</source>
+        <translation>它不是 PE 文件</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside its DOS header</source>
+        <translation>文件在第 %1 字节处结束，位于其 DOS 头之内</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside its PE header</source>
+        <translation>文件在第 %1 字节处结束，位于其 PE 头之内</translation>
+    </message>
+    <message>
+        <source>its PE header lies past the first 64 KiB</source>
+        <translation>其 PE 头位于前 64 KiB 之后</translation>
+    </message>
+    <message>
+        <source>its PE header lists no sections</source>
+        <translation>其 PE 头未列出任何节</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside its section table</source>
+        <translation>文件在第 %1 字节处结束，位于其节表之内</translation>
+    </message>
+    <message>
+        <source>its section table lies past the first 64 KiB</source>
+        <translation>其节表位于前 64 KiB 之后</translation>
+    </message>
+    <message>
+        <source>the file ends at byte %1, inside a section that ends at byte %2</source>
+        <translation>文件在第 %1 字节处结束，位于一个结束于第 %2 字节的节之内</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "platform/module_file_check.h"
 
+#include "platform/pe_file_check.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,8 @@ namespace moduleFileCheck {
 namespace {
 
 constexpr std::uint32_t kLoadSegment = 1;  // PT_LOAD
+// How much of a module file is read for its headers.
+constexpr qint64 kHeadersRead = 64 * 1024;
 
 // The texts' translation context.
 struct Texts {
@@ -40,32 +44,10 @@ private:
     bool big_;
 };
 
-}  // namespace
-
-QString fileFor(const QString &name)
+#ifndef Q_OS_WIN
+// Why an ELF file of `size` bytes, whose first bytes are `start`, cannot be loaded safely.
+std::optional<QString> elfDamage(const QByteArray &start, qint64 size)
 {
-    const QFileInfo given(name);
-    if (given.isFile())
-        return given.filePath();
-    const QString folder = given.path() + QLatin1Char('/');
-    const QString base = given.fileName();
-    for (const QString &candidate : {QStringLiteral("lib%1.so").arg(base), QStringLiteral("%1.so").arg(base),
-                                     QStringLiteral("lib%1.dylib").arg(base), QStringLiteral("%1.dylib").arg(base),
-                                     QStringLiteral("%1.dll").arg(base)})
-        if (QFileInfo(folder + candidate).isFile())
-            return folder + candidate;
-    return {};
-}
-
-std::optional<QString> damage(const QString &path)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Texts::tr("it cannot be read (%1)").arg(file.errorString());
-    const qint64 size = file.size();
-    // The headers are at the file's start; reading them all costs a few kilobytes at most.
-    const QByteArray start = file.read(qMin<qint64>(size, 64 * 1024));
     if (start.size() < 16 || !start.startsWith("\x7f"
                                                "ELF"))
         return Texts::tr("it is not an ELF file");
@@ -98,6 +80,40 @@ std::optional<QString> damage(const QString &path)
                 .arg(offset + fileSize);
     }
     return std::nullopt;
+}
+#endif
+
+}  // namespace
+
+QString fileFor(const QString &name)
+{
+    const QFileInfo given(name);
+    if (given.isFile())
+        return given.filePath();
+    const QString folder = given.path() + QLatin1Char('/');
+    const QString base = given.fileName();
+    for (const QString &candidate : {QStringLiteral("lib%1.so").arg(base), QStringLiteral("%1.so").arg(base),
+                                     QStringLiteral("lib%1.dylib").arg(base), QStringLiteral("%1.dylib").arg(base),
+                                     QStringLiteral("%1.dll").arg(base)})
+        if (QFileInfo(folder + candidate).isFile())
+            return folder + candidate;
+    return {};
+}
+
+std::optional<QString> damage(const QString &path)
+{
+#if defined(Q_OS_WIN) || (defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Texts::tr("it cannot be read (%1)").arg(file.errorString());
+    const qint64 size = file.size();
+    // The headers are at the file's start; reading them all costs a few kilobytes at most.
+    const QByteArray start = file.read(qMin<qint64>(size, kHeadersRead));
+#ifdef Q_OS_WIN
+    return peDamage(start, size);
+#else
+    return elfDamage(start, size);
+#endif
 #else
     Q_UNUSED(path);
     return std::nullopt;

@@ -2,7 +2,8 @@
 // as its program headers place them; a file cut short (a copy that broke off, a full disk) maps
 // pages past its end, and the first touch of one ends the program with SIGBUS. So the file's ELF
 // header and program headers are read first and every loadable segment must lie within the file.
-// On platforms whose modules are not ELF files the check passes every file.
+// On Windows the file's PE headers are checked the same way (pe_file_check.h): every section's
+// data must lie within the file. On other platforms the check passes every file.
 #pragma once
 
 #include <QString>
@@ -16,7 +17,7 @@ namespace moduleFileCheck {
 QString fileFor(const QString &name);
 
 // Why the module file at `path` cannot be loaded safely ("the file ends at byte 60, inside its ELF
-// header"), or nothing when it can.
+// header"; on Windows "... inside its DOS header"), or nothing when it can.
 std::optional<QString> damage(const QString &path);
 
 }  // namespace moduleFileCheck

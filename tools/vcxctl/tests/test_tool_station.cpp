@@ -31,14 +31,15 @@ using namespace vcxctltest;
 constexpr double kGain = 1.01;
 constexpr double kOffset = -0.06;
 
-// `vcxctl sim meter` in the background for the test's bench, ended with SIGTERM.
+// `vcxctl sim meter` in the background for the test's bench, ended with SIGTERM; on 127.0.0.1, or
+// on a pseudo-terminal with `listen` "pty".
 class SimMeter {
 public:
-    SimMeter(const std::filesystem::path &bench, const std::vector<std::string> &options)
+    SimMeter(const std::filesystem::path &bench, const std::vector<std::string> &options,
+             const std::string &listen = "127.0.0.1:0")
     {
         const std::filesystem::path output = bench.parent_path() / "meter.url";
-        std::vector<std::string> words = {VCXCTL_PATH, "--bench",  bench.string(), "sim",
-                                          "meter",     "--listen", "127.0.0.1:0"};
+        std::vector<std::string> words = {VCXCTL_PATH, "--bench", bench.string(), "sim", "meter", "--listen", listen};
         words.insert(words.end(), options.begin(), options.end());
         std::vector<char *> argv;
         for (std::string &word : words)
@@ -159,6 +160,27 @@ TEST_F(ToolStation, TunesThroughTheSimulatedMeterAndRecordsEveryStep)
                            "\"failure\":null"),
               std::string::npos)
         << records;
+}
+
+// The meter on a serial line's stand-in: `sim meter --listen pty` serves the same SCPI on a
+// pseudo-terminal, one program after another (the line stays up when one closes it).
+TEST_F(ToolStation, TheSimulatedMeterOnAPseudoTerminalServesTunesOverASerialLine)
+{
+    ASSERT_EQ(run({"sim", "divider", "1", "--noise", "0"}).status, 0);
+    const SimMeter meter(bench, {}, "pty");
+    ASSERT_EQ(meter.url().rfind("serial:///dev/pts/", 0), 0u) << meter.url();
+    for (const char *target : {"4.5", "3.8"}) {
+        const ToolRun tuned = run({"tune", "--target", target, "--meter", meter.url() + "?baud=9600"});
+        ASSERT_EQ(tuned.status, 0) << target << ": " << tuned.err;
+        EXPECT_NE(tuned.out.find("verdict pass"), std::string::npos) << tuned.out;
+    }
+    // Both records name the meter by its answer to *IDN? over the line.
+    const std::string records = recordsJson();
+    const std::string identity = "\"meter\":\"PELKHID,SIMULATED-METER,BENCH-1,1.0\"";
+    std::size_t named = 0;
+    for (std::size_t at = records.find(identity); at != std::string::npos; at = records.find(identity, at + 1))
+        ++named;
+    EXPECT_EQ(named, 2u) << records;
 }
 
 TEST_F(ToolStation, MinimizeFindsTheFlickerOptimumAndStoresOnlyWhenAsked)

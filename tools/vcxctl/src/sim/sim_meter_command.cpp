@@ -1,9 +1,10 @@
-// sim meter: a bench meter for the simulated bench. It serves SCPI over TCP and reads a board's
-// DAC code from the bench at each query, so that whatever a tune writes through the library shows
-// in the next reading: MEAS:VOLT:DC? is the board's VOUT through its divider (with its gain,
-// offset and noise), MEAS:FLIC? the flicker of a simulated panel (sim_divider.h) whose optimum is
-// the VOUT at the chosen code, with 0.2 % noise of its own. Each measurement takes the meter's
-// integration time before it is answered, as a real meter's does.
+// sim meter: a bench meter for the simulated bench. It serves SCPI over TCP (or, with --listen pty,
+// on a pseudo-terminal as a meter on a serial line) and reads a board's DAC code from the bench at
+// each query, so that whatever a tune writes through the library shows in the next reading:
+// MEAS:VOLT:DC? is the board's VOUT through its divider (with its gain, offset and noise),
+// MEAS:FLIC? the flicker of a simulated panel (sim_divider.h) whose optimum is the VOUT at the
+// chosen code, with 0.2 % noise of its own. Each measurement takes the meter's integration time
+// before it is answered, as a real meter's does.
 // sim divider: sets what the meter reads a board through.
 #include "sim/sim_meter_command.h"
 
@@ -136,9 +137,12 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
         }
         integration = std::chrono::milliseconds(*ms);
     }
-    const std::optional<ListenAddress> address = parseListenAddress(arguments.listen.value_or("127.0.0.1:0"));
-    if (!address) {
-        console.err << "vcxctl: --listen takes ADDRESS:PORT (a numeric address; port 0 picks one), not '"
+    // "--listen pty": a pseudo-terminal, the stand-in of a meter on a serial line.
+    const bool onTerminal = arguments.listen == "pty";
+    const std::optional<ListenAddress> address =
+        onTerminal ? std::nullopt : parseListenAddress(arguments.listen.value_or("127.0.0.1:0"));
+    if (!onTerminal && !address) {
+        console.err << "vcxctl: --listen takes ADDRESS:PORT (a numeric address; port 0 picks one) or pty, not '"
                     << *arguments.listen << "'\n";
         return kUsage;
     }
@@ -148,12 +152,13 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
     const std::string identity = std::string("PELKHID,SIMULATED-METER,") + state.serial + ",1.0";
 
     ScpiServer server;
-    if (std::string error = server.listen(*address); !error.empty()) {
+    PtyScpiServer terminal;
+    if (std::string error = onTerminal ? terminal.open() : server.listen(*address); !error.empty()) {
         console.err << "vcxctl: sim meter: " << error << '\n';
         return kFailed;
     }
     // The URL first, alone on its line, for scripts that start the meter in the background.
-    console.out << server.url() << std::endl;
+    console.out << (onTerminal ? terminal.url() : server.url()) << std::endl;
     console.err << "sim meter: board " << *board << " of " << bench << " (" << identity << "), flicker optimum code "
                 << optimum << ", noise floor " << shortestText(floor) << ", integration " << integration.count()
                 << " ms; stop it with Ctrl-C or SIGTERM\n";
@@ -190,7 +195,10 @@ int serveSimMeter(const std::string &bench, const std::vector<std::string> &oper
     stop.sa_handler = requestStop;
     ::sigaction(SIGINT, &stop, nullptr);
     ::sigaction(SIGTERM, &stop, nullptr);
-    server.serve(answer, stopRequested);
+    if (onTerminal)
+        terminal.serve(answer, stopRequested);
+    else
+        server.serve(answer, stopRequested);
     return kDone;
 }
 #endif

@@ -5,10 +5,13 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +36,22 @@ bool sendAll(int fd, std::string_view text)
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Answers every whole line in `pending` (its line end LF, a CR before it dropped) and takes it
+// out; gives the replies, each with its LF.
+std::string answerLines(std::string &pending, const ScpiAnswer &answer)
+{
+    std::string replies;
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (const std::optional<std::string> reply = answer(line))
+            replies += *reply + "\n";
+    }
+    return replies;
 }
 
 }  // namespace
@@ -127,15 +146,9 @@ void ScpiServer::serve(const ScpiAnswer &answer, const volatile std::sig_atomic_
             char buffer[1024];
             const ssize_t n = ::recv(client.fd, buffer, sizeof buffer, 0);
             bool keep = n > 0;
-            if (keep)
+            if (keep) {
                 client.pending.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; keep && (end = client.pending.find('\n')) != std::string::npos;) {
-                std::string line = client.pending.substr(0, end);
-                client.pending.erase(0, end + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                if (const std::optional<std::string> reply = answer(line))
-                    keep = sendAll(client.fd, *reply + "\n");
+                keep = sendAll(client.fd, answerLines(client.pending, answer));
             }
             if (client.pending.size() > station::kReplyMax)
                 keep = false;
@@ -148,6 +161,62 @@ void ScpiServer::serve(const ScpiAnswer &answer, const volatile std::sig_atomic_
     }
     for (const Client &c : clients)
         ::close(c.fd);
+}
+
+PtyScpiServer::~PtyScpiServer()
+{
+    if (line_ >= 0)
+        ::close(line_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+std::string PtyScpiServer::open()
+{
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        return std::string("cannot make a pseudo-terminal: ") + std::strerror(errno);
+    path_ = ::ptsname(master_);
+    line_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (line_ < 0)
+        return "cannot open " + path_ + ": " + std::strerror(errno);
+    // Raw: no echo of the queries back to the program, no line editing, bytes as they are.
+    termios raw{};
+    ::tcgetattr(line_, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(line_, TCSANOW, &raw);
+    return {};
+}
+
+std::string PtyScpiServer::url() const
+{
+    return "serial://" + path_;
+}
+
+void PtyScpiServer::serve(const ScpiAnswer &answer, const volatile std::sig_atomic_t &stop)
+{
+    std::string pending;
+    while (!stop) {
+        pollfd watched{master_, POLLIN, 0};
+        if (::poll(&watched, 1, 200) <= 0 || !(watched.revents & POLLIN))
+            continue;
+        char buffer[1024];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        const std::string replies = answerLines(pending, answer);
+        if (pending.size() > station::kReplyMax)
+            pending.clear();
+        for (std::string_view rest = replies; !rest.empty();) {
+            const ssize_t written = ::write(master_, rest.data(), rest.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                break;
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
 }
 
 }  // namespace vcxctl
