@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +28,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -365,6 +370,48 @@ Qt::Alignment alignmentOf(QWidget *widget)
     if (auto *box = qobject_cast<QLineEdit *>(widget))
         return box->alignment();
     return {};
+}
+
+// A style that draws a push button's bevel from a theme of its own, leaving the palette's button
+// colour out, as Windows' native style does.
+class ThemedBevelStyle final : public QProxyStyle {
+public:
+    ThemedBevelStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_PushButtonBevel) {
+            painter->fillRect(option->rect, Qt::white);
+            painter->setPen(Qt::gray);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+TEST(GraphicalButtonFace, ItsBackColourShowsWhateverTheStyleDrawsTheBevelWith)
+{
+    const QColor green(128, 255, 128);
+    const std::function<QStyle *()> styles[] = {
+        [] { return QStyleFactory::create(QStringLiteral("Fusion")); },
+        [] { return QStyleFactory::create(QStringLiteral("Windows")); },
+        [] { return new ThemedBevelStyle; },
+    };
+    for (const auto &makeStyle : styles) {
+        std::unique_ptr<QStyle> style(makeStyle());
+        ASSERT_TRUE(style);
+        SCOPED_TRACE(style->name().toStdString());
+        GraphicalButton button(QStringLiteral("CONNECT"));
+        button.setStyle(style.get());
+        button.resize(100, 24);
+        button.setBackColour(green);
+        const QImage face = button.grab().toImage();
+        // Left of the caption, inside the bevel.
+        EXPECT_EQ(face.pixelColor(6, 12), green);
+        button.setBackColour(buttonFaceColour());
+        EXPECT_NE(button.grab().toImage().pixelColor(6, 12), green);
+    }
 }
 
 class WindowLayout : public WindowTest {};

@@ -31,6 +31,13 @@ void GraphicalButton::paintEvent(QPaintEvent * /*event*/)
     option.text.clear();
     option.palette.setColor(QPalette::Button, backColour_);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    // A colour of its own fills the face inside the bevel: native styles (Windows' own, for one)
+    // draw the bevel from the system's theme and leave the palette's colour out, and the colour
+    // is what tells the state (CONNECT's green or red, the flashing of Write to EEPROM).
+    if (backColour_ != buttonFaceColour()) {
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        painter.fillRect(rect().adjusted(frame + 1, frame + 1, -frame - 1, -frame - 1), backColour_);
+    }
 
     // The caption, centred and wrapped at word boundaries, clear of the bevel.
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
