@@ -4,7 +4,7 @@
 # folder <build>/VCX5120A_1_3-<version>-win64 and its zip beside it; `windows_installer` makes the
 # NSIS installer from the folder (when makensis is found). Where the station is built, the records
 # modules (vcx5120a_records.dll and vcx5120a_records_postgres.dll) lie beside the program, which
-# looks for them there, with SQLite's and libpq's DLLs.
+# looks for them there, with SQLite's and libpq's DLLs, and vcxctl.exe.
 set(EVALAPP_BUNDLE_NAME ${EVALAPP_PROGRAM_NAME}-${EVALAPP_PROGRAM_VERSION}-win64)
 set(EVALAPP_BUNDLE_DIR ${CMAKE_BINARY_DIR}/${EVALAPP_BUNDLE_NAME})
 get_target_property(evalapp_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -27,6 +27,11 @@ if(TARGET vcx5120a_records)
   set(evalapp_records_targets vcx5120a_records vcx5120a_records_postgres)
   set(evalapp_records_files $<TARGET_FILE:vcx5120a_records> $<TARGET_FILE:vcx5120a_records_postgres>
                             ${evalapp_sqlite3_prefix}/bin/sqlite3.dll ${evalapp_libpq_prefix}/bin/libpq.dll)
+endif()
+if(TARGET vcxctl)
+  # The command-line tool with the station, beside the program: the same DLLs serve both.
+  list(APPEND evalapp_records_files $<TARGET_FILE:vcxctl>)
+  list(APPEND evalapp_records_targets vcxctl)
 endif()
 
 add_custom_target(windows_bundle

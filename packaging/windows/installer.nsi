@@ -24,6 +24,7 @@ Section "Program"
   CreateDirectory "${START_MENU}"
   CreateShortcut "${START_MENU}\${PROGRAM_NAME}.lnk" "$INSTDIR\${PROGRAM_NAME}.exe"
   CreateShortcut "${START_MENU}\${PROGRAM_NAME} (demo).lnk" "$INSTDIR\${PROGRAM_NAME}.exe" "--demo"
+  CreateShortcut "${START_MENU}\vcxctl (command prompt).lnk" "$SYSDIR\cmd.exe" '/k cd /d "$INSTDIR" && vcxctl.exe --help'
   CreateShortcut "${START_MENU}\Uninstall.lnk" "$INSTDIR\uninstall.exe"
   SetRegView 64
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PROGRAM_TITLE}"
@@ -37,6 +38,7 @@ Section "Uninstall"
   SetShellVarContext all
   Delete "${START_MENU}\${PROGRAM_NAME}.lnk"
   Delete "${START_MENU}\${PROGRAM_NAME} (demo).lnk"
+  Delete "${START_MENU}\vcxctl (command prompt).lnk"
   Delete "${START_MENU}\Uninstall.lnk"
   RMDir "${START_MENU}"
   ; The folder is the installer's own: everything in it came from the bundle.
