@@ -38,7 +38,13 @@ OpenedTransport open(const MeterUrl &url, std::chrono::milliseconds timeout)
 
 TransportRow usbtmcRow()
 {
+#ifdef _WIN32
+    // Windows has no USBTMC character devices: the URL is read (so that its refusal names the
+    // forms served) but not listed among them.
+    return {{}, recognizes, parse, "usbtmc", canonical, open};
+#else
     return {"usbtmc:///dev/usbtmcN", recognizes, parse, "usbtmc", canonical, open};
+#endif
 }
 
 }  // namespace station

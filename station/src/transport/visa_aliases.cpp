@@ -1,7 +1,9 @@
 // VISA resource strings that name a meter this station can open, read as the URL of the transport
 // that serves them (VISA's names are case-insensitive):
 //   TCPIP[0]::HOST::PORT::SOCKET   scpi-tcp://HOST:PORT (an IPv6 address in brackets)
-//   ASRL/dev/ttyUSB0::INSTR        serial:///dev/ttyUSB0 with the default settings
+//   ASRL/dev/ttyUSB0::INSTR        serial:///dev/ttyUSB0 with the default settings (POSIX)
+//   ASRL3::INSTR                   serial://COM3 with the default settings (Windows: VISA numbers
+//                                  a serial port as its COM port)
 // Any other VISA resource (USB0::...::INSTR, GPIB0::..., TCPIP0::host::inst0::INSTR, which is
 // VXI-11) is refused, naming the forms that are served.
 #include "transport/transport.h"
@@ -57,6 +59,31 @@ ParsedMeterUrl parseSocket(std::string_view text)
     return {url, {}};
 }
 
+#ifdef _WIN32
+constexpr std::string_view kSerialForm = "ASRLn::INSTR";
+
+bool recognizesSerial(std::string_view text)
+{
+    return startsWithNoCase(text, "ASRL") && endsWithNoCase(text, kInstrSuffix);
+}
+
+// ASRLn::INSTR names COMn (1..256).
+ParsedMeterUrl parseSerial(std::string_view text)
+{
+    const std::string_view board = text.substr(4, text.size() - 4 - kInstrSuffix.size());
+    const bool digits = !board.empty() && board.size() <= 3 && board[0] != '0' &&
+                        board.find_first_not_of("0123456789") == std::string_view::npos;
+    const int port = digits ? std::stoi(std::string(board)) : 0;
+    if (port < 1 || port > 256)
+        return refusedBecause("ASRL needs a COM port's number, 1..256, as in ASRL3::INSTR");
+    MeterUrl url;
+    url.scheme = "serial";
+    url.path = "COM" + std::to_string(port);
+    return {url, {}};
+}
+#else
+constexpr std::string_view kSerialForm = "ASRL/dev/...::INSTR";
+
 bool recognizesSerial(std::string_view text)
 {
     return startsWithNoCase(text, "ASRL/") && endsWithNoCase(text, kInstrSuffix);
@@ -71,6 +98,7 @@ ParsedMeterUrl parseSerial(std::string_view text)
         return refusedBecause("ASRL needs a device path, as in ASRL/dev/ttyUSB0::INSTR");
     return {url, {}};
 }
+#endif
 
 // A VISA resource: "INTERFACE[BOARD]::..." (letters, then digits, then "::").
 bool recognizesOther(std::string_view text)
@@ -98,7 +126,7 @@ TransportRow visaSocketRow()
 
 TransportRow visaSerialRow()
 {
-    return {"ASRL/dev/...::INSTR", recognizesSerial, parseSerial, {}, nullptr, nullptr};
+    return {kSerialForm, recognizesSerial, parseSerial, {}, nullptr, nullptr};
 }
 
 TransportRow visaOtherRow()
