@@ -1,7 +1,8 @@
 #include "station/records_location.h"
 
+#include "user_file.h"
+
 #include <cstdlib>
-#include <filesystem>
 
 namespace station {
 
@@ -16,22 +17,7 @@ std::string recordsLocation(const std::optional<std::string> &given)
 
 std::string defaultRecordsPath()
 {
-    std::filesystem::path base;
-#ifdef _WIN32
-    // The user's local application data (not roamed): %LOCALAPPDATA%\vcx5120a\records.sqlite.
-    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
-        base = local;
-    else
-        return {};
-#else
-    if (const char *data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        base = data;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        return {};
-#endif
-    return (base / "vcx5120a" / "records.sqlite").string();
+    return userFilePath("XDG_DATA_HOME", ".local/share", "records.sqlite");
 }
 
 bool isPostgresUrl(std::string_view location)

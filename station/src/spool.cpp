@@ -7,6 +7,7 @@
 #include "private_file.h"
 #include "record_json.h"
 #include "station/records.h"
+#include "user_file.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -180,22 +181,8 @@ constexpr const char *kNoSpoolPlace = "no place for the spool: set XDG_STATE_HOM
 
 std::string defaultSpoolPath()
 {
-    fs::path base;
-#ifdef _WIN32
-    // Beside the records, in the user's local application data: %LOCALAPPDATA%\vcx5120a\spool.sqlite.
-    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
-        base = local;
-    else
-        return {};
-#else
-    if (const char *state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-        base = state;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "state";
-    else
-        return {};
-#endif
-    return (base / "vcx5120a" / "spool.sqlite").string();
+    // Beside the records on Windows; the state folder elsewhere.
+    return userFilePath("XDG_STATE_HOME", ".local/state", "spool.sqlite");
 }
 
 std::string spoolPathFromEnvironment()
