@@ -101,6 +101,13 @@ TEST(PeFileCheck, AWholeImagePassesAndACutOrAlteredOneIsNamed)
     }
 }
 
+// A file cut between its size and the read of its first bytes ends where the read ended.
+TEST(PeFileCheck, AReadShorterThanTheFileIsWhereItEnds)
+{
+    Image image;
+    EXPECT_EQ(damageText(image.bytes.left(40), image.bytes.size()), "the file ends at byte 40, inside its DOS header");
+}
+
 // The headers are read from the file's first 64 KiB: headers that lie further in are named so.
 TEST(PeFileCheck, HeadersPastTheBytesReadAreNamed)
 {

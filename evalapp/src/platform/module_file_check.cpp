@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace moduleFileCheck {
@@ -54,8 +55,10 @@ std::optional<QString> elfDamage(const QByteArray &start, qint64 size)
     const bool wide = start[4] == 2;
     const bool bigEndian = start[5] == 2;
     const qint64 headerSize = wide ? 64 : 52;
-    if (size < headerSize)
-        return Texts::tr("the file ends at byte %1, inside its ELF header").arg(size);
+    // Fewer bytes read than the header holds: the file is that short, or was cut between its size
+    // and its read.
+    if (size < headerSize || start.size() < headerSize)
+        return Texts::tr("the file ends at byte %1, inside its ELF header").arg(std::min<qint64>(size, start.size()));
     const ElfReader elf(start, wide, bigEndian);
     const std::uint64_t tableOffset = elf.wordAt(wide ? 32 : 28);
     const auto entrySize = static_cast<qint64>(elf.unsignedAt(wide ? 54 : 42, 2));

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace moduleFileCheck {
@@ -37,8 +38,10 @@ std::optional<QString> peDamage(const QByteArray &start, qint64 size)
 {
     if (size >= 2 && !start.startsWith("MZ"))
         return Texts::tr("it is not a PE file");
-    if (size < kDosHeaderSize)
-        return Texts::tr("the file ends at byte %1, inside its DOS header").arg(size);
+    // Fewer bytes read than the DOS header holds: the file is that short, or was cut between its
+    // size and its read.
+    if (size < kDosHeaderSize || start.size() < kDosHeaderSize)
+        return Texts::tr("the file ends at byte %1, inside its DOS header").arg(std::min<qint64>(size, start.size()));
     const auto peAt = static_cast<qint64>(field(start, kPeOffsetField, 4));
     const qint64 coffAt = peAt + kSignatureSize;
     const qint64 optionalAt = coffAt + kCoffHeaderSize;
