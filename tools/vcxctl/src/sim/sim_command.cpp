@@ -236,10 +236,17 @@ int create(const SimContext &sim)
         sim.console.out << JsonObject().text("bench", sim.folder).integer("boards", boards).str() << '\n';
     } else {
         sim.console.out << "bench " << printable(sim.folder) << ": " << boards << (boards == 1 ? " board" : " boards")
-                        << " (1.." << boards << "), plugged in\n"
+                        << " (1.." << boards
+                        << "), plugged in\n"
+#ifdef _WIN32
+                        // In cmd's own words: set's quotes keep a folder with spaces whole.
+                        << "use it in this prompt: set \"PELKHID_SIM_BENCH=" << printable(sim.folder) << "\"\n"
+                        << "or for one command:    vcxctl --bench \"" << printable(sim.folder) << "\" COMMAND\n";
+#else
                         << "use it in this shell:  export PELKHID_SIM_BENCH=" << printable(shellWord(sim.folder))
                         << '\n'
                         << "or for one command:    vcxctl --bench " << printable(shellWord(sim.folder)) << " COMMAND\n";
+#endif
     }
     return kDone;
 }
