@@ -1,6 +1,7 @@
 #include "calibration_record.h"
 
 #include "bridge_host/board_session.h"
+#include "chosen_board.h"
 #include "exit_status.h"
 #include "station/records_location.h"
 #include "station/station_name.h"
@@ -67,8 +68,18 @@ int RecordKeeper::prepare(Console &console)
     return kDone;
 }
 
+int RecordKeeper::open(ChosenBoard &session, const Arguments &arguments)
+{
+    const int status = session.open(arguments);
+    if (status == kDone)
+        board_ = &session;
+    return status;
+}
+
 int RecordKeeper::keep(station::CalibrationRecord &record, Console &console, int status)
 {
+    if (board_)
+        recordBoard(record, board_->boards(), board_->board());
     const int kept = keepIt(record, console, status);
     // A failed command's result, which stands inside its one error object, says where the record went.
     if (kept != kDone) {

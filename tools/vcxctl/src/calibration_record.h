@@ -20,6 +20,8 @@
 
 namespace vcxctl {
 
+class ChosenBoard;
+
 // A record of `mode` as the command line starts it.
 station::CalibrationRecord beginRecord(const Arguments &arguments, station::RunMode mode);
 
@@ -39,6 +41,11 @@ public:
     // why (kind `records`) and returns kFailed, and the command must send nothing.
     int prepare(Console &console);
 
+    // Once prepare() has proved the records writable: opens the board the arguments choose.
+    // Returns kDone, or the open's status; once open, keep() names the board in the record (its
+    // serial number and firmware, asked for then, after the command's own bus traffic).
+    int open(ChosenBoard &session, const Arguments &arguments);
+
     // Keeps the record (with the run's failure, the console's, when `status` is not kDone) in the
     // database, else in the spool, saying so on standard error when it is not the database.
     // Returns `status`, or kFailed when the record was kept nowhere; a failed command's result
@@ -52,6 +59,7 @@ public:
 private:
     int keepIt(station::CalibrationRecord &record, Console &console, int status);
 
+    const ChosenBoard *board_ = nullptr;
     std::string location_;
     std::string place_;
     std::unique_ptr<station::RecordStore> store_;

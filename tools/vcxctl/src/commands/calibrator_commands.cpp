@@ -148,15 +148,9 @@ int storeCode(const Arguments &commandLine, Console &console)
     if (keeper.prepare(console) != kDone)
         return kFailed;
     ChosenBoard session(console);
-    bool opened = false;
-    const auto finish = [&](int status) {
-        if (opened)
-            recordBoard(record, session.boards(), session.board());
-        return keeper.keep(record, console, status);
-    };
-    if (const int status = session.open(arguments); status != kDone)
+    const auto finish = [&](int status) { return keeper.keep(record, console, status); };
+    if (const int status = keeper.open(session, arguments); status != kDone)
         return finish(status);
-    opened = true;
     if (!code) {
         const vcx5120a::CalibratorResult read = session.calibrator().readDac(arguments.bits);
         if (!read.ok())
