@@ -8,8 +8,8 @@ MessageAnswer ScriptedMessageBoxes::show(const MessageBoxRequest &request)
     if (answers.empty()) {
         ++unexpected;
         const bool hasCancel =
-            request.buttons == MessageButtons::RetryCancel || request.buttons == MessageButtons::YesNoCancel;
-        return hasCancel ? MessageAnswer::Cancel : request.defaultButton;
+            request.buttons == MessageButtons::retryCancel || request.buttons == MessageButtons::yesNoCancel;
+        return hasCancel ? MessageAnswer::cancel : request.defaultButton;
     }
     const MessageAnswer answer = answers.front();
     answers.pop_front();

@@ -306,7 +306,7 @@ TEST_F(BenchViewTest, RegisterPaneFollowsASetAStoreAndARecall)
     // A store the EEPROM ignores: the recall shows the old code, verified.
     pelkSim_setCalibratorIgnoresEepromWrites(board, 1);
     holdCode(0x02);
-    boxes().answers = {MessageAnswer::Ok};
+    boxes().answers = {MessageAnswer::ok};
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
     EXPECT_EQ(pane.eeprom->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64), verified"));
     EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64)"));
@@ -316,7 +316,7 @@ TEST_F(BenchViewTest, RegisterPaneFollowsASetAStoreAndARecall)
     holdCode(0x10);
     w->writeDcpRegister();
     EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x08 (8-bit code 16, 7-bit code 8)"));
-    boxes().answers = {MessageAnswer::No};
+    boxes().answers = {MessageAnswer::no};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_EQ(pane.dacRegister->text(), QStringLiteral("0x40 (8-bit code 128, 7-bit code 64)"));
     EXPECT_EQ(pane.accessMode->text(), QStringLiteral("EEPROM (0x00)"));
@@ -363,7 +363,7 @@ TEST_F(BenchViewTest, KeysClickTheirButtonsAndHelpOpensTheNotes)
 
     // Ctrl+R asks the read question.
     settle();
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::keyClick(focusedCodeBox(), Qt::Key_R, Qt::ControlModifier);
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_EQ(boxes().shown[0].title, QStringLiteral("READ data from the VCOM Calibrator Register or EEPROM?"));
@@ -420,7 +420,7 @@ TEST_F(BenchViewTest, CtrlEStoresFromTheBoxJustEnteredAndTheStatusBarSaysHowItWe
         QTest::keyClick(box, Qt::Key_Return);
         settle();
         if (c.eepromIgnoresWrites)
-            boxes().answers = {MessageAnswer::Ok};
+            boxes().answers = {MessageAnswer::ok};
         QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(pelkSim_calibratorEeprom(board), c.eepromByte) << c.name;
         EXPECT_EQ(w->statusBar()->currentMessage(), QString::fromLatin1(c.status)) << c.name;
@@ -526,16 +526,16 @@ TEST_F(RememberedSettings, ASecondRunRestoresThemButNotTheCode)
 
     // Reset to defaults asks first: No leaves everything as it is.
     settle();
-    boxes().answers = {MessageAnswer::No};
+    boxes().answers = {MessageAnswer::no};
     w->mnuResetSettings->trigger();
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_EQ(boxes().shown[0].title, QStringLiteral("Reset to defaults"));
-    EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::yesNo);
     EXPECT_EQ(w->txtR1->text(), QStringLiteral("100000"));
     EXPECT_FALSE(ProgramSettings().allKeys().isEmpty());
 
     // Yes: the defaults are back and nothing is remembered.
-    boxes().answers = {MessageAnswer::Yes};
+    boxes().answers = {MessageAnswer::yes};
     w->mnuResetSettings->trigger();
     EXPECT_EQ(w->benchView->series->series->currentIndex(), 0);
     EXPECT_EQ(w->txtR1->text(), QStringLiteral("83000"));

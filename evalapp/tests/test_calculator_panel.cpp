@@ -386,8 +386,8 @@ TEST_F(CalculatorPanelTest, MessagesComeInOrderAndTheirRepairsHold)
         run(c.computation);
         EXPECT_EQ(messages(), c.messages) << c.name;
         for (const MessageBoxRequest &box : boxes().shown) {
-            EXPECT_EQ(box.buttons, MessageButtons::Ok) << c.name;
-            EXPECT_EQ(box.icon, MessageIcon::None) << c.name;
+            EXPECT_EQ(box.buttons, MessageButtons::ok) << c.name;
+            EXPECT_EQ(box.icon, MessageIcon::none) << c.name;
             EXPECT_TRUE(box.title.isEmpty()) << c.name;  // the program's title
         }
         for (const auto &[box, text] : c.after)
@@ -580,13 +580,13 @@ struct QuestionCase {
 TEST_F(CalculatorPanelTest, LeavingRsetOrAvddAsksWhichSideFollows)
 {
     const std::vector<QuestionCase> cases{
-        {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
+        {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?", MessageAnswer::yes,
          Computation::range},
         {&frmMain::txtRSET, "10000", "10000.0", "Rset Changed - Update Range from Resistor Values?", std::nullopt,
          Computation::resistors},
-        {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::Yes,
+        {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::yes,
          Computation::range},
-        {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::No,
+        {&frmMain::txtAVDD, "8", "8.0", "AVDD Changed - Update Range from Resistor Values?", MessageAnswer::no,
          Computation::resistors},
     };
     for (const QuestionCase &c : cases) {
@@ -610,9 +610,9 @@ TEST_F(CalculatorPanelTest, LeavingRsetOrAvddAsksWhichSideFollows)
         EXPECT_EQ(question.title, c.title);
         EXPECT_EQ(question.text, "Yes, Update Output Voltage Range from Resistor Values.\r\n"
                                  "No, Update Resistor Values from Voltage Range instead.");
-        EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-        EXPECT_EQ(question.icon, MessageIcon::Question);
-        EXPECT_EQ(question.defaultButton, MessageAnswer::No);
+        EXPECT_EQ(question.buttons, MessageButtons::yesNo);
+        EXPECT_EQ(question.icon, MessageIcon::question);
+        EXPECT_EQ(question.defaultButton, MessageAnswer::no);
         if (c.expected == Computation::range) {
             EXPECT_EQ(w->txtVoutMax->text(), "4.5665") << c.title;
             EXPECT_EQ(w->txtR1->text(), "100000") << c.title;
@@ -679,10 +679,10 @@ TEST_F(CalculatorPanelTest, CalculateRunsTheFocusLossOfTheBoxFirst)
     w->txtVoutMax->setText(QStringLiteral("5"));
     w->txtRSET->setFocus(Qt::MouseFocusReason);
     w->txtRSET->setText(QStringLiteral("10000.0"));
-    boxes().answers.push_back(MessageAnswer::No);
+    boxes().answers.push_back(MessageAnswer::no);
     QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);
     ASSERT_EQ(boxes().shown.size(), 1u);
-    EXPECT_EQ(boxes().shown.front().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(boxes().shown.front().buttons, MessageButtons::yesNo);
     EXPECT_EQ(w->txtR1->text(), "80313.7");
     EXPECT_EQ(w->txtVoutMax->text(), "5.0000");
 }

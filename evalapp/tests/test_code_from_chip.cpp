@@ -171,7 +171,7 @@ TEST_F(CodeFromChip, AFailedWritePutsTheDisplayBack)
     ASSERT_EQ(w->knownDacCode(), 0x40);
     settle();
     pelkSim_nackI2CTransfers(board, 1);
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
 
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
 
@@ -189,16 +189,16 @@ TEST_F(CodeFromChip, FlashingFollowsWhatTheEepromIsKnownToHold)
 
     // A failed store (the mode write not acknowledged, Cancel) leaves it on.
     pelkSim_nackI2CTransfers(board, 1);
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
     EXPECT_TRUE(flashing()) << "store failed";
     EXPECT_EQ(pelkSim_calibratorEeprom(board), eepromSentinel);
 
     // A cancelled read, and a read of the DAC register, leave it on.
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_TRUE(flashing()) << "read cancelled";
-    boxes().answers = {MessageAnswer::Yes};
+    boxes().answers = {MessageAnswer::yes};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_TRUE(flashing()) << "DAC read";
 
@@ -211,7 +211,7 @@ TEST_F(CodeFromChip, FlashingFollowsWhatTheEepromIsKnownToHold)
     // A write starts it again; a recall (Read, No) stops it and shows the EEPROM's code.
     typeAndSend(QStringLiteral("41"));
     ASSERT_TRUE(flashing());
-    boxes().answers = {MessageAnswer::No};
+    boxes().answers = {MessageAnswer::no};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_FALSE(flashing()) << "recall";
     QTest::qWait(600);  // the box's typing pause
@@ -239,7 +239,7 @@ TEST_F(CodeFromChip, AStoreTheChipDidNotTakeShowsTheBoxAndTheCodeReadBack)
     EXPECT_TRUE(box.text.contains(QStringLiteral("Code stored: 64 (hex)"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("Code read back: D1 (hex)"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("AVDD + VGH must be above 20 V"))) << box.text.toStdString();
-    EXPECT_EQ(box.icon, MessageIcon::Warning);
+    EXPECT_EQ(box.icon, MessageIcon::warning);
     EXPECT_TRUE(flashing());
     expectShown(0xD1, "after the store that did not take");
     EXPECT_EQ(pelkSim_calibratorDac(board), byteOf(0xD1));

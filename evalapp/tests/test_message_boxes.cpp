@@ -13,7 +13,7 @@ namespace {
 TEST(LibraryMessages, RetryCancelBoxesAnswerWithTheLibrarysValues)
 {
     ScriptedBoxesScope scope;
-    scope.boxes().answers = {MessageAnswer::Retry, MessageAnswer::Cancel};
+    scope.boxes().answers = {MessageAnswer::retry, MessageAnswer::cancel};
     const char *text = "Please check USB connection.\r\nUSB WriteFile error.";
 
     EXPECT_EQ(libraryMessageHandler(nullptr, text, PELKHID_BUTTONS_RETRY_CANCEL), PELKHID_ANSWER_RETRY);
@@ -23,22 +23,22 @@ TEST(LibraryMessages, RetryCancelBoxesAnswerWithTheLibrarysValues)
     const MessageBoxRequest &box = scope.boxes().shown[0];
     EXPECT_EQ(box.text, QString::fromUtf8(text));
     EXPECT_TRUE(box.title.isEmpty());
-    EXPECT_EQ(box.buttons, MessageButtons::RetryCancel);
-    EXPECT_EQ(box.icon, MessageIcon::None);
-    EXPECT_EQ(box.defaultButton, MessageAnswer::Retry);
+    EXPECT_EQ(box.buttons, MessageButtons::retryCancel);
+    EXPECT_EQ(box.icon, MessageIcon::none);
+    EXPECT_EQ(box.defaultButton, MessageAnswer::retry);
 }
 
 TEST(LibraryMessages, OkBoxesAnswerOkAndKeepUtf8Text)
 {
     ScriptedBoxesScope scope;
-    scope.boxes().answers = {MessageAnswer::Ok};
+    scope.boxes().answers = {MessageAnswer::ok};
     EXPECT_EQ(libraryMessageHandler(nullptr, "Firmware Version 1.5 - 2024/M\xC3\xA4rz/15", PELKHID_BUTTONS_OK),
               PELKHID_ANSWER_OK);
     ASSERT_EQ(scope.boxes().shown.size(), 1U);
     EXPECT_EQ(scope.boxes().shown[0].text, QStringLiteral("Firmware Version 1.5 - 2024/M\u00E4rz/15"));
-    EXPECT_EQ(scope.boxes().shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(scope.boxes().shown[0].buttons, MessageButtons::ok);
     // A null text is shown as an empty box rather than crashing.
-    scope.boxes().answers = {MessageAnswer::Ok};
+    scope.boxes().answers = {MessageAnswer::ok};
     EXPECT_EQ(libraryMessageHandler(nullptr, nullptr, PELKHID_BUTTONS_OK), PELKHID_ANSWER_OK);
     EXPECT_TRUE(scope.boxes().shown[1].text.isEmpty());
 }
@@ -48,7 +48,7 @@ TEST(LibraryMessages, OkBoxesAnswerOkAndKeepUtf8Text)
 TEST(LibraryMessages, BoxesUnderACaptureAreHeldNotShown)
 {
     ScriptedBoxesScope scope;
-    scope.boxes().answers = {MessageAnswer::Retry};
+    scope.boxes().answers = {MessageAnswer::retry};
     {
         bridgehost::MessageCapture held{bridgehost::MessageCapture::ThroughHostHandler{}};
         EXPECT_EQ(libraryMessageHandler(nullptr, "Board busy:\r\nopened by 4711.", PELKHID_BUTTONS_RETRY_CANCEL),
@@ -82,17 +82,17 @@ TEST(QtMessageBoxes, WithoutADisplayABoxAnswersAtOnceWithItsSafeAnswer)
         MessageAnswer expected;
     };
     const Case cases[] = {
-        {MessageButtons::Ok, MessageAnswer::Ok, MessageAnswer::Ok},
-        {MessageButtons::RetryCancel, MessageAnswer::Retry, MessageAnswer::Cancel},
-        {MessageButtons::YesNoCancel, MessageAnswer::Yes, MessageAnswer::Cancel},
-        {MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No},
-        {MessageButtons::YesNo, MessageAnswer::Yes, MessageAnswer::Yes},
+        {MessageButtons::ok, MessageAnswer::ok, MessageAnswer::ok},
+        {MessageButtons::retryCancel, MessageAnswer::retry, MessageAnswer::cancel},
+        {MessageButtons::yesNoCancel, MessageAnswer::yes, MessageAnswer::cancel},
+        {MessageButtons::yesNo, MessageAnswer::no, MessageAnswer::no},
+        {MessageButtons::yesNo, MessageAnswer::yes, MessageAnswer::yes},
     };
     for (const Case &c : cases) {
         const MessageBoxRequest request{.text = QStringLiteral("question"),
                                         .title = QStringLiteral("title"),
                                         .buttons = c.buttons,
-                                        .icon = MessageIcon::Question,
+                                        .icon = MessageIcon::question,
                                         .defaultButton = c.defaultButton};
         EXPECT_EQ(boxes.show(request), c.expected);
     }

@@ -55,9 +55,9 @@ TEST_P(NotesTest, HelpButtonShowsTheNotesAndTouchesNothingElse)
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], expectedNotes[i]) << "line " << i + 1;
     EXPECT_TRUE(box.title.isEmpty());  // the program's title
-    EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    EXPECT_EQ(box.icon, MessageIcon::None);
-    EXPECT_EQ(box.defaultButton, MessageAnswer::Ok);
+    EXPECT_EQ(box.buttons, MessageButtons::ok);
+    EXPECT_EQ(box.icon, MessageIcon::none);
+    EXPECT_EQ(box.defaultButton, MessageAnswer::ok);
 
     for (int32_t id = 0; id < boards; ++id)
         EXPECT_EQ(pelkSim_requestCount(id), 0) << "board " << id;
@@ -95,9 +95,9 @@ TEST(NotesBox, KeepsEveryLineWholeAndTheTitleUncut)
     const std::unique_ptr<QMessageBox> question = makeMessageBox(
         MessageBoxRequest{.text = QStringLiteral("Yes, Update Output Voltage Range from Resistor Values."),
                           .title = title,
-                          .buttons = MessageButtons::YesNo,
-                          .icon = MessageIcon::Question,
-                          .defaultButton = MessageAnswer::No},
+                          .buttons = MessageButtons::yesNo,
+                          .icon = MessageIcon::question,
+                          .defaultButton = MessageAnswer::no},
         nullptr);
     question->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(question.get()));

@@ -51,7 +51,7 @@ TEST_F(ProgramFaultsTest, KeyStepsWithTheBoardUnpluggedShowTheUsbBoxAndKeepTheWi
     settle();
     pelkSim_unplug(board);
     // The step's access-mode write: the USB box, answered Cancel; the data write is then not tried.
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
     EXPECT_EQ(boxTexts(), QStringList{usbWrite});
     // The write failed: the display goes back to the code the DAC holds.
@@ -75,7 +75,7 @@ TEST_F(ProgramFaultsTest, RetryWithTheBoardBackFinishesTheStep)
 {
     holdCode(0x10);
     pelkSim_unplug(board);
-    boxes().answers = {MessageAnswer::Retry};
+    boxes().answers = {MessageAnswer::retry};
     // The board is back by the time the engineer answers the first box.
     boxes().onShow = [](const MessageBoxRequest &) { pelkSim_replug(board); };
     QTest::keyClick(focusedCodeBox(), Qt::Key_Down);
@@ -94,7 +94,7 @@ TEST_F(ProgramFaultsTest, ReadAndStoreWithTheBoardUnpluggedChangeNothing)
     const QString before = w->txtTest[0]->text();
 
     // Read: the question (Yes), then the USB box for the access-mode write, which ends the read.
-    boxes().answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::yes, MessageAnswer::cancel};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_EQ(boxTexts().mid(1), QStringList{usbWrite});
     EXPECT_EQ(w->txtTest[0]->text(), before);
@@ -103,7 +103,7 @@ TEST_F(ProgramFaultsTest, ReadAndStoreWithTheBoardUnpluggedChangeNothing)
 
     // Store: the access-mode write fails and ends it; the EEPROM keeps its byte.
     settle();
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
     EXPECT_EQ(boxTexts(), QStringList{usbWrite});
     EXPECT_EQ(pelkSim_calibratorEeprom(board), eepromSentinel);
@@ -115,7 +115,7 @@ TEST_F(ProgramFaultsTest, BoardGoneBetweenRequestAndReplyDuringAStore)
     holdCode(0x33);
     // The access-mode write reaches the board, which goes before it carries it out and answers.
     pelkSim_unplugAfterNextRequest(board);
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::mouseClick(w->cmdWrite, Qt::LeftButton);
     EXPECT_EQ(boxTexts(), QStringList{usbRead});
     EXPECT_EQ(pelkSim_calibratorEeprom(board), eepromSentinel);

@@ -100,7 +100,7 @@ TEST_F(RegisterAccessTest, ReadQuestionAnsweredCancelSendsNothingAndKeepsTheBlin
     holdCode(0x33);
     w->writeDcpRegister();
     settle();
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
 
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
 
@@ -113,9 +113,9 @@ TEST_F(RegisterAccessTest, ReadQuestionAnsweredCancelSendsNothingAndKeepsTheBlin
                              "Press <Yes> to READ-back the DAC register\r\n"
                              "Press <No> to READ-back and LOAD the EEPROM contents\r\n"
                              "Press <Cancel> to abort");
-    EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
-    EXPECT_EQ(question.icon, MessageIcon::Question);
-    EXPECT_EQ(question.defaultButton, MessageAnswer::Yes);
+    EXPECT_EQ(question.buttons, MessageButtons::yesNoCancel);
+    EXPECT_EQ(question.icon, MessageIcon::question);
+    EXPECT_EQ(question.defaultButton, MessageAnswer::yes);
     EXPECT_EQ(w->txtTest[0]->text(), "33");
 }
 
@@ -138,14 +138,14 @@ TEST_F(RegisterAccessTest, ReadShowsTheDecodedCodeAndWritesNothingBack)
     const QStringList dacRead{"W 02 80", "W 00", "R 1"};
     const ReadCase cases[] = {
         // The byte 0x80 is the code 1.
-        {"No, hex", MessageAnswer::No, true, false, 0x80, -1, recall, "01", "", 1},
-        {"No, decimal", MessageAnswer::No, false, false, 0x80, -1, recall, "1", "", 1},
-        {"No, hex B4", MessageAnswer::No, true, false, 0x5A, -1, recall, "B4", "", 0xB4},
-        {"Yes, hex", MessageAnswer::Yes, true, false, 0x5A, 0x01, dacRead, "01", "", 1},
-        {"Yes, decimal 171", MessageAnswer::Yes, false, false, 0x5A, 0xAB, dacRead, "171", "", 171},
+        {"No, hex", MessageAnswer::no, true, false, 0x80, -1, recall, "01", "", 1},
+        {"No, decimal", MessageAnswer::no, false, false, 0x80, -1, recall, "1", "", 1},
+        {"No, hex B4", MessageAnswer::no, true, false, 0x5A, -1, recall, "B4", "", 0xB4},
+        {"Yes, hex", MessageAnswer::yes, true, false, 0x5A, 0x01, dacRead, "01", "", 1},
+        {"Yes, decimal 171", MessageAnswer::yes, false, false, 0x5A, 0xAB, dacRead, "171", "", 171},
         // In 7-bit mode the 8-bit box gets the code; the 7-bit box follows.
-        {"No, 7-bit hex", MessageAnswer::No, true, true, 0x5A, -1, recall, "B4", "5A", 0xB4},
-        {"Yes, 7-bit decimal", MessageAnswer::Yes, false, true, 0x5A, 0x40, dacRead, "64", "32", 64},
+        {"No, 7-bit hex", MessageAnswer::no, true, true, 0x5A, -1, recall, "B4", "5A", 0xB4},
+        {"Yes, 7-bit decimal", MessageAnswer::yes, false, true, 0x5A, 0x40, dacRead, "64", "32", 64},
     };
     for (const ReadCase &c : cases) {
         startShown(1, c.eeprom);
@@ -170,7 +170,7 @@ TEST_F(RegisterAccessTest, ReadShowsTheDecodedCodeAndWritesNothingBack)
         EXPECT_EQ(w->knownDacCode(), c.slider) << c.name;
         // A recall puts the EEPROM's code in the DAC: the blinking stops. A read of the DAC alone
         // says nothing about the EEPROM.
-        EXPECT_EQ(flashing(), c.answer == MessageAnswer::Yes) << c.name;
+        EXPECT_EQ(flashing(), c.answer == MessageAnswer::yes) << c.name;
         EXPECT_EQ(boxes().shown.size(), 1u) << c.name;
     }
 }
@@ -188,7 +188,7 @@ TEST_F(RegisterAccessTest, WithoutABoardEveryOperationShowsTheInvalidBoardBoxOnc
 
     // The read: the question, one box (access mode), nothing else changes.
     settle();
-    boxes().answers = {MessageAnswer::No};
+    boxes().answers = {MessageAnswer::no};
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_EQ(boxes().shown.size(), 2u);
     EXPECT_EQ(invalidBoardBoxes().size(), 1);
@@ -228,7 +228,7 @@ TEST_F(RegisterAccessTest, AFailedAccessModeWriteNeverLetsALiveWriteReachTheEepr
     settle();
 
     pelkSim_nackI2CTransfers(board, 1);
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::keyClick(focusedCodeBox(), Qt::Key_Up);
     EXPECT_EQ(boxes().shown.size(), 1u);
     EXPECT_EQ(i2cTraffic(), QStringList{QStringLiteral("W 02 80")}) << "no data write after the failed mode write";
@@ -238,7 +238,7 @@ TEST_F(RegisterAccessTest, AFailedAccessModeWriteNeverLetsALiveWriteReachTheEepr
     // A read answered No whose access-mode write fails recalls nothing and shows nothing.
     settle();
     pelkSim_nackI2CTransfers(board, 1);
-    boxes().answers = {MessageAnswer::No, MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::no, MessageAnswer::cancel};
     const QString shown = w->txtTest[0]->text();
     QTest::mouseClick(w->cmdRead, Qt::LeftButton);
     EXPECT_EQ(i2cTraffic(), QStringList{QStringLiteral("W 02 00")});

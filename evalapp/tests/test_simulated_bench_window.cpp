@@ -181,9 +181,9 @@ TEST_F(SimulatedBench, ACodeStoredByVcxctlIsWhatTheWindowReads)
 
     QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
     ASSERT_EQ(w->cmdConnect->backColour(), frmMain::connectedColour());
-    EXPECT_EQ(readThroughTheWindow(MessageAnswer::Yes), QStringLiteral("A5"));
+    EXPECT_EQ(readThroughTheWindow(MessageAnswer::yes), QStringLiteral("A5"));
     w->txtTest[0]->setText(QStringLiteral("00"));
-    EXPECT_EQ(readThroughTheWindow(MessageAnswer::No), QStringLiteral("A5"));
+    EXPECT_EQ(readThroughTheWindow(MessageAnswer::no), QStringLiteral("A5"));
     EXPECT_EQ(board().dac, 0xD2);
     EXPECT_EQ(board().eeprom, 0xD2);
     EXPECT_EQ(boxes().unexpected, 0);
@@ -241,7 +241,7 @@ TEST_F(SimulatedBench, TheEepromIsKeptBetweenRunsAndLoadedAtPlugIn)
     pelkHID_closeHandles();
 
     startWindow();
-    EXPECT_EQ(readThroughTheWindow(MessageAnswer::No), QStringLiteral("3C"));
+    EXPECT_EQ(readThroughTheWindow(MessageAnswer::no), QStringLiteral("3C"));
     typeLiveCode(QStringLiteral("C3"));
     ASSERT_EQ(board().dac, 0xE1);  // the code 0xC3 on the bus
     EXPECT_EQ(board().eeprom, 0x1E);
@@ -251,7 +251,7 @@ TEST_F(SimulatedBench, TheEepromIsKeptBetweenRunsAndLoadedAtPlugIn)
     ASSERT_EQ(pelkBench_plug(bench(), benchBoard), pelkBench_ok);
     EXPECT_EQ(board().dac, 0x1E) << "plugging in loads the EEPROM into the DAC register";
     ASSERT_TRUE(waitForConnect(frmMain::connectedColour()));
-    EXPECT_EQ(readThroughTheWindow(MessageAnswer::Yes), QStringLiteral("3C"));
+    EXPECT_EQ(readThroughTheWindow(MessageAnswer::yes), QStringLiteral("3C"));
     EXPECT_EQ(board().eeprom, 0x1E);
     EXPECT_EQ(boxes().unexpected, 0);
 }

@@ -110,7 +110,7 @@ TEST_F(WindowMenus, BoardMenuListsTheBoardsAndMakesTheChosenOneTheProgramsBoard)
 
 TEST_F(WindowMenus, BoardMenuWithoutABoardOffersNothing)
 {
-    boxes().answers.push_back(MessageAnswer::Cancel);  // the library's "not found" box
+    boxes().answers.push_back(MessageAnswer::cancel);  // the library's "not found" box
     auto window = startWindow(0);
     ASSERT_EQ(window->mnuBoard->actions().size(), 1);
     EXPECT_FALSE(window->mnuBoard->actions().first()->isEnabled());
@@ -133,7 +133,7 @@ TEST_F(WindowMenus, AboutNamesTheProgramTheLibraryAndTheFirmware)
     EXPECT_NE(text.find("version 1.3"), std::string::npos) << text;
     EXPECT_NE(text.find("libpelkhid version 1.3.0"), std::string::npos) << text;
     EXPECT_NE(text.find("Bridge board 1: Firmware Version 2.7 - 2024/"), std::string::npos) << text;
-    EXPECT_EQ(about.buttons, MessageButtons::Ok);
+    EXPECT_EQ(about.buttons, MessageButtons::ok);
 }
 
 QString accessibleText(QObject *object, QAccessible::Text kind)
@@ -175,7 +175,7 @@ TEST_F(WindowMenus, ScreenReadersNameEveryBoxByItsLabel)
 
 TEST_F(WindowMenus, TheStatusButtonSaysWhenNoBoardIsConnected)
 {
-    boxes().answers.push_back(MessageAnswer::Cancel);
+    boxes().answers.push_back(MessageAnswer::cancel);
     auto window = startWindow(0);
     EXPECT_TRUE(
         accessibleText(window->cmdConnect, QAccessible::Description).startsWith(QStringLiteral("Not connected")));

@@ -78,12 +78,12 @@ TEST_F(WindowStartup, WithTwoBoardsOnlyBoardZeroIsMarkedAndConfigured)
 
 TEST_F(WindowStartup, WithoutBoardTheUserCancelsAndTheButtonIsRed)
 {
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     auto window = startWindow(0);
 
     ASSERT_EQ(boxes().shown.size(), 1U);
     EXPECT_EQ(boxes().shown[0].text, notFoundText);
-    EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::RetryCancel);
+    EXPECT_EQ(boxes().shown[0].buttons, MessageButtons::retryCancel);
     EXPECT_TRUE(boxes().shown[0].title.isEmpty());  // the program's title
     EXPECT_EQ(boxes().unexpected, 0);
 
@@ -106,7 +106,7 @@ TEST_F(WindowStartup, RetryInTheNotFoundBoxFindsABoardPluggedMeanwhile)
         {
             shown.push_back(request);
             pelkSim_plugBoard();
-            return MessageAnswer::Retry;
+            return MessageAnswer::retry;
         }
     };
     auto plug = std::make_unique<PlugThenRetry>();
@@ -122,7 +122,7 @@ TEST_F(WindowStartup, RetryInTheNotFoundBoxFindsABoardPluggedMeanwhile)
 
 TEST_F(WindowStartup, ConnectAfterPluggingABoardTurnsGreenShowsItsCodeAndKeepsTheWindowState)
 {
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     auto window = startWindow(0);
     window->show();
     ASSERT_EQ(window->cmdConnect->backColour(), frmMain::noBoardColour());
@@ -166,7 +166,7 @@ TEST_F(WindowStartup, ConnectAfterTheBoardWasUnpluggedTurnsRed)
     auto window = startWindow(1);
     pelkSim_unplug(0);
     pelkSim_clearLog();
-    boxes().answers = {MessageAnswer::Cancel};
+    boxes().answers = {MessageAnswer::cancel};
     QTest::mouseClick(window->cmdConnect, Qt::LeftButton);
     EXPECT_EQ(window->cmdConnect->backColour(), frmMain::noBoardColour());
     ASSERT_EQ(boxes().shown.size(), 1U);

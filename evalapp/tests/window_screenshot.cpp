@@ -36,7 +36,7 @@ public:
     {
         std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
         last = request;
-        return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
     }
     MessageBoxRequest last;
 };

@@ -79,7 +79,7 @@ void traceRequests(int n)
 {
     const Report request{1, 2, 3};
     for (int i = 0; i < n; ++i)
-        traceReport(0, TraceKind::RequestWritten, request);
+        traceReport(0, TraceKind::requestWritten, request);
 }
 
 int countLinesNaming(const std::string &text, const std::string &word)

@@ -212,9 +212,9 @@ void reportFatalAndExit(const QString &message)
     if (hasInteractiveDisplay())
         messageBoxes().show(MessageBoxRequest{.text = message,
                                               .title = {},
-                                              .buttons = MessageButtons::Ok,
-                                              .icon = MessageIcon::Critical,
-                                              .defaultButton = MessageAnswer::Ok});
+                                              .buttons = MessageButtons::ok,
+                                              .icon = MessageIcon::critical,
+                                              .defaultButton = MessageAnswer::ok});
     std::exit(EXIT_FAILURE);
 }
 

@@ -28,11 +28,11 @@ std::unique_ptr<MessageBoxes> &installedBoxes()
 QMessageBox::StandardButton standardButton(MessageAnswer answer)
 {
     switch (answer) {
-    case MessageAnswer::Ok: return QMessageBox::Ok;
-    case MessageAnswer::Cancel: return QMessageBox::Cancel;
-    case MessageAnswer::Yes: return QMessageBox::Yes;
-    case MessageAnswer::No: return QMessageBox::No;
-    case MessageAnswer::Retry: return QMessageBox::Retry;
+    case MessageAnswer::ok: return QMessageBox::Ok;
+    case MessageAnswer::cancel: return QMessageBox::Cancel;
+    case MessageAnswer::yes: return QMessageBox::Yes;
+    case MessageAnswer::no: return QMessageBox::No;
+    case MessageAnswer::retry: return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
@@ -40,10 +40,10 @@ QMessageBox::StandardButton standardButton(MessageAnswer answer)
 QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::ok: return QMessageBox::Ok;
+    case MessageButtons::yesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::yesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::retryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -51,11 +51,11 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
 QMessageBox::Icon standardIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::None: return QMessageBox::NoIcon;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::none: return QMessageBox::NoIcon;
+    case MessageIcon::question: return QMessageBox::Question;
+    case MessageIcon::information: return QMessageBox::Information;
+    case MessageIcon::warning: return QMessageBox::Warning;
+    case MessageIcon::critical: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -63,19 +63,19 @@ QMessageBox::Icon standardIcon(MessageIcon icon)
 MessageAnswer answerOf(int button)
 {
     switch (button) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Retry: return MessageAnswer::Retry;
-    default: return MessageAnswer::Cancel;
+    case QMessageBox::Ok: return MessageAnswer::ok;
+    case QMessageBox::Yes: return MessageAnswer::yes;
+    case QMessageBox::No: return MessageAnswer::no;
+    case QMessageBox::Retry: return MessageAnswer::retry;
+    default: return MessageAnswer::cancel;
     }
 }
 
 // The answer of a box that nobody can click: Cancel where the box has it, else its default.
 MessageAnswer unattendedAnswer(const MessageBoxRequest &request)
 {
-    if (request.buttons == MessageButtons::YesNoCancel || request.buttons == MessageButtons::RetryCancel)
-        return MessageAnswer::Cancel;
+    if (request.buttons == MessageButtons::yesNoCancel || request.buttons == MessageButtons::retryCancel)
+        return MessageAnswer::cancel;
     return request.defaultButton;
 }
 
@@ -98,9 +98,9 @@ void showMessage(const QString &text)
 {
     messageBoxes().show(MessageBoxRequest{.text = text,
                                           .title = {},
-                                          .buttons = MessageButtons::Ok,
-                                          .icon = MessageIcon::None,
-                                          .defaultButton = MessageAnswer::Ok});
+                                          .buttons = MessageButtons::ok,
+                                          .icon = MessageIcon::none,
+                                          .defaultButton = MessageAnswer::ok});
 }
 
 QString messageBoxText(const QString &text)
@@ -177,12 +177,12 @@ int32_t libraryMessageHandler(void * /*context*/, const char *text, int32_t butt
     MessageBoxRequest request{
         .text = QString::fromUtf8(text ? text : ""),
         .title = {},
-        .buttons = retryCancel ? MessageButtons::RetryCancel : MessageButtons::Ok,
-        .icon = MessageIcon::None,
-        .defaultButton = retryCancel ? MessageAnswer::Retry : MessageAnswer::Ok,
+        .buttons = retryCancel ? MessageButtons::retryCancel : MessageButtons::ok,
+        .icon = MessageIcon::none,
+        .defaultButton = retryCancel ? MessageAnswer::retry : MessageAnswer::ok,
     };
     const MessageAnswer answer = messageBoxes().show(request);
     if (!retryCancel)
         return PELKHID_ANSWER_OK;
-    return answer == MessageAnswer::Retry ? PELKHID_ANSWER_RETRY : PELKHID_ANSWER_CANCEL;
+    return answer == MessageAnswer::retry ? PELKHID_ANSWER_RETRY : PELKHID_ANSWER_CANCEL;
 }

@@ -14,13 +14,13 @@ class QMessageBox;
 class QWidget;
 
 // The buttons a box offers.
-enum class MessageButtons { Ok, YesNo, YesNoCancel, RetryCancel };
+enum class MessageButtons { ok, yesNo, yesNoCancel, retryCancel };
 
 // The icon a box shows.
-enum class MessageIcon { None, Question, Information, Warning, Critical };
+enum class MessageIcon { none, question, information, warning, critical };
 
 // The button the user pressed (or the one a box answers with when closed otherwise).
-enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
+enum class MessageAnswer { ok, cancel, yes, no, retry };
 
 // One box as the program asks for it.
 struct MessageBoxRequest {
@@ -28,10 +28,10 @@ struct MessageBoxRequest {
     QString text;
     // Empty: the program's title.
     QString title;
-    MessageButtons buttons = MessageButtons::Ok;
-    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::ok;
+    MessageIcon icon = MessageIcon::none;
     // The button that Enter presses; must be one of `buttons` (Ok for an OK box).
-    MessageAnswer defaultButton = MessageAnswer::Ok;
+    MessageAnswer defaultButton = MessageAnswer::ok;
 };
 
 // Shows message boxes and returns the answer.

@@ -239,11 +239,11 @@ void frmMain::askWhichSideFollows(const QString &title)
         .text = QStringLiteral("Yes, Update Output Voltage Range from Resistor Values.\r\n"
                                "No, Update Resistor Values from Voltage Range instead."),
         .title = title,
-        .buttons = MessageButtons::YesNo,
-        .icon = MessageIcon::Question,
-        .defaultButton = MessageAnswer::No,
+        .buttons = MessageButtons::yesNo,
+        .icon = MessageIcon::question,
+        .defaultButton = MessageAnswer::no,
     });
-    if (answer == MessageAnswer::Yes)
+    if (answer == MessageAnswer::yes)
         updateRangeFromResistors();
     else
         updateResistorsFromRange();

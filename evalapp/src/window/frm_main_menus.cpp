@@ -43,7 +43,7 @@ void frmMain::showAbout()
     };
     messageBoxes().show(MessageBoxRequest{.text = lines.join(QStringLiteral("\r\n")),
                                           .title = QStringLiteral("About %1").arg(QString::fromLatin1(programTitle)),
-                                          .buttons = MessageButtons::Ok,
-                                          .icon = MessageIcon::Information,
-                                          .defaultButton = MessageAnswer::Ok});
+                                          .buttons = MessageButtons::ok,
+                                          .icon = MessageIcon::information,
+                                          .defaultButton = MessageAnswer::ok});
 }

@@ -146,9 +146,9 @@ void frmMain::showStoreNotTaken(int stored, int readBack)
                               "20 V. The DAC register and the display now hold the code read back, which the panel "
                               "gets at power-up.")
                    .arg(shownCode(stored, hex), shownCode(readBack, hex), unit);
-    box.buttons = MessageButtons::Ok;
-    box.icon = MessageIcon::Warning;
-    box.defaultButton = MessageAnswer::Ok;
+    box.buttons = MessageButtons::ok;
+    box.icon = MessageIcon::warning;
+    box.defaultButton = MessageAnswer::ok;
     messageBoxes().show(box);
 }
 
@@ -159,15 +159,15 @@ void frmMain::cmdRead_Click()
     MessageBoxRequest question;
     question.title = readQuestionTitle;
     question.text = readQuestionText;
-    question.buttons = MessageButtons::YesNoCancel;
-    question.icon = MessageIcon::Question;
-    question.defaultButton = MessageAnswer::Yes;
+    question.buttons = MessageButtons::yesNoCancel;
+    question.icon = MessageIcon::question;
+    question.defaultButton = MessageAnswer::yes;
     const MessageAnswer answer = messageBoxes().show(question);
-    if (answer != MessageAnswer::Yes && answer != MessageAnswer::No)
+    if (answer != MessageAnswer::yes && answer != MessageAnswer::no)
         return;
 
     const vcx5120a::CalibratorResult read = onBoard(*this, [&](vcx5120a::Calibrator &calibrator) {
-        return answer == MessageAnswer::Yes ? calibrator.readDac(BitMode::eightBit)
+        return answer == MessageAnswer::yes ? calibrator.readDac(BitMode::eightBit)
                                             : calibrator.recallEeprom(BitMode::eightBit);
     });
     if (!read.ok())
@@ -176,7 +176,7 @@ void frmMain::cmdRead_Click()
                                            : QString::number(read.code));
     markCodeKnown(read.code);
     // After a recall the DAC holds the EEPROM's code.
-    if (answer == MessageAnswer::No)
+    if (answer == MessageAnswer::no)
         stopFlashing();
 }
 

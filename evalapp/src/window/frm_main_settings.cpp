@@ -112,10 +112,10 @@ void frmMain::resetSettings()
     question.title = tr("Reset to defaults");
     question.text = tr("Put the calculator's values, the display, the bit mode and the series of standard "
                        "resistors back to their defaults, and forget the remembered board and window places?");
-    question.buttons = MessageButtons::YesNo;
-    question.icon = MessageIcon::Question;
-    question.defaultButton = MessageAnswer::No;
-    if (messageBoxes().show(question) != MessageAnswer::Yes)
+    question.buttons = MessageButtons::yesNo;
+    question.icon = MessageIcon::question;
+    question.defaultButton = MessageAnswer::no;
+    if (messageBoxes().show(question) != MessageAnswer::yes)
         return;
     if (rememberSettings)
         ProgramSettings().clear();

@@ -41,7 +41,7 @@ bool writeRequest(const Report &request)
     if (s.current == nullptr)
         return false;
     const bool written = s.current->write(request);
-    const TraceKind kind = written ? TraceKind::RequestWritten : TraceKind::RequestFailed;
+    const TraceKind kind = written ? TraceKind::requestWritten : TraceKind::requestFailed;
     observeReport(s.currentNumber, kind, request);
     traceReport(s.currentNumber, kind, request);
     return written;
@@ -52,8 +52,8 @@ bool readReport(Report &buffer, int timeoutMs)
     LibraryState &s = state();
     if (s.current == nullptr || !s.current->read(buffer, timeoutMs))
         return false;
-    observeReport(s.currentNumber, TraceKind::ReplyRead, buffer);
-    traceReport(s.currentNumber, TraceKind::ReplyRead, buffer);
+    observeReport(s.currentNumber, TraceKind::replyRead, buffer);
+    traceReport(s.currentNumber, TraceKind::replyRead, buffer);
     return true;
 }
 

@@ -24,9 +24,9 @@ ObserverSlot &slot()
 std::int32_t directionOf(TraceKind kind)
 {
     switch (kind) {
-    case TraceKind::RequestWritten: return PELKHID_EXCHANGE_REQUEST;
-    case TraceKind::RequestFailed: return PELKHID_EXCHANGE_REQUEST_FAILED;
-    case TraceKind::ReplyRead: return PELKHID_EXCHANGE_REPLY;
+    case TraceKind::requestWritten: return PELKHID_EXCHANGE_REQUEST;
+    case TraceKind::requestFailed: return PELKHID_EXCHANGE_REQUEST_FAILED;
+    case TraceKind::replyRead: return PELKHID_EXCHANGE_REPLY;
     }
     return PELKHID_EXCHANGE_REQUEST;
 }

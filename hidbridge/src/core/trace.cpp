@@ -14,9 +14,9 @@ namespace {
 const char *markOf(TraceKind kind)
 {
     switch (kind) {
-    case TraceKind::RequestWritten: return " > ";
-    case TraceKind::RequestFailed: return " ! ";
-    case TraceKind::ReplyRead: return " < ";
+    case TraceKind::requestWritten: return " > ";
+    case TraceKind::requestFailed: return " ! ";
+    case TraceKind::replyRead: return " < ";
     }
     return " ? ";
 }

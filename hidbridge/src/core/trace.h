@@ -11,7 +11,7 @@
 
 namespace pelkhid {
 
-enum class TraceKind { RequestWritten, RequestFailed, ReplyRead };
+enum class TraceKind { requestWritten, requestFailed, replyRead };
 
 void traceReport(int hidNumber, TraceKind kind, const Report &report);
 
