@@ -17,6 +17,7 @@
 
 #include "platform/seams.h"
 #include "platform/windows/windows_error.h"
+#include "platform/windows/windows_text.h"
 
 namespace pelkhid {
 namespace {
@@ -56,27 +57,6 @@ HeldLocks &heldLocks()
 {
     static HeldLocks locks;
     return locks;
-}
-
-std::wstring wideOf(const std::string &utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
-
-std::string utf8Of(const std::wstring &wide)
-{
-    if (wide.empty())
-        return {};
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-    return text;
 }
 
 // The section's name for a path: the full path in lower case (Windows' file names ignore case), as

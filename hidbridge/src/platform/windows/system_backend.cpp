@@ -5,6 +5,7 @@
 //
 // These system calls are thread-safe, so unlike the hidapi backend no process-wide lock is held.
 #include "platform/windows/windows_error.h"
+#include "platform/windows/windows_text.h"
 #include "platform/windows/windows_hid_device.h"
 
 #include <windows.h>
@@ -25,17 +26,6 @@ extern "C" {
 
 namespace pelkhid {
 namespace {
-
-std::string utf8(const wchar_t *text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1)
-        return {};
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(length - 1));
-    return out;
-}
 
 Handle openPath(const std::string &path, DWORD access, DWORD flags)
 {
@@ -89,7 +79,7 @@ public:
             std::string serialText;
             if (HidD_GetSerialNumberString(device.get(), serial.data(), sizeof serial)) {
                 serial.back() = L'\0';
-                serialText = utf8(serial.data());
+                serialText = utf8Of(serial.data());
             }
             found.push_back({path, attributes.VendorID, attributes.ProductID, serialText});
         }
