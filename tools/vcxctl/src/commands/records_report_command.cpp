@@ -20,10 +20,8 @@ namespace vcxctl {
 
 namespace {
 
-#ifdef _WIN32
-// Writes `text` to `target` by way of a new file in its folder, renamed over it once it is
-// complete, so that a reader never sees half a page. Empty on success, else why not.
-std::string replaceFile(const std::filesystem::path &target, const std::string &text)
+// A new hidden name in `target`'s folder: ".NAME.<uuid>.tmp".
+std::filesystem::path temporaryBeside(const std::filesystem::path &target)
 {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string name = ".";
@@ -31,7 +29,15 @@ std::string replaceFile(const std::filesystem::path &target, const std::string &
     name += '.';
     name += station::newUuid();
     name += ".tmp";
-    const std::filesystem::path temporary = folder / name;
+    return folder / name;
+}
+
+#ifdef _WIN32
+// Writes `text` to `target` by way of a new file in its folder, renamed over it once it is
+// complete, so that a reader never sees half a page. Empty on success, else why not.
+std::string replaceFile(const std::filesystem::path &target, const std::string &text)
+{
+    const std::filesystem::path temporary = temporaryBeside(target);
     std::error_code ignored;
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -96,13 +102,7 @@ std::string writeAll(int fd, std::string_view text)
 // complete, so that a reader never sees half a page. Empty on success, else why not.
 std::string replaceFile(const std::filesystem::path &target, const std::string &text)
 {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
-    name += station::newUuid();
-    name += ".tmp";
-    const std::filesystem::path temporary = folder / name;
+    const std::filesystem::path temporary = temporaryBeside(target);
     OwnedFile file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.get() < 0)
         return "cannot make " + temporary.string() + ": " + std::strerror(errno);
