@@ -151,10 +151,13 @@ SimulatedBenchResult SimulatedBench::create(int count)
     if (count < 1 || count > kSimulatedBenchMaxBoards)
         return fail(SimulatedBenchResult::badArgument,
                     "a bench has 1.." + std::to_string(kSimulatedBenchMaxBoards) + " boards");
-    if (exists())
-        return fail(SimulatedBenchResult::exists, folder_.string() + " is a simulated bench already");
-    if (!vacant())
+    // Vacant first, then a bench: another process may move its bench into place between the two
+    // looks, and a folder found full then is that bench, not a stranger's files.
+    if (!vacant()) {
+        if (exists())
+            return fail(SimulatedBenchResult::exists, folder_.string() + " is a simulated bench already");
         return fail(SimulatedBenchResult::notEmpty, folder_.string() + " holds files but is not a simulated bench");
+    }
     std::error_code error;
     fs::create_directories(folder_.parent_path(), error);
     std::string why;
@@ -180,8 +183,11 @@ SimulatedBenchResult SimulatedBench::create(int count)
     // An empty folder of another user's that cannot be replaced, say.
     if (std::string problem = folderProblem(folder_); !problem.empty() && problem != "does not exist")
         return fail(SimulatedBenchResult::unsafe, "the folder " + folder_.string() + " " + problem);
-    if (!vacant())
+    if (!vacant()) {
+        if (exists())  // moved into place since the look above
+            return fail(SimulatedBenchResult::exists, folder_.string() + " is a simulated bench already");
         return fail(SimulatedBenchResult::notEmpty, folder_.string() + " holds files but is not a simulated bench");
+    }
     return fail(SimulatedBenchResult::fileError, "the bench cannot be moved into " + folder_.string());
 }
 
